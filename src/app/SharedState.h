@@ -1,0 +1,96 @@
+#pragma once
+// The process-wide working state of the program. Handlers communicate only
+// through it: one sets a flag or fills a slot, the receive dispatcher or the
+// next poll tick acts on it. One object, created before the main window and
+// handed to every part that needs it.
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/FixedBuffer.h"
+
+namespace zorv {
+
+class InstanceLock;
+class PortCatalog;
+
+inline constexpr int kRecordLineCapacity = 72020;
+inline constexpr int kCaptureRowCapacity = 72020;
+inline constexpr int kCaptureRowBytes = 20;
+
+using CaptureRow20 = FixedBuffer<kCaptureRowBytes>;
+
+struct SharedState {
+    SharedState();
+    ~SharedState();
+    SharedState(const SharedState&) = delete;
+    SharedState& operator=(const SharedState&) = delete;
+
+    // Link and handshake
+    std::int32_t HandshakeDone = 0;
+    std::int32_t DeviceReady = 0;
+    std::int32_t AutoConnectDone = 0;
+    std::int32_t RefreshAfterConnect = 0;
+    std::int32_t FirmwareUpdatable = 0;
+    std::int32_t ModelCode = 0;
+
+    // Receive assembly and dispatcher modes
+    FixedBuffer<128> LineBuffer;
+    std::int32_t LineLength = 0;
+    std::int32_t CaptureRow = 0;
+    std::int32_t FirmwareActive = 0;
+    std::int32_t MonitorMode = 0;
+    std::int32_t DownloadActive = 0;
+
+    // Follow-up commands and deferred sends
+    FixedBuffer<20> PendingCommand1;
+    FixedBuffer<5> PendingCommand2;
+    FixedBuffer<7> PendingCommand3;
+    FixedBuffer<12> MonitorCommand;
+    FixedBuffer<16> KeyQueue;
+    std::int32_t KeyQueuePos = -1;
+    std::int32_t StatusRefreshDue = 0;
+    std::int32_t MonitorRequestOpen = 0;
+    std::int32_t WakeArmed = 0;
+    double WakeTime = 0.0;
+
+    // Clock
+    double NowValue = 0.0;
+    QString NowText;
+
+    // Mirror of the logger's settings
+    std::int32_t CountsPerG = 10;
+    std::string IntervalCodes;  // "ABCDEJOT^abcdef", filled by FormCreate
+    std::int32_t IntervalIndex = 0;
+    QString IntervalLabel;
+    std::int32_t FastSampling = 0;
+    std::int32_t ThresholdDetectOn = 0;
+    std::int32_t RecordCount = 0;
+    std::int32_t ReservationState = 0;
+    QString ReservationText;
+
+    // Bulk transfers and data sets
+    std::vector<std::string> RecordLines;  // kRecordLineCapacity entries
+    std::int32_t LineTotal = 0;
+    double DownloadStart = 0.0;
+    double DownloadElapsed = 0.0;
+    std::unique_ptr<std::array<CaptureRow20, kCaptureRowCapacity>> CaptureRows;
+    std::int32_t CaptureColumn = 0;
+    std::int32_t CaptureRowsWanted = 0;
+    std::int32_t FirmwareLine = 0;
+    std::int32_t SavedTimerInterval = 0;
+    std::int32_t SavedFormHeight = 0;
+    QString DataSourceTitle;
+    QString MonitorTemperature;
+
+    // Process and window
+    std::unique_ptr<InstanceLock> InstanceMutex;
+    PortCatalog* Registry = nullptr;  // the system's port catalog, kept for the run
+    QString VersionText;               // " QRD Updater 1.00"
+    std::int32_t CompactHeight = 0;
+};
+
+}  // namespace zorv

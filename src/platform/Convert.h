@@ -1,0 +1,15 @@
+#pragma once
+// The platform's text-to-integer conversion: optional leading blanks, an
+// optional sign and decimal digits, nothing after them, within 32 bits.
+// Anything else throws PlatformError("'<text>' は整数ではありません").
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace zorv {
+
+std::optional<std::int32_t> TryStrToInt(std::u16string_view text);
+std::int32_t StrToInt(const QString& text);
+
+}  // namespace zorv

@@ -1,0 +1,36 @@
+#pragma once
+// What the port search asks of the system: the serial-port map, and the port
+// name the system gave a USB serial device with a given vendor, product and
+// serial number. On Windows these are registry reads; on Linux, sysfs.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorv {
+
+struct SerialMapEntry {
+    std::string name;      // the map's value name (ListBox1 item)
+    std::string portName;  // the port it stands for: "COM3", "/dev/ttyUSB0"
+    bool virtualComPort;   // a USB virtual COM port of the FTDI driver ("VCP")
+};
+
+struct UsbSerialDevice {
+    const char* vendor;   // "0FE3"
+    const char* product;  // "6002"
+    const char* serial;   // "00000001"
+};
+
+// The logger, and the generic FTDI device accepted when CheckBox1 is checked.
+inline constexpr UsbSerialDevice kLoggerDevice{"0FE3", "6002", "00000001"};
+inline constexpr UsbSerialDevice kGenericFtdiDevice{"0403", "6001", "FTDI0001"};
+
+class PortCatalog {
+public:
+    virtual ~PortCatalog() = default;
+    // The serial-port map in the system's order; empty when it cannot be read.
+    virtual std::vector<SerialMapEntry> SerialPortMap() = 0;
+    // The port name of the device's key, or nothing when the key is absent.
+    virtual std::optional<std::string> DevicePortName(const UsbSerialDevice& device) = 0;
+};
+
+}  // namespace zorv
