@@ -33,4 +33,10 @@ std::int32_t StrToInt(const QString& text) {
     return *value;
 }
 
+QString TrimRightBlanks(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1].unicode() <= u' ') --end;
+    return text.left(end);
+}
+
 }  // namespace zorv

@@ -12,4 +12,7 @@ namespace zorv {
 std::optional<std::int32_t> TryStrToInt(std::u16string_view text);
 std::int32_t StrToInt(const QString& text);
 
+// The text without the blanks and control characters at its end.
+QString TrimRightBlanks(const QString& text);
+
 }  // namespace zorv

@@ -2,6 +2,7 @@
 // What the port search asks of the system: the serial-port map, and the port
 // name the system gave a USB serial device with a given vendor, product and
 // serial number. On Windows these are registry reads; on Linux, sysfs.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,5 +33,8 @@ public:
     // The port name of the device's key, or nothing when the key is absent.
     virtual std::optional<std::string> DevicePortName(const UsbSerialDevice& device) = 0;
 };
+
+// The catalog of this system: the registry on Windows, sysfs elsewhere.
+std::unique_ptr<PortCatalog> MakeSystemPortCatalog();
 
 }  // namespace zorv

@@ -1,0 +1,207 @@
+#include "app/TForm1.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+
+#include "app/Handlers.h"
+#include "app/SharedState.h"
+#include "data/ListingView.h"
+#include "link/LinkControl.h"
+#include "platform/ComPort.h"
+#include "platform/Dialogs.h"
+#include "protocol/Commands.h"
+#include "protocol/ReceiveDispatcher.h"
+#include "protocol/StatusDisplay.h"
+#include "settings/DetectionOptions.h"
+#include "settings/RecordingSettings.h"
+#include "settings/RecordingTables.h"
+
+namespace zorv {
+namespace {
+
+constexpr int kDesignTimerInterval = 2000;
+constexpr int kExpandBy = 160;
+
+// Adds items to a combo box without changing the text it shows.
+void AddItemsKeepText(QComboBox* box, const QStringList& items) {
+    const QString text = box->currentText();
+    box->addItems(items);
+    box->setEditText(text);
+}
+
+}  // namespace
+
+QPoint FormPlacement(QSize screen) {
+    const int left = screen.width() >= 1024 ? screen.width() / 8 : screen.width() / 16;
+    const int top = screen.height() >= 800 ? screen.height() / 8 : 10;
+    return {left, top};
+}
+
+TForm1::TForm1(const Dependencies& deps, QWidget* parent)
+    : QWidget(parent),
+      deps_(deps),
+      timer1_(0, this),
+      ctx_{ui_, *this, deps.state, deps.port, timer1_, memo1_, deps.dialogs, deps.catalog, deps.now} {
+    ui_.setupUi(this);
+    ApplyDesignState();
+    BindListingView(memo1_, *ui_.Memo1);
+    commands_ = std::make_unique<CommandSet>(deps.state, deps.port, timer1_, memo1_);
+    status_ = std::make_unique<StatusDisplay>(ctx_);
+    dispatcher_ = std::make_unique<ReceiveDispatcher>(ctx_, hooks_, *status_);
+    link_ = std::make_unique<LinkControl>(ctx_, hooks_);
+    recording_ = std::make_unique<RecordingSettings>(ctx_, *commands_);
+    detection_ = std::make_unique<DetectionOptions>(ctx_, *commands_);
+    Wire();
+    deps.state.Registry = &deps.catalog;
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    deps_.port.OnTriggerAvail = nullptr;
+}
+
+void TForm1::ApplyDesignState() {
+    outerWidth_ = 715;
+    outerHeight_ = 898;
+    QFont font;
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                      QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP")});
+    font.setPixelSize(13);
+    setFont(font);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xD4, 0xD0, 0xC8));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setWindowTitle(QStringLiteral("ZORV QRD UPDATER"));
+    for (QComboBox* box : findChildren<QComboBox*>()) {
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+    }
+    ui_.ComboBox1->setEditText(QStringLiteral("10"));
+    ui_.ComboBox4->setEditText(QStringLiteral("記録開始"));
+    ui_.ComboBox5->setEditText(QStringLiteral("ComboBox5"));
+    timer1_.SetInterval(kDesignTimerInterval);
+    ApplyOuterSize();
+}
+
+template <class F>
+void TForm1::Run(F&& handler) {
+    RunHandler(deps_.dialogs, std::forward<F>(handler));
+}
+
+void TForm1::Wire() {
+    timer1_.OnTimer = [this] { Run([this] { link_->Timer1Timer(); }); };
+    deps_.port.OnTriggerAvail = [this](int count) {
+        Run([this, count] { dispatcher_->ApdComPort1TriggerAvail(count); });
+    };
+    auto onClick = [this](QAbstractButton* button, void (LinkControl::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this, [this, handler] { Run([this, handler] { (link_.get()->*handler)(); }); });
+    };
+    onClick(ui_.Button4, &LinkControl::Button4Click);
+    onClick(ui_.Button42, &LinkControl::Button42Click);
+    onClick(ui_.Button13, &LinkControl::Button13Click);
+    onClick(ui_.Button22, &LinkControl::Button22Click);
+
+    // Only the user's picks and edits are changes; text the program writes is not.
+    auto onChange = [this](QComboBox* box, void (RecordingSettings::*handler)()) {
+        auto run = [this, handler] { Run([this, handler] { (recording_.get()->*handler)(); }); };
+        connect(box, &QComboBox::textActivated, this, run);
+        connect(box->lineEdit(), &QLineEdit::textEdited, this, run);
+    };
+    onChange(ui_.ComboBox1, &RecordingSettings::ComboBox1Change);
+    onChange(ui_.ComboBox2, &RecordingSettings::ComboBox2Change);
+    onChange(ui_.ComboBox3, &RecordingSettings::ComboBox3Change);
+    onChange(ui_.ComboBox5, &RecordingSettings::ComboBox5Change);
+    connect(ui_.Button17, &QPushButton::clicked, this, [this] { Run([this] { recording_->Button17Click(); }); });
+    connect(ui_.Button9, &QPushButton::clicked, this, [this] { Run([this] { recording_->Button9Click(); }); });
+
+    // The box's own state change, by a click or from the program, runs the handler.
+    connect(ui_.CheckBox2, &QCheckBox::toggled, this, [this] { Run([this] { detection_->CheckBox2Click(); }); });
+    connect(ui_.Label20, &ClickLabel::clicked, this, [this] { Run([this] { Label20Click(); }); });
+}
+
+void TForm1::FormCreate() {
+    SharedState& s = deps_.state;
+    const QSize screen = deps_.screenSize ? deps_.screenSize()
+                         : QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry().size()
+                                                            : QSize(1024, 768);
+    move(FormPlacement(screen));
+
+    SetOuterSize(2 * ui_.Memo1->x() + ui_.Memo1->width(), ui_.Button11->y() + 67);
+
+    s.PendingCommand1.Clear();
+    s.PendingCommand2.Clear();
+    s.PendingCommand3.Clear();
+    s.MonitorCommand.Clear();
+    memo1_.Clear();
+    s.KeyQueuePos = -1;
+
+    ui_.UpDown1->setMaximum(100);
+    ui_.UpDown1->setMinimum(0);
+    ui_.UpDown1->setValue(0);
+    ui_.Edit3->setText(QStringLiteral("1"));
+
+    // The first search and connect attempt, before the lists are filled. A
+    // port error here is shown and start-up goes on.
+    Run([this] { link_->Timer1Timer(); });
+
+    s.IntervalCodes = kIntervalCodes;
+    s.IntervalIndex = 0;
+
+    ui_.Button22->hide();
+    s.WakeArmed = 0;
+
+    QStringList thresholds;
+    for (int i = 0; i < 99; ++i) thresholds << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+    AddItemsKeepText(ui_.ComboBox1, thresholds);
+
+    AddItemsKeepText(ui_.ComboBox4, {QStringLiteral("今すぐ開始"), QStringLiteral("Sleep"), QStringLiteral("予約開始")});
+
+    AddItemsKeepText(ui_.ComboBox2, {"1sec", "5sec", "10sec", "15sec", "20sec", "30sec", "1min", "2min", "3min",
+                                     "4min", "5min", "10min", "15min", "20min", "30min"});
+    ui_.ComboBox2->setEditText(QStringLiteral("10min"));
+
+    AddItemsKeepText(ui_.ComboBox3, {"1mTRC", "2mTRC", "5mTRC", "10mTRC", "20mTRC", "1msec", "2msec", "5msec",
+                                     "10msec", "20msec", "Real(32Hz)", "Trace(32Hz)", "16Hz", "8Hz"});
+    ui_.ComboBox3->setEditText(QStringLiteral("R"));
+
+    ui_.ProgressBar1->hide();
+    s.CompactHeight = Height();
+
+    ui_.Button45->hide();
+    s.FirmwareActive = 0;
+}
+
+void TForm1::Label20Click() {
+    if (ui_.Label20->text() == QStringLiteral("↓")) {
+        SetHeight(deps_.state.CompactHeight + kExpandBy);
+        ui_.Label20->setText(QStringLiteral("↑"));
+    } else {
+        SetHeight(deps_.state.CompactHeight);
+        ui_.Label20->setText(QStringLiteral("↓"));
+    }
+}
+
+void TForm1::SetOuterSize(int width, int height) {
+    outerWidth_ = width;
+    outerHeight_ = height;
+    ApplyOuterSize();
+}
+
+// The layout gives outer sizes; the client area is what the frame leaves.
+void TForm1::ApplyOuterSize() {
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const int frameW = isVisible() ? frame.width() - client.width() : 0;
+    const int frameH = isVisible() ? frame.height() - client.height() : 0;
+    setFixedSize(std::max(1, outerWidth_ - frameW), std::max(1, outerHeight_ - frameH));
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    ApplyOuterSize();
+}
+
+}  // namespace zorv

@@ -1,0 +1,44 @@
+// Program entry: one running copy per user, the six windows, the message loop.
+#include <QApplication>
+#include <QMessageBox>
+#include <exception>
+
+#include "app/SharedState.h"
+#include "app/TForm1.h"
+#include "graph/TForm2.h"
+#include "graph/TForm4.h"
+#include "platform/InstanceLock.h"
+#include "platform/PortCatalog.h"
+#include "platform/QtComPort.h"
+#include "platform/QtDialogs.h"
+#include "settings/TForm3.h"
+#include "settings/TForm5.h"
+#include "settings/TForm6.h"
+
+int main(int argc, char** argv) {
+    using namespace zorv;
+    SharedState state;
+    state.InstanceMutex = InstanceLock::Acquire("vewnebriqec");
+    if (!state.InstanceMutex) return 1;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ZORV_UPDATER"));
+    QApplication::setApplicationDisplayName(QStringLiteral("ZORV_UPDATER"));
+    try {
+        auto catalog = MakeSystemPortCatalog();
+        QtComPort port;
+        QtDialogs dialogs(nullptr);
+        TForm1 form1({state, port, *catalog, dialogs});
+        TForm2 form2;
+        TForm3 form3;
+        TForm4 form4;
+        TForm5 form5;
+        TForm6 form6;
+        form1.show();
+        app.exec();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("ZORV_UPDATER"), QString::fromUtf8(e.what()));
+    }
+    state.InstanceMutex.reset();
+    return 0;
+}

@@ -1,0 +1,15 @@
+#include "data/Listing.h"
+
+namespace zorv {
+
+void Listing::Clear() {
+    lines_.clear();
+    if (OnCleared) OnCleared();
+}
+
+void Listing::Add(std::string_view bytes) {
+    lines_.emplace_back(bytes);
+    if (OnAdded) OnAdded(lines_.back());
+}
+
+}  // namespace zorv

@@ -1,0 +1,16 @@
+#pragma once
+// The graph window.
+#include <QWidget>
+
+#include "ui_TForm2.h"
+
+namespace zorv {
+
+class TForm2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget* parent = nullptr) : QWidget(parent) { ui.setupUi(this); }
+    Ui::TForm2 ui;
+};
+
+}  // namespace zorv

@@ -1,0 +1,44 @@
+#pragma once
+// The features that take over the link's traffic in their own modes: online
+// capture, firmware loading, live monitoring and the recorded-data download.
+// The receive dispatcher and the poll tick call them through these hooks.
+#include <string_view>
+
+namespace zorv {
+
+class CaptureReader {
+public:
+    virtual ~CaptureReader() = default;
+    virtual void ReadCapture(int count) = 0;  // CaptureRow is not 0
+};
+
+class FirmwareSender {
+public:
+    virtual ~FirmwareSender() = default;
+    virtual void FirmwareReceive() = 0;  // FirmwareActive is 1
+};
+
+class LiveMonitor {
+public:
+    virtual ~LiveMonitor() = default;
+    virtual void ParseMonitorSample() = 0;  // at each LF while MonitorMode is 1
+    virtual void Button10Click() = 0;       // start or stop live monitoring
+};
+
+class DownloadCollector {
+public:
+    virtual ~DownloadCollector() = default;
+    // A line during a download; true when it was stored as a record.
+    virtual bool CollectRecordLine(std::string_view line) = 0;
+    // The reply chain of a download has ended.
+    virtual void EndOfDownload() = 0;
+};
+
+struct ReceiveHooks {
+    CaptureReader* capture = nullptr;
+    FirmwareSender* firmware = nullptr;
+    LiveMonitor* monitor = nullptr;
+    DownloadCollector* download = nullptr;
+};
+
+}  // namespace zorv

@@ -1,0 +1,195 @@
+#include "platform/QtComPort.h"
+
+#include <QApplication>
+#include <QCollator>
+#include <QDeadlineTimer>
+#include <QInputDialog>
+#include <QSerialPortInfo>
+#include <algorithm>
+#include <climits>
+
+#include "platform/PlatformError.h"
+
+namespace zorv {
+
+namespace {
+
+// Clears a flag when the scope ends, also when the handler throws.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+QtComPort::QtComPort(PortPicker picker, QObject* parent)
+    : QObject(parent), picker_(picker ? std::move(picker) : PortPicker(&QtComPort::DefaultPortPicker)) {
+    port_.setReadBufferSize(kReadBufferBytes);
+    connect(&port_, &QSerialPort::readyRead, this, &QtComPort::OnReadyRead);
+    connect(&port_, &QSerialPort::errorOccurred, this, &QtComPort::OnError);
+}
+
+QtComPort::~QtComPort() {
+    port_.disconnect(this);
+    OnTriggerAvail = nullptr;
+    CloseNow();
+}
+
+void QtComPort::SetComNumber(int number) {
+    comNumber_ = std::max(number, 0);
+    deviceName_.clear();
+}
+
+void QtComPort::SetDeviceName(const std::string& path) { deviceName_ = path; }
+
+std::string QtComPort::SelectedDevice() const {
+    if (!deviceName_.empty()) return deviceName_;
+    if (comNumber_ <= 0) return {};
+#ifdef _WIN32
+    return "COM" + std::to_string(comNumber_);
+#else
+    return "/dev/ttyS" + std::to_string(comNumber_ - 1);
+#endif
+}
+
+void QtComPort::SetOpen(bool open) {
+    if (open == port_.isOpen()) return;
+    if (!open) {
+        CloseNow();
+        return;
+    }
+
+    std::string device = SelectedDevice();
+    if (device.empty()) {
+        std::optional<std::string> picked = picker_();
+        if (!picked || picked->empty()) throw PlatformError("No port selected");
+        device = *picked;
+        deviceName_ = device;
+    }
+
+    port_.setPortName(QString::fromStdString(device));
+    port_.setBaudRate(QSerialPort::Baud115200);
+    port_.setDataBits(QSerialPort::Data8);
+    port_.setParity(QSerialPort::NoParity);
+    port_.setStopBits(QSerialPort::OneStop);
+    port_.setFlowControl(QSerialPort::NoFlowControl);
+    if (!port_.open(QIODevice::ReadWrite)) {
+        const std::string reason = port_.errorString().toStdString();
+        port_.clearError();
+        throw PlatformError("Cannot open port " + device + ": " + reason);
+    }
+    // Pseudo-terminals and some bridges have no modem lines: ignore refusals.
+    port_.setDataTerminalReady(true);
+    port_.setRequestToSend(false);
+    port_.clearError();
+    // A closed port receives nothing: drop what the driver kept meanwhile.
+    port_.clear(QSerialPort::Input);
+}
+
+bool QtComPort::Open() const { return port_.isOpen(); }
+
+void QtComPort::PutString(std::string_view bytes) {
+    SetOpen(true);
+    if (bytes.empty()) return;
+    const qint64 size = static_cast<qint64>(bytes.size());
+    if (port_.write(bytes.data(), size) != size)
+        throw PlatformError("Cannot write to port " + port_.portName().toStdString() + ": " +
+                            port_.errorString().toStdString());
+}
+
+void QtComPort::PutChar(char c) { PutString(std::string_view(&c, 1)); }
+
+qint64 QtComPort::BytesWaiting() const { return port_.isOpen() ? port_.bytesAvailable() : 0; }
+
+bool QtComPort::CharReady() { return port_.isOpen() && port_.bytesAvailable() > 0; }
+
+char QtComPort::GetChar() {
+    char c = 0;
+    if (!port_.isOpen() || !port_.getChar(&c)) return 0;
+    return c;
+}
+
+void QtComPort::FlushInBuffer() {
+    if (!port_.isOpen()) return;
+    port_.clear(QSerialPort::Input);
+    port_.skip(port_.bytesAvailable());
+}
+
+void QtComPort::OnReadyRead() {
+    if (closing_) return;
+    if (inHandler_) {
+        // Announced once more when the running handler returns.
+        missedWhileInHandler_ = true;
+        return;
+    }
+    if (!OnTriggerAvail || !port_.isOpen()) return;
+    const qint64 waiting = port_.bytesAvailable();
+    if (waiting <= 0) return;
+
+    missedWhileInHandler_ = false;
+    {
+        FlagScope running(inHandler_);
+        OnTriggerAvail(static_cast<int>(std::min<qint64>(waiting, INT_MAX)));
+    }
+    if (missedWhileInHandler_) {
+        missedWhileInHandler_ = false;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (port_.isOpen() && port_.bytesAvailable() > 0) OnReadyRead();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void QtComPort::OnError(QSerialPort::SerialPortError error) {
+    if (error != QSerialPort::ResourceError) return;
+    // The device went away (unplugged). Close once control is back in the
+    // event loop: the port is still inside its own notification here.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (port_.isOpen() && port_.error() == QSerialPort::ResourceError) {
+                port_.clearError();
+                port_.close();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void QtComPort::CloseNow() {
+    if (!port_.isOpen()) return;
+    // Input that arrives while closing is dropped anyway: no handler runs.
+    FlagScope closing(closing_);
+    const QDeadlineTimer deadline(kCloseDrainMs);
+    while (port_.bytesToWrite() > 0 && !deadline.hasExpired()) {
+        if (!port_.waitForBytesWritten(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)))) break;
+    }
+    port_.clear(QSerialPort::Input);
+    port_.close();
+    port_.clearError();
+    missedWhileInHandler_ = false;
+}
+
+std::optional<std::string> QtComPort::DefaultPortPicker() {
+    QStringList ports;
+    const auto infos = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo& info : infos) ports << info.systemLocation();
+    QCollator natural;
+    natural.setNumericMode(true);
+    std::sort(ports.begin(), ports.end(), natural);
+
+    bool ok = false;
+    const QString choice = QInputDialog::getItem(QApplication::activeWindow(), QStringLiteral("Select a serial port"),
+                                                 QStringLiteral("Port:"), ports, 0, /*editable=*/true, &ok);
+    if (!ok || choice.trimmed().isEmpty()) return std::nullopt;
+    return choice.trimmed().toStdString();
+}
+
+}  // namespace zorv

@@ -1,0 +1,93 @@
+#pragma once
+// The logger's serial link over QSerialPort.
+//
+// Settings: 115200 baud, 8 data bits, no parity, 1 stop bit, no flow
+// control, DTR on, RTS off. Devices that cannot drive the modem lines (a
+// pseudo-terminal, some USB bridges) refuse DTR/RTS; that refusal is ignored
+// and the port stays open.
+//
+// Selecting the port:
+//   SetDeviceName(path)  the device path to open ("/dev/ttyUSB0", "COM3");
+//                        an empty path clears the choice.
+//   SetComNumber(n)      clears the device path and selects by number:
+//                          n > 0 on Windows: "COMn";
+//                          n > 0 elsewhere:  "/dev/ttyS<n-1>" (the usual
+//                                            COM1 = ttyS0 numbering);
+//                          n == 0:           no port; the next open asks the
+//                                            user through the port picker.
+//   A selection applies to the next open; an open port stays on its device.
+//
+// Opening: a picker that returns nothing (the user cancelled) fails the open
+// with PlatformError("No port selected"). A device that will not open fails
+// with PlatformError naming the port and the system's reason. Opening
+// discards anything the driver received while the port was closed.
+//
+// Receiving: every readyRead raises OnTriggerAvail(bytes waiting) on the GUI
+// thread. The handler is never entered twice at once: data that arrives while
+// it runs (for instance inside a nested event loop) is announced by one more
+// call after it returns, if bytes are still waiting then. The handler may
+// read, write and close the port; it should not throw.
+//
+// Closing (SetOpen(false), or destruction) first gives queued output up to
+// kCloseDrainMs to leave, then discards unread input. A device that
+// disappears (ResourceError: unplugged) closes the port quietly.
+#include <QObject>
+#include <QSerialPort>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/ComPort.h"
+
+namespace zorv {
+
+class QtComPort : public QObject, public ComPort {
+    Q_OBJECT
+public:
+    // Returns the device to open, or nothing when the user cancelled.
+    using PortPicker = std::function<std::optional<std::string>()>;
+
+    static constexpr int kCloseDrainMs = 200;
+    // Received bytes held for the program at most; beyond it the driver holds
+    // back (and, without flow control, eventually drops) further input.
+    static constexpr qint64 kReadBufferBytes = 256 * 1024;
+
+    // An empty picker selects DefaultPortPicker.
+    explicit QtComPort(PortPicker picker = {}, QObject* parent = nullptr);
+    ~QtComPort() override;
+
+    void SetComNumber(int number) override;
+    void SetDeviceName(const std::string& path) override;
+    void SetOpen(bool open) override;
+    bool Open() const override;
+    void PutString(std::string_view bytes) override;
+    void PutChar(char c) override;
+    bool CharReady() override;
+    char GetChar() override;
+    void FlushInBuffer() override;
+
+    // Received bytes not yet read (0 when closed).
+    qint64 BytesWaiting() const;
+
+    // The device the next open uses ("" when the picker will be asked).
+    std::string SelectedDevice() const;
+
+    // A list of the system's serial ports (QSerialPortInfo) to choose from;
+    // the entry may also be typed. Nothing when cancelled or left empty.
+    static std::optional<std::string> DefaultPortPicker();
+
+private:
+    void OnReadyRead();
+    void OnError(QSerialPort::SerialPortError error);
+    void CloseNow();
+
+    QSerialPort port_;
+    PortPicker picker_;
+    int comNumber_ = 1;
+    std::string deviceName_;
+    bool inHandler_ = false;
+    bool closing_ = false;
+    bool missedWhileInHandler_ = false;
+};
+
+}  // namespace zorv

@@ -1,0 +1,103 @@
+#include "platform/Win32RegistryCatalog.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace zorv {
+
+namespace {
+
+constexpr DWORD kMaxNameChars = 16383;        // the registry's limit for a value name
+constexpr DWORD kMaxDataBytes = 64 * 1024;    // port names are a few characters
+
+std::string ToUtf8(const wchar_t* text, std::size_t length) {
+    if (length == 0) return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return {};
+    std::string out(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+std::wstring ToWide(const std::string& text) {
+    if (text.empty()) return {};
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    if (size <= 0) return {};
+    std::wstring out(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
+    return out;
+}
+
+// A key opened read-only under HKEY_LOCAL_MACHINE, closed on scope exit.
+class Key {
+public:
+    explicit Key(const std::wstring& path) {
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key_) != ERROR_SUCCESS) key_ = nullptr;
+    }
+    ~Key() {
+        if (key_) RegCloseKey(key_);
+    }
+    Key(const Key&) = delete;
+    Key& operator=(const Key&) = delete;
+
+    explicit operator bool() const { return key_ != nullptr; }
+    HKEY get() const { return key_; }
+
+private:
+    HKEY key_ = nullptr;
+};
+
+// String data of a REG_SZ / REG_EXPAND_SZ value (not expanded); nothing for
+// other types or when absent. The data need not be NUL-terminated.
+std::optional<std::string> ReadString(HKEY key, const wchar_t* valueName) {
+    DWORD type = 0;
+    DWORD bytes = 0;
+    if (RegQueryValueExW(key, valueName, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS) return std::nullopt;
+    if ((type != REG_SZ && type != REG_EXPAND_SZ) || bytes > kMaxDataBytes) return std::nullopt;
+    std::vector<wchar_t> data(bytes / sizeof(wchar_t) + 1, L'\0');
+    DWORD size = static_cast<DWORD>((data.size() - 1) * sizeof(wchar_t));
+    if (RegQueryValueExW(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    std::size_t length = size / sizeof(wchar_t);
+    if (length > data.size() - 1) length = data.size() - 1;
+    while (length > 0 && data[length - 1] == L'\0') --length;
+    return ToUtf8(data.data(), length);
+}
+
+}  // namespace
+
+std::vector<SerialMapEntry> Win32RegistryCatalog::SerialPortMap() {
+    std::vector<SerialMapEntry> map;
+    Key key(L"HARDWARE\\DEVICEMAP\\SERIALCOMM");
+    if (!key) return map;
+    std::vector<wchar_t> name(kMaxNameChars + 1, L'\0');
+    for (DWORD index = 0; index < kMaxValues; ++index) {
+        DWORD nameChars = static_cast<DWORD>(name.size());
+        const LONG status =
+            RegEnumValueW(key.get(), index, name.data(), &nameChars, nullptr, nullptr, nullptr, nullptr);
+        if (status == ERROR_NO_MORE_ITEMS) break;
+        if (status != ERROR_SUCCESS) continue;
+        SerialMapEntry entry;
+        entry.name = ToUtf8(name.data(), nameChars);
+        entry.portName = ReadString(key.get(), name.data()).value_or(std::string());
+        entry.virtualComPort = entry.name.find("VCP") != std::string::npos;
+        map.push_back(std::move(entry));
+    }
+    return map;
+}
+
+std::optional<std::string> Win32RegistryCatalog::DevicePortName(const UsbSerialDevice& device) {
+    const auto text = [](const char* s) { return std::string(s ? s : ""); };
+    const std::string path = "SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS\\VID_" + text(device.vendor) + "+PID_" +
+                             text(device.product) + "+" + text(device.serial) + "A\\0000\\Device Parameters";
+    Key key(ToWide(path));
+    if (!key) return std::nullopt;
+    return ReadString(key.get(), L"PortName");
+}
+
+}  // namespace zorv

@@ -1,0 +1,134 @@
+#pragma once
+// Every command the host writes to the logger, in one place: its letters,
+// the guard it is sent under and what the sender does around the write.
+// A command is its bytes and nothing else: no length, terminator or checksum;
+// the logger ends each answer with '#', at which the receive dispatcher sends
+// the next follow-up (PendingCommand1, 2, 3) or ends the exchange.
+//
+// The standard send sequence (CommandSet::Send):
+//   1. check the guard; a failed guard does nothing and says nothing;
+//   2. optionally clear the listing;
+//   3. open the port (nothing when already open);
+//   4. write the letters followed by the encoded argument, in one write;
+//   5. optionally store the follow-up in PendingCommand1;
+//   6. optionally stop the poll timer.
+// An argument that cannot be encoded (a text that is not a number) throws
+// PlatformError at step 4: the port stays open, nothing is written, no
+// follow-up is stored and the poll timer keeps running.
+#include <QString>
+#include <functional>
+#include <string>
+
+namespace zorv {
+
+struct SharedState;
+class ComPort;
+class Timer;
+class Listing;
+
+enum class Guard {
+    None,           // always sent
+    Ready,          // DeviceReady is set
+    ReadyPortIdle,  // DeviceReady is set and no exchange holds the port open
+};
+
+enum class MemoClear { No, Before, After };
+
+struct Command {
+    const char* letters;
+    Guard guard;
+    MemoClear memo = MemoClear::No;
+    const char* followUp = nullptr;  // stored in PendingCommand1
+    bool stopPoll = false;
+};
+
+namespace cmd {
+// Clock, start and state
+inline constexpr Command NewStart{"s", Guard::ReadyPortIdle, MemoClear::No, "t", true};  // + clock text
+inline constexpr Command WakeStart{"s", Guard::None, MemoClear::No, "te", true};        // + clock text
+inline constexpr Command Sleep{"f", Guard::ReadyPortIdle, MemoClear::No, "p", true};
+inline constexpr Command StandBy{"f", Guard::Ready};
+inline constexpr Command Start{"o", Guard::ReadyPortIdle, MemoClear::No, "p", true};
+inline constexpr Command On{"o", Guard::Ready};
+inline constexpr Command TimeDisplay{"t", Guard::ReadyPortIdle};
+inline constexpr Command TimeDisplayNow{"t", Guard::Ready};  // discards the input first
+inline constexpr Command Status{"p", Guard::None};
+inline constexpr Command Information{"m", Guard::None, MemoClear::Before};
+inline constexpr Command Reading{"n", Guard::ReadyPortIdle};
+// Recording settings
+inline constexpr Command Threshold{"d", Guard::Ready, MemoClear::After, "p", true};  // + ComboBox1 text
+inline constexpr Command ThresholdRaw{"d", Guard::None};                             // + ComboBox1 text
+inline constexpr Command Interval{"j", Guard::ReadyPortIdle, MemoClear::No, "p", true};  // + code
+inline constexpr Command IntervalStep{"j", Guard::None};                                // + code
+inline constexpr Command Sampling{"i", Guard::ReadyPortIdle, MemoClear::No, "p", true};  // + code
+inline constexpr Command Model{"", Guard::Ready, MemoClear::No, "p", true};              // the ComboBox5 text
+// Detection options
+inline constexpr Command Hazard{"Ox", Guard::Ready, MemoClear::Before, "p", true};     // + signed two digits
+inline constexpr Command Gravity{"Oy", Guard::Ready, MemoClear::Before, "p", true};    // + switch
+inline constexpr Command Endless{"Oz", Guard::Ready, MemoClear::Before, "p", true};    // + switch
+inline constexpr Command Hz100{"OX", Guard::Ready, MemoClear::Before, "p", true};      // + switch
+inline constexpr Command DisplayValue{"OY", Guard::Ready, MemoClear::Before, "p", true};  // + signed two digits
+inline constexpr Command DfValue{"OZ", Guard::Ready, MemoClear::Before, "p", true};       // + signed two digits
+inline constexpr Command ThresholdDetectOn{"k1", Guard::Ready, MemoClear::No, "p", true};
+inline constexpr Command ThresholdDetectOff{"k0", Guard::Ready, MemoClear::No, "p", true};
+inline constexpr Command BuzzerOn{"z1", Guard::ReadyPortIdle, MemoClear::No, "p", true};
+inline constexpr Command BuzzerOff{"z0", Guard::ReadyPortIdle, MemoClear::No, "p", true};
+inline constexpr Command OptionN{"b0", Guard::Ready, MemoClear::Before, "p", true};
+inline constexpr Command OptionL{"b1", Guard::Ready, MemoClear::Before, "p", true};
+inline constexpr Command OptionZ{"Z", Guard::Ready, MemoClear::Before};
+// Adjustment and service
+inline constexpr Command Lcd1{"q7", Guard::Ready, MemoClear::Before};
+inline constexpr Command Lcd2{"q8", Guard::Ready, MemoClear::Before};
+inline constexpr Command Lcd3{"q9", Guard::Ready, MemoClear::Before};
+inline constexpr Command Dr50{"q5", Guard::Ready, MemoClear::Before, "p", true};
+inline constexpr Command Dr10{"q1", Guard::Ready, MemoClear::Before, "p", true};
+inline constexpr Command LValue{"L", Guard::Ready, MemoClear::Before, "p", true};  // + signed two digits
+inline constexpr Command W{"W", Guard::None, MemoClear::Before};
+inline constexpr Command AdjustX{"FX", Guard::Ready, MemoClear::No, "p", true};  // + Edit15 text
+inline constexpr Command AdjustY{"FY", Guard::Ready, MemoClear::No, "p", true};  // + Edit16 text
+inline constexpr Command AdjustZ{"FZ", Guard::Ready, MemoClear::No, "p", true};  // + Edit17 text
+inline constexpr Command IdNumber01{"N01", Guard::None};
+inline constexpr Command Adjust{"e", Guard::Ready, MemoClear::Before};
+inline constexpr Command Vista{"Vp", Guard::Ready, MemoClear::Before};
+inline constexpr Command Old{"vp", Guard::None, MemoClear::Before};
+inline constexpr Command EndMark{"#", Guard::None};
+// Identity and waiting time dialogs
+inline constexpr Command SetMyId{"N", Guard::ReadyPortIdle, MemoClear::No, "p", true};  // + two digits
+inline constexpr Command SetWait{"w", Guard::ReadyPortIdle, MemoClear::No, "p", true};  // + two digits
+}  // namespace cmd
+
+// Single bytes and sequences written outside the standard sequence.
+inline constexpr char kAck = 0x06;
+inline constexpr char kEnq = 0x05;
+inline constexpr char kProbe = 'm';
+inline constexpr char kStatusRequest = 'p';
+inline constexpr char kMonitorSample = 'n';
+inline constexpr const char* kMonitorRetry = "hAAA";
+inline constexpr const char* kLoaderPreparation = "\x03\x06\x03\x06\x03";
+
+// Argument encodings.
+std::string ClockText(const SharedState& state);  // NowText, "yyyy/mm/dd hh:mm:ss"
+std::string TwoDigits(int value);                 // 0..99 as two digits
+std::string SwitchOf(const QString& editText);    // "00" when the text is "ON", else "01"
+std::string ControlText(const QString& text);     // the text as it stands
+std::string ControlTextTrimmed(const QString& text);  // without the blanks at its end
+
+// Sends catalogue commands over the link with the standard sequence.
+class CommandSet {
+public:
+    CommandSet(SharedState& state, ComPort& port, Timer& pollTimer, Listing& memo);
+
+    using Argument = std::function<std::string()>;
+
+    bool GuardPasses(Guard guard) const;
+    // Runs the standard send sequence; false when the guard failed.
+    bool Send(const Command& command, const Argument& argument = {});
+
+private:
+    SharedState& state_;
+    ComPort& port_;
+    Timer& timer_;
+    Listing& memo_;
+};
+
+}  // namespace zorv

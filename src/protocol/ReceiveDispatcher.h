@@ -1,0 +1,34 @@
+#pragma once
+// Everything the logger sends arrives here. The dispatcher gives the bytes to
+// the online capture, the firmware loader, the handshake or the normal reply
+// handling; frames replies into LF lines (CR ignored), answers ENQ with ACK,
+// and at each '#' sends the next follow-up command or ends the exchange:
+// closes the port and restarts a stopped poll timer at 1000 ms.
+#include <string_view>
+
+#include "app/Form1Context.h"
+#include "link/ReceiveHooks.h"
+
+namespace zorv {
+
+class StatusDisplay;
+
+class ReceiveDispatcher {
+public:
+    ReceiveDispatcher(Form1Context& ctx, ReceiveHooks& hooks, StatusDisplay& status);
+
+    void ApdComPort1TriggerAvail(int count);
+
+private:
+    void Handshake();
+    void NormalHandling();
+    void LineEnd();
+    bool ReplyEnd();  // true when the exchange is over
+    void Append(char c);
+
+    Form1Context& ctx_;
+    ReceiveHooks& hooks_;
+    StatusDisplay& status_;
+};
+
+}  // namespace zorv

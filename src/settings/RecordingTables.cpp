@@ -1,0 +1,90 @@
+#include "settings/RecordingTables.h"
+
+#include <cstdlib>
+
+#include "app/SharedState.h"
+#include "platform/Convert.h"
+
+namespace zorv {
+
+const std::array<const char*, kIntervalCount> kIntervalLabels = {
+    "1min", "2min", "3min", "4min", "5min", "10min", "15min", "20min",
+    "30min", "1sec", "5sec", "10sec", "15sec", "20sec", "30sec"};
+
+const std::array<SamplingPeriod, 16> kSamplingPeriods = {{
+    {'0', "0.5秒", false, false},
+    {'1', "0.16秒", false, false},
+    {'2', "8Hz", true, false},
+    {'3', "16Hz", true, false},
+    {'4', "Trace(32Hz)", true, false},
+    {'5', "Real(32Hz)", true, false},
+    {'6', "20msec", true, false},
+    {'7', "10msec", true, false},
+    {'8', "20mTRC", true, false},
+    {'9', "10mTRC", true, false},
+    {'A', "5msec", true, true},
+    {'B', "2msec", true, true},
+    {'C', "1msec", true, true},
+    {'D', "5mTRC", true, true},
+    {'E', "2mTRC", true, true},
+    {'F', "1mTRC", true, true},
+}};
+
+QString IntervalLabelOf(int index) {
+    if (index < 0 || index >= kIntervalCount) return QStringLiteral("???");
+    return QString::fromLatin1(kIntervalLabels[static_cast<std::size_t>(index)]);
+}
+
+QString IntervalText(SharedState& state, int index) {
+    state.IntervalLabel = IntervalLabelOf(index);
+    return state.IntervalLabel;
+}
+
+std::optional<char> IntervalCodeOf(const QString& label) {
+    for (int i = 0; i < kIntervalCount; ++i)
+        if (label == QLatin1String(kIntervalLabels[static_cast<std::size_t>(i)])) return kIntervalCodes[i];
+    return std::nullopt;
+}
+
+int IntervalIndexOf(const std::string& codes, char code) {
+    const int n = static_cast<int>(codes.size()) < kIntervalCount ? static_cast<int>(codes.size()) : kIntervalCount;
+    for (int i = 0; i < n; ++i)
+        if (codes[static_cast<std::size_t>(i)] == code) return i;
+    return kIntervalCount;
+}
+
+char SamplingCodeOf(const QString& label) {
+    for (const auto& p : kSamplingPeriods)
+        if (p.inList && label == QString::fromUtf8(p.label)) return p.code;
+    return '0';
+}
+
+const SamplingPeriod* SamplingPeriodOf(char code) {
+    for (const auto& p : kSamplingPeriods)
+        if (p.code == code) return &p;
+    return nullptr;
+}
+
+int CountsPerGOfModelNumber(int model) {
+    switch (model) {
+        case 0: return 1;
+        case 2: return 50;
+        case 20: return 5;
+        case 50: return 2;
+        default: return 10;
+    }
+}
+
+std::string SignedTwoDigitText(const QString& text) {
+    std::int64_t n = StrToInt(TrimRightBlanks(text));
+    std::string result;
+    if (n < 0) {
+        result = "-";
+        n = -n;
+    }
+    result += std::to_string(n / 10);
+    result += static_cast<char>('0' + n % 10);
+    return result;
+}
+
+}  // namespace zorv

@@ -1,0 +1,16 @@
+#pragma once
+// The device-ID dialog.
+#include <QWidget>
+
+#include "ui_TForm3.h"
+
+namespace zorv {
+
+class TForm3 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm3(QWidget* parent = nullptr) : QWidget(parent) { ui.setupUi(this); }
+    Ui::TForm3 ui;
+};
+
+}  // namespace zorv

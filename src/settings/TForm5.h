@@ -1,0 +1,16 @@
+#pragma once
+// The scheduled-start (reservation) dialog.
+#include <QWidget>
+
+#include "ui_TForm5.h"
+
+namespace zorv {
+
+class TForm5 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm5(QWidget* parent = nullptr) : QWidget(parent) { ui.setupUi(this); }
+    Ui::TForm5 ui;
+};
+
+}  // namespace zorv

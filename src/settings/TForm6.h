@@ -1,0 +1,16 @@
+#pragma once
+// The wait-option dialog.
+#include <QWidget>
+
+#include "ui_TForm6.h"
+
+namespace zorv {
+
+class TForm6 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm6(QWidget* parent = nullptr) : QWidget(parent) { ui.setupUi(this); }
+    Ui::TForm6 ui;
+};
+
+}  // namespace zorv

@@ -1,0 +1,148 @@
+#include "SysRoot.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace vlogger {
+
+namespace {
+
+bool writeFile(const fs::path& p, const std::string& text, std::string& error)
+{
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f << text;
+    f.close();
+    if (!f) {
+        error = "cannot write " + p.string();
+        return false;
+    }
+    return true;
+}
+
+bool makeDirs(const fs::path& p, std::string& error)
+{
+    std::error_code ec;
+    fs::create_directories(p, ec);
+    if (ec) {
+        error = "cannot create " + p.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+bool makeLink(const fs::path& target, const fs::path& link, std::string& error)
+{
+    std::error_code ec;
+    fs::create_symlink(target, link, ec);
+    if (ec) {
+        error = "cannot link " + link.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+std::string lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+}  // namespace
+
+bool SysRoot::create(const fs::path& root, const UsbIdentity& id, const std::string& slavePath,
+                     std::string& error)
+{
+    std::error_code ec;
+    if (root.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/vlogger-XXXXXX";
+        if (!mkdtemp(templ.data())) {
+            error = "mkdtemp " + templ + ": " + std::strerror(errno);
+            return false;
+        }
+        root_ = fs::path(templ);
+        ownsRoot_ = true;
+    } else if (fs::exists(root, ec)) {
+        if (!fs::is_directory(root, ec) || !fs::is_empty(root, ec)) {
+            error = root.string() + " exists and is not an empty directory";
+            return false;
+        }
+        root_ = fs::absolute(root);
+        ownsRoot_ = false;
+    } else {
+        if (!makeDirs(root, error))
+            return false;
+        root_ = fs::absolute(root);
+        ownsRoot_ = true;
+    }
+    slavePath_ = slavePath;
+
+    const fs::path dev = root_ / kUsbDevice;
+    const fs::path port = root_ / kPortDir;
+    const fs::path driverDir = root_ / "sys/bus/usb-serial/drivers" / id.driver;
+    if (!makeDirs(port / "tty/ttyUSB0", error) || !makeDirs(driverDir, error)
+        || !makeDirs(root_ / "sys/class/tty", error) || !makeDirs(root_ / "dev", error))
+        return false;
+    if (!writeFile(dev / "idVendor", lower(id.vendor) + "\n", error)
+        || !writeFile(dev / "idProduct", lower(id.product) + "\n", error)
+        || !writeFile(dev / "serial", id.serial + "\n", error))
+        return false;
+    // From .../1-1/1-1:1.0/ttyUSB0 five levels up is sys/bus.
+    if (!makeLink(fs::path("../../../../../usb-serial/drivers") / id.driver, port / "driver", error)
+        || !makeLink("../..", port / "tty/ttyUSB0/device", error))
+        return false;
+    return plug(error);
+}
+
+bool SysRoot::plug(std::string& error)
+{
+    if (plugged_)
+        return true;
+    const fs::path cls = root_ / kClassLink;
+    const fs::path dev = root_ / kDevLink;
+    std::error_code ec;
+    fs::remove(cls, ec);
+    fs::remove(dev, ec);
+    if (!makeLink("../../bus/usb/devices/1-1/1-1:1.0/ttyUSB0/tty/ttyUSB0", cls, error)
+        || !makeLink(slavePath_, dev, error))
+        return false;
+    plugged_ = true;
+    return true;
+}
+
+bool SysRoot::unplug(std::string& error)
+{
+    std::error_code ec1, ec2;
+    fs::remove(root_ / kClassLink, ec1);
+    fs::remove(root_ / kDevLink, ec2);
+    plugged_ = false;
+    if (ec1 || ec2) {
+        error = "unplug: " + (ec1 ? ec1 : ec2).message();
+        return false;
+    }
+    return true;
+}
+
+void SysRoot::remove()
+{
+    if (root_.empty())
+        return;
+    std::error_code ec;
+    if (ownsRoot_) {
+        fs::remove_all(root_, ec);  // symbolic links are removed, not followed
+    } else {
+        for (const auto& entry : fs::directory_iterator(root_, ec))
+            fs::remove_all(entry.path(), ec);
+    }
+    root_.clear();
+}
+
+}  // namespace vlogger
