@@ -52,7 +52,7 @@ public:
     // `count` bytes came or the wait ends.
     std::string Receive(std::size_t count) {
         std::string got;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 char buffer[4096];
                 for (;;) {

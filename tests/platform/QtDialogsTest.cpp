@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -27,7 +28,10 @@ Seen Capture(const std::function<void()>& show) {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box) {
             seen = {box->windowTitle(), box->text(), box->icon(), true};
-            box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->accept();
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                ok->click();
+            else
+                box->accept();
         } else if (++ticks > 500) {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* stray = qobject_cast<QMessageBox*>(w)) stray->reject();

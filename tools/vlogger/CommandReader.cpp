@@ -115,7 +115,7 @@ bool CommandReader::startHead(char c, std::vector<Token>& out)
     case 'e': case 'p': case 'm': case 'n': case 't': case 'f': case 'o':
     case 'Z': case 'W': case 'C': case 'D': case 'G': case 'x': case ' ': case '#':
     case '\x06':
-        setRule({ArgRule::None}, out);
+        setRule(Rule{}, out);
         return true;
     case 's':  // clock "yyyy/mm/dd hh:mm:ss"
         setRule({ArgRule::Fixed, CharClass::Printable, 19, 19, {}}, out);

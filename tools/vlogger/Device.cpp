@@ -52,7 +52,7 @@ int clampField(long v) { return static_cast<int>(std::clamp(v, -99L, 99L)); }
 // "-07", "12": the form the host sends and shows for a signed value.
 std::string signedTwo(int v)
 {
-    char buf[8];
+    char buf[24];
     std::snprintf(buf, sizeof buf, v < 0 ? "-%02d" : "%02d", std::abs(v));
     return buf;
 }
@@ -61,14 +61,14 @@ std::string signedTwo(int v)
 // of which the host reads the sign and the last two digits.
 std::string field(int v)
 {
-    char buf[8];
+    char buf[24];
     std::snprintf(buf, sizeof buf, "%c%04d", v < 0 ? '-' : ' ', std::abs(v));
     return buf;
 }
 
 std::string twoDigits(int v)
 {
-    char buf[8];
+    char buf[24];
     std::snprintf(buf, sizeof buf, "%02d", v);
     return buf;
 }

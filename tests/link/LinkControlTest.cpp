@@ -1,0 +1,162 @@
+// The poll tick and the link buttons, driven with a scripted port and catalog.
+#include <gtest/gtest.h>
+
+#include "app/DateTime.h"
+#include "link/LinkControl.h"
+#include "support/Form1Fixture.h"
+
+namespace zorv::test {
+namespace {
+
+TEST(PortNumber, ReadsDigitsAfterThePrefix) {
+    const std::pair<const char*, int> cases[] = {
+        {"COM12", 12}, {"COM3", 3},   {"No Port", 0},     {"COM", 0},         {"", 0},
+        {"COM3x", 3},  {"COM0", 0},   {"COM123456", 12345}, {"COMX12", 0}, {"COM12345678901234567", 12345},
+    };
+    for (const auto& [text, number] : cases) EXPECT_EQ(PortNumberOf(QString::fromLatin1(text)), number) << text;
+}
+
+using LinkTest = Form1Fixture;
+
+TEST_F(LinkTest, NoVirtualPortAtStart) {
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Can't find a ZORV QRD Updater 1.00"));
+    EXPECT_EQ(ui().Edit3->text(), QStringLiteral("No Port"));
+    EXPECT_EQ(ui().Button4->text(), QStringLiteral("接<->続"));
+    EXPECT_EQ(state->DeviceReady, 0);
+    EXPECT_EQ(form->Timer1().Interval(), 2000);
+    EXPECT_EQ(ui().Label6->text(), QStringLiteral("2026/12/13 23:07:20"));
+    EXPECT_TRUE(port.writes.empty());
+}
+
+TEST_F(LinkTest, FoundLoggerIsProbedAndPollingWaitsForItsAnswer) {
+    catalog.PlugLogger();
+    form->Link().Timer1Timer();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Z-ORV QRD Updater 1.00"));
+    EXPECT_EQ(ui().Edit3->text(), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(ui().Edit5->text(), QStringLiteral("ZORV"));
+    EXPECT_EQ(port.deviceName, "/dev/ttyUSB0");
+    EXPECT_EQ(port.writes, (std::vector<std::string>{"m"}));
+    EXPECT_EQ(ui().Button4->text(), QStringLiteral("|=|"));
+    EXPECT_EQ(state->AutoConnectDone, 1);
+    EXPECT_EQ(state->RefreshAfterConnect, 1);
+    EXPECT_EQ(form->Timer1().Interval(), 0);  // stopped until the logger answers
+}
+
+TEST_F(LinkTest, ConnectSequenceAndLossOfTheLogger) {
+    Connect();
+    EXPECT_EQ(ui().Button4->text(), QStringLiteral("接続"));
+    EXPECT_EQ(state->DeviceReady, 1);
+    EXPECT_EQ(form->Timer1().Interval(), 1000);
+    EXPECT_FALSE(port.Open());
+
+    catalog.Unplug();
+    form->Link().Timer1Timer();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Serching Z-ORV QRD Updater 1.00"));
+    EXPECT_EQ(state->AutoConnectDone, 0);
+    EXPECT_EQ(state->HandshakeDone, 1);  // kept outside monitoring
+    EXPECT_TRUE(ui().Image4->isVisibleTo(form.get()));
+    EXPECT_FALSE(ui().Image5->isVisibleTo(form.get()));
+
+    catalog.entries.clear();
+    form->Link().Timer1Timer();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Can't find a ZORV QRD Updater 1.00"));
+    EXPECT_EQ(state->DeviceReady, 0);
+
+    catalog.PlugLogger();
+    form->Link().Timer1Timer();
+    EXPECT_EQ(port.writes, (std::vector<std::string>{"m"}));  // connects again
+    EXPECT_EQ(state->HandshakeDone, 0);
+}
+
+TEST_F(LinkTest, WakeUpFiresWhenTheTimeIsReached) {
+    Connect();
+    state->WakeArmed = 1;
+    state->WakeTime = ToDayCount(clock.addSecs(1));
+    form->Link().Timer1Timer();
+    EXPECT_TRUE(port.writes.empty());
+    EXPECT_EQ(state->WakeArmed, 1);
+
+    state->WakeTime = ToDayCount(clock);  // equal counts as reached
+    ui().Label6->setText(QStringLiteral("before"));
+    form->Link().Timer1Timer();
+    EXPECT_EQ(port.writes, (std::vector<std::string>{"m"}));
+    EXPECT_EQ(state->WakeArmed, 0);
+    EXPECT_EQ(form->Timer1().Interval(), 0);
+    EXPECT_EQ(ui().Label6->text(), QStringLiteral("before"));  // the tick ended at once
+}
+
+TEST_F(LinkTest, KeyQueueSendsOneCharacterPerTickAndAtMostFive) {
+    Connect();
+    state->KeyQueue.Assign("p");
+    state->KeyQueuePos = 0;
+    form->Link().Timer1Timer();
+    EXPECT_EQ(port.Written(), "p");
+    EXPECT_EQ(state->KeyQueuePos, -1);
+
+    port.ClearWrites();
+    state->KeyQueue.Assign("abcdefg");
+    state->KeyQueuePos = 0;
+    for (int tick = 0; tick < 7; ++tick) form->Link().Timer1Timer();
+    EXPECT_EQ(port.Written(), "abcde");
+    EXPECT_EQ(state->KeyQueuePos, -1);
+}
+
+TEST_F(LinkTest, StatusRefreshAfterMonitoring) {
+    Connect();
+    state->StatusRefreshDue = 1;
+    form->Link().Timer1Timer();
+    EXPECT_EQ(port.Written(), "p");
+    EXPECT_EQ(state->StatusRefreshDue, 0);
+}
+
+TEST_F(LinkTest, MonitorTicks) {
+    Connect();
+    state->MonitorMode = 1;
+    state->MonitorRequestOpen = 1;
+    form->Link().Timer1Timer();
+    EXPECT_TRUE(port.writes.empty());  // a sample is still outstanding
+
+    state->MonitorRequestOpen = 0;
+    form->Memo1().Add("old");
+    form->Link().Timer1Timer();
+    EXPECT_EQ(port.Written(), "n");
+    EXPECT_EQ(state->MonitorRequestOpen, 1);
+    EXPECT_EQ(ui().Label23->text(), QStringLiteral("4"));
+    EXPECT_EQ(form->Memo1().Count(), 0u);
+
+    port.ClearWrites();
+    state->MonitorRequestOpen = 0;
+    ui().Button22->click();
+    form->Link().Timer1Timer();
+    EXPECT_EQ(port.Written(), "hAAA");
+    EXPECT_TRUE(state->MonitorCommand.Empty());
+}
+
+TEST_F(LinkTest, PortThatWillNotOpenShowsTheErrorAndStopsTheTick) {
+    catalog.PlugLogger();
+    port.failNextOpen = "Permission denied: /dev/ttyUSB0";
+    form->Timer1().OnTimer();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_EQ(dialogs.errors[0], QStringLiteral("Permission denied: /dev/ttyUSB0"));
+    EXPECT_TRUE(port.writes.empty());
+    EXPECT_EQ(form->Timer1().Interval(), 0);
+}
+
+TEST_F(LinkTest, NoPortAsksForPortNumberZero) {
+    ASSERT_EQ(ui().Edit3->text(), QStringLiteral("No Port"));
+    port.failNextOpen = "No port selected";
+    ui().Button4->click();
+    EXPECT_EQ(port.comNumber, 0);
+    EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("No port selected")});
+    EXPECT_NE(ui().Button4->text(), QStringLiteral("|=|"));
+}
+
+TEST_F(LinkTest, ReleasePortsClosesPortsZeroToThree) {
+    port.SetOpen(true);
+    ui().Button42->click();
+    EXPECT_FALSE(port.Open());
+    EXPECT_EQ(port.comNumber, 3);
+}
+
+}  // namespace
+}  // namespace zorv::test

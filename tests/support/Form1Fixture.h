@@ -1,0 +1,90 @@
+#pragma once
+// A main window wired to a scripted port, a scripted port catalog, recorded
+// message boxes and a fixed clock, for driving handlers directly.
+#include <QDateTime>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/SharedState.h"
+#include "app/TForm1.h"
+#include "platform/Dialogs.h"
+#include "platform/PortCatalog.h"
+#include "support/FakeComPort.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace zorv::test {
+
+class FakePortCatalog : public PortCatalog {
+public:
+    std::vector<SerialMapEntry> SerialPortMap() override { return entries; }
+    std::optional<std::string> DevicePortName(const UsbSerialDevice& device) override {
+        const auto it = devices.find(std::string(device.vendor) + ":" + device.product);
+        if (it == devices.end()) return std::nullopt;
+        return it->second;
+    }
+
+    // The logger plugged in on /dev/ttyUSB0.
+    void PlugLogger() {
+        entries = {{"ttyS0", "/dev/ttyS0", false}, {"ttyUSB0", "/dev/ttyUSB0", true}};
+        devices = {{"0FE3:6002", "/dev/ttyUSB0"}};
+    }
+    // The logger gone; another FTDI adapter stays.
+    void Unplug() {
+        entries = {{"ttyS0", "/dev/ttyS0", false}, {"ttyUSB1", "/dev/ttyUSB1", true}};
+        devices.clear();
+    }
+
+    std::vector<SerialMapEntry> entries;
+    std::map<std::string, std::string> devices;  // "VID:PID" -> port name
+};
+
+class RecordingDialogs : public Dialogs {
+public:
+    void ShowMessage(const QString& text) override { messages << text; }
+    void ShowError(const QString& text) override { errors << text; }
+    QStringList messages;
+    QStringList errors;
+};
+
+class Form1Fixture : public ::testing::Test {
+protected:
+    void SetUp() override { Create(); }
+
+    void Create() {
+        form.reset();
+        state = std::make_unique<SharedState>();
+        form = std::make_unique<TForm1>(TForm1::Dependencies{
+            *state, port, catalog, dialogs, [this] { return clock; }, [this] { return screen; }});
+    }
+
+    // Connects as the poll tick would and completes the handshake; the
+    // answers to the probes and both status requests arrive, and the
+    // exchange closes.
+    void Connect() {
+        catalog.PlugLogger();
+        form->Link().Timer1Timer();
+        port.Receive("ZORV\n#");  // first data: handshake
+        port.Receive("#");        // ends both answers: sends "p"
+        port.Receive("##");       // sends the second "p", then ends the exchange
+        port.ClearWrites();
+    }
+
+    Ui::TForm1& ui() { return form->ui(); }
+
+    FakeComPort port;
+    FakePortCatalog catalog;
+    RecordingDialogs dialogs;
+    QDateTime clock{QDate(2026, 12, 13), QTime(23, 7, 20)};
+    QSize screen{1280, 1024};
+    std::unique_ptr<SharedState> state;
+    std::unique_ptr<TForm1> form;
+};
+
+}  // namespace zorv::test
