@@ -18,6 +18,9 @@
 #include "settings/RecordingSettings.h"
 #include "settings/RecordingTables.h"
 
+// The pictures live in the program's library; make sure they are linked in.
+static void InitImages() { Q_INIT_RESOURCE(images); }
+
 namespace zorv {
 namespace {
 
@@ -44,6 +47,7 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
       deps_(deps),
       timer1_(0, this),
       ctx_{ui_, *this, deps.state, deps.port, timer1_, memo1_, deps.dialogs, deps.catalog, deps.now} {
+    InitImages();
     ui_.setupUi(this);
     ApplyDesignState();
     BindListingView(memo1_, *ui_.Memo1);

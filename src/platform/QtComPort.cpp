@@ -88,8 +88,8 @@ void QtComPort::SetOpen(bool open) {
     port_.setDataTerminalReady(true);
     port_.setRequestToSend(false);
     port_.clearError();
-    // A closed port receives nothing: drop what the driver kept meanwhile.
-    port_.clear(QSerialPort::Input);
+
+    unreadAnnounced_ = 0;
 }
 
 bool QtComPort::Open() const { return port_.isOpen(); }
@@ -112,6 +112,7 @@ bool QtComPort::CharReady() { return port_.isOpen() && port_.bytesAvailable() > 
 char QtComPort::GetChar() {
     char c = 0;
     if (!port_.isOpen() || !port_.getChar(&c)) return 0;
+    if (unreadAnnounced_ > 0) --unreadAnnounced_;
     return c;
 }
 
@@ -119,43 +120,46 @@ void QtComPort::FlushInBuffer() {
     if (!port_.isOpen()) return;
     port_.clear(QSerialPort::Input);
     port_.skip(port_.bytesAvailable());
+    unreadAnnounced_ = 0;
 }
 
 void QtComPort::OnReadyRead() {
-    if (closing_) return;
-    if (inHandler_) {
-        // Announced once more when the running handler returns.
-        missedWhileInHandler_ = true;
-        return;
-    }
+    // Data that arrives while the handler runs (in a nested event loop) is
+    // buffered without a readyRead of its own; it is announced after return.
+    if (closing_ || inHandler_) return;
     if (!OnTriggerAvail || !port_.isOpen()) return;
     const qint64 waiting = port_.bytesAvailable();
     if (waiting <= 0) return;
 
-    missedWhileInHandler_ = false;
+    const quint64 call = ++handlerCalls_;
+    unreadAnnounced_ = waiting;
     {
         FlagScope running(inHandler_);
         OnTriggerAvail(static_cast<int>(std::min<qint64>(waiting, INT_MAX)));
     }
-    if (missedWhileInHandler_) {
-        missedWhileInHandler_ = false;
+    if (port_.isOpen() && port_.bytesAvailable() > unreadAnnounced_) {
         QMetaObject::invokeMethod(
             this,
-            [this] {
-                if (port_.isOpen() && port_.bytesAvailable() > 0) OnReadyRead();
+            [this, call] {
+                // Skip when a readyRead has announced the bytes meanwhile.
+                if (handlerCalls_ == call) OnReadyRead();
             },
             Qt::QueuedConnection);
     }
 }
 
 void QtComPort::OnError(QSerialPort::SerialPortError error) {
-    if (error != QSerialPort::ResourceError) return;
-    // The device went away (unplugged). Close once control is back in the
-    // event loop: the port is still inside its own notification here.
+    // A vanished device (unplugged adapter, hung-up terminal) shows as a
+    // resource error, or as a read error when the read just ends. Either
+    // repeats for as long as the port stays open.
+    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError) return;
+    // Close once control is back in the event loop: the port is still inside
+    // its own notification here.
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (port_.isOpen() && port_.error() == QSerialPort::ResourceError) {
+            const auto error = port_.error();
+            if (port_.isOpen() && (error == QSerialPort::ResourceError || error == QSerialPort::ReadError)) {
                 port_.clearError();
                 port_.close();
             }
@@ -174,7 +178,7 @@ void QtComPort::CloseNow() {
     port_.clear(QSerialPort::Input);
     port_.close();
     port_.clearError();
-    missedWhileInHandler_ = false;
+    unreadAnnounced_ = 0;
 }
 
 std::optional<std::string> QtComPort::DefaultPortPicker() {

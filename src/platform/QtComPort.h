@@ -25,12 +25,14 @@
 // Receiving: every readyRead raises OnTriggerAvail(bytes waiting) on the GUI
 // thread. The handler is never entered twice at once: data that arrives while
 // it runs (for instance inside a nested event loop) is announced by one more
-// call after it returns, if bytes are still waiting then. The handler may
-// read, write and close the port; it should not throw.
+// call after it returns. Bytes the handler leaves unread are announced again
+// only with the next arrival. The handler may read, write and close the port;
+// it should not throw.
 //
 // Closing (SetOpen(false), or destruction) first gives queued output up to
 // kCloseDrainMs to leave, then discards unread input. A device that
-// disappears (ResourceError: unplugged) closes the port quietly.
+// disappears (unplugged: a resource error, or a read that only ends) closes
+// the port quietly, so Open() and CharReady() turn false.
 #include <QObject>
 #include <QSerialPort>
 #include <functional>
@@ -87,7 +89,9 @@ private:
     std::string deviceName_;
     bool inHandler_ = false;
     bool closing_ = false;
-    bool missedWhileInHandler_ = false;
+    quint64 handlerCalls_ = 0;
+    // Bytes already announced to the running handler and not read since.
+    qint64 unreadAnnounced_ = 0;
 };
 
 }  // namespace zorv

@@ -85,9 +85,16 @@ void ReceiveDispatcher::Append(char c) {
     ++s.LineLength;
 }
 
+void ReceiveDispatcher::TerminateLine() {
+    SharedState& s = ctx_.state;
+    constexpr auto kLast = static_cast<std::int32_t>(decltype(s.LineBuffer)::kCapacity);
+    if (s.LineLength < 0 || s.LineLength > kLast) s.LineLength = s.LineLength < 0 ? 0 : kLast;
+    s.LineBuffer[static_cast<std::size_t>(s.LineLength)] = '\0';
+}
+
 void ReceiveDispatcher::LineEnd() {
     SharedState& s = ctx_.state;
-    s.LineBuffer[static_cast<std::size_t>(s.LineLength)] = '\0';
+    TerminateLine();
     if (s.MonitorMode == 1) {
         if (hooks_.monitor) hooks_.monitor->ParseMonitorSample();
         return;
@@ -120,6 +127,7 @@ bool ReceiveDispatcher::ReplyEnd() {
         return false;
 
     ctx_.port.SetOpen(false);
+    TerminateLine();  // Label24 shows what this reply left unfinished, not older bytes
     s.LineLength = 0;
     if (s.DownloadActive == 1 && hooks_.download) hooks_.download->EndOfDownload();
     ctx_.ui.Label24->setText(FromCp932(s.LineBuffer.View()));

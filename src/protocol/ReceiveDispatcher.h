@@ -25,6 +25,7 @@ private:
     void LineEnd();
     bool ReplyEnd();  // true when the exchange is over
     void Append(char c);
+    void TerminateLine();  // NUL at LineLength, kept inside the buffer
 
     Form1Context& ctx_;
     ReceiveHooks& hooks_;

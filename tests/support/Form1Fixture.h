@@ -11,6 +11,12 @@
 
 #include "app/SharedState.h"
 #include "app/TForm1.h"
+#include "link/LinkControl.h"
+#include "protocol/Commands.h"
+#include "protocol/ReceiveDispatcher.h"
+#include "protocol/StatusDisplay.h"
+#include "settings/DetectionOptions.h"
+#include "settings/RecordingSettings.h"
 #include "platform/Dialogs.h"
 #include "platform/PortCatalog.h"
 #include "support/FakeComPort.h"

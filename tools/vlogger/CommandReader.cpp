@@ -29,7 +29,7 @@ std::string Token::logText() const
 {
     switch (kind) {
     case Kind::Command:
-        return escapeBytes(raw());
+        return head == " " ? "<SP>" : escapeBytes(raw());
     case Kind::Unknown:
         return "<unknown " + escapeBytes(raw()) + ">";
     case Kind::Incomplete:

@@ -27,7 +27,8 @@ struct Token {
 
     std::string raw() const { return head + arg; }
     // One readable line for the transcript log: printable bytes as they are,
-    // ACK as <ACK>, ETX as <ETX>, other control bytes as <0xNN>; unknown bytes
+    // ACK as <ACK>, ETX as <ETX>, other control bytes as <0xNN>, the one-blank
+    // command (stop the capture stream) as <SP>; unknown bytes
     // as <unknown ...>, cut-short commands as <incomplete ...>.
     std::string logText() const;
 };

@@ -464,6 +464,8 @@ void App::flushOutput(Clock::time_point now)
         }
     }
     if (outHead_ == out_.size()) {
+        if (!out_.empty())
+            dirty_ = true;  // the state file shows queued=0 once all has left
         out_.clear();
         outHead_ = 0;
     } else if (outHead_ > 65536) {
@@ -498,6 +500,10 @@ int App::run()
         const std::string due = device_.tick(now);
         if (!due.empty() && queued() + due.size() <= kMaxQueued)
             out_ += due;
+        // The state file is current before the answer that follows from it
+        // leaves, so a test that has read an answer may read the state at once.
+        if (dirty_)
+            writeState();
         flushOutput(now);
         if (dirty_)
             writeState();

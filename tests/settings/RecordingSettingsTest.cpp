@@ -1,0 +1,125 @@
+// The recording selectors as the user drives them.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "settings/RecordingSettings.h"
+#include "settings/RecordingTables.h"
+#include "support/Form1Fixture.h"
+
+namespace zorv::test {
+namespace {
+
+class RecordingTest : public Form1Fixture {
+protected:
+    // The user picks an item from the list.
+    void Pick(QComboBox* box, const QString& text) {
+        const int index = box->findText(text);
+        if (index >= 0) box->setCurrentIndex(index);
+        else box->setEditText(text);
+        emit box->textActivated(text);
+    }
+};
+
+TEST(Tables, IntervalLabelsAndCodes) {
+    EXPECT_EQ(IntervalLabelOf(0), QStringLiteral("1min"));
+    EXPECT_EQ(IntervalLabelOf(14), QStringLiteral("30sec"));
+    EXPECT_EQ(IntervalLabelOf(15), QStringLiteral("???"));
+    EXPECT_EQ(IntervalLabelOf(-1), QStringLiteral("???"));
+    for (int i = 0; i < kIntervalCount; ++i) EXPECT_EQ(IntervalCodeOf(IntervalLabelOf(i)), kIntervalCodes[i]);
+    EXPECT_FALSE(IntervalCodeOf(QStringLiteral("7min")));
+}
+
+TEST_F(RecordingTest, SelectorsSendTheirCodes) {
+    struct Case {
+        QComboBox* Ui::TForm1::*box;
+        const char* text;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {&Ui::TForm1::ComboBox2, "10min", "jJ"},     {&Ui::TForm1::ComboBox2, "30min", "j^"},
+        {&Ui::TForm1::ComboBox2, "1sec", "ja"},      {&Ui::TForm1::ComboBox3, "Real(32Hz)", "i5"},
+        {&Ui::TForm1::ComboBox3, "1mTRC", "iF"},     {&Ui::TForm1::ComboBox3, "0.5秒", "i0"},
+        {&Ui::TForm1::ComboBox1, "07", "d07"},       {&Ui::TForm1::ComboBox5, "02", "02"},
+    };
+    Connect();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        port.ClearWrites();
+        Pick(ui().*c.box, QString::fromUtf8(c.text));
+        EXPECT_EQ(port.writes, std::vector<std::string>{c.sent});
+        EXPECT_EQ(state->PendingCommand1.View(), "p");
+        EXPECT_EQ(form->Timer1().Interval(), 0);
+        port.Receive("##");  // the answer and the status reply end the exchange
+        EXPECT_FALSE(port.Open());
+    }
+}
+
+TEST_F(RecordingTest, UnknownIntervalSendsNothing) {
+    Connect();
+    Pick(ui().ComboBox2, QStringLiteral("7min"));
+    EXPECT_TRUE(port.writes.empty());
+    EXPECT_EQ(state->IntervalLabel, QStringLiteral("7min"));
+}
+
+TEST_F(RecordingTest, TypingIsAChangeButProgramTextIsNot) {
+    Connect();
+    ui().ComboBox3->setEditText(QStringLiteral("8Hz"));  // the program writes: nothing sent
+    form->Status().HandleLine("@I=3");
+    EXPECT_TRUE(port.writes.empty());
+    ui().ComboBox3->lineEdit()->clear();
+    QTest::keyClicks(ui().ComboBox3->lineEdit(), QStringLiteral("8"));
+    EXPECT_EQ(port.writes, std::vector<std::string>{"i0"});
+    // While that exchange is under way, typing more sends nothing.
+    QTest::keyClicks(ui().ComboBox3->lineEdit(), QStringLiteral("Hz"));
+    QTest::keyClicks(ui().ComboBox2->lineEdit(), QStringLiteral("1"));
+    EXPECT_EQ(port.writes, std::vector<std::string>{"i0"});
+}
+
+TEST_F(RecordingTest, ThresholdAndModelWriteDuringAnExchange) {
+    Connect();
+    port.SetOpen(true);
+    Pick(ui().ComboBox1, QStringLiteral("12"));
+    Pick(ui().ComboBox5, QStringLiteral("20"));
+    EXPECT_EQ(port.writes, (std::vector<std::string>{"d12", "20"}));
+}
+
+TEST_F(RecordingTest, ModelWithoutLoggerSetsCountsPerG) {
+    const std::pair<const char*, int> cases[] = {{"02", 50}, {"00", 1}, {"20", 5}, {"50", 2}, {"10", 10}, {"7", 10}};
+    for (const auto& [text, counts] : cases) {
+        Pick(ui().ComboBox5, QString::fromLatin1(text));
+        EXPECT_EQ(state->CountsPerG, counts) << text;
+    }
+    EXPECT_TRUE(port.writes.empty());
+    ui().ComboBox5->setEditText(QStringLiteral("ComboBox5"));
+    emit ui().ComboBox5->textActivated(QStringLiteral("ComboBox5"));
+    EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("'ComboBox5' は整数ではありません")});
+    EXPECT_EQ(state->CountsPerG, 10);
+}
+
+TEST_F(RecordingTest, IntervalButtonStepsThroughTheMinutesWithoutGuard) {
+    const char* expected[] = {"2min", "3min", "4min", "5min", "10min", "15min", "20min", "30min", "1min"};
+    std::string codes;
+    for (const char* label : expected) {
+        ui().Button17->click();
+        EXPECT_EQ(ui().ComboBox2->currentText(), QString::fromLatin1(label));
+        codes += port.writes.back().substr(1);
+    }
+    EXPECT_EQ(codes, "BCDEJOT^A");
+    EXPECT_TRUE(state->PendingCommand1.Empty());
+    EXPECT_EQ(form->Timer1().Interval(), 2000);
+
+    // After the logger reported a seconds interval, the next press returns to 1min.
+    form->Status().HandleLine("@R=f");
+    ui().Button17->click();
+    EXPECT_EQ(port.writes.back(), "jA");
+}
+
+TEST_F(RecordingTest, ThresholdButtonWritesWithoutGuard) {
+    ui().Button9->click();
+    EXPECT_EQ(port.writes, std::vector<std::string>{"d10"});
+}
+
+}  // namespace
+}  // namespace zorv::test

@@ -1,0 +1,487 @@
+// The vlogger program end to end: started as a child process, talked to
+// through its pseudo-terminal, its system root and its control FIFO.
+#include "HostView.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+namespace hv = hostview;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kDeadline = 10s;
+
+int remainingMs(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left < 0 ? 0 : static_cast<int>(left);
+}
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+// Waits (bounded) until pred() holds; returns its last value.
+template <typename Pred>
+bool eventually(Pred pred, std::chrono::milliseconds limit = kDeadline)
+{
+    const auto deadline = Clock::now() + limit;
+    while (!pred()) {
+        if (Clock::now() >= deadline)
+            return pred();
+        poll(nullptr, 0, 5);
+    }
+    return true;
+}
+
+class Vlogger {
+public:
+    explicit Vlogger(std::vector<std::string> args)
+    {
+        int out[2], in[2];
+        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], STDIN_FILENO);
+            dup2(out[1], STDOUT_FILENO);
+            std::vector<char*> argv;
+            std::string path = VLOGGER_PATH;
+            argv.push_back(path.data());
+            for (std::string& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(path.c_str(), argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        close(in[0]);
+        stdout_ = out[0];
+        stdin_ = in[1];
+        const auto deadline = Clock::now() + kDeadline;
+        while (pty_.empty()) {
+            const std::string line = readStdoutLine(deadline);
+            if (line.empty())
+                break;
+            if (line.rfind("ZORV_SYSROOT=", 0) == 0)
+                root_ = line.substr(13);
+            else if (line.rfind("PTY=", 0) == 0)
+                pty_ = line.substr(4);
+        }
+    }
+    Vlogger(const Vlogger&) = delete;
+    Vlogger& operator=(const Vlogger&) = delete;
+
+    ~Vlogger()
+    {
+        closePort();
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        for (int fd : {stdout_, stdin_})
+            if (fd >= 0)
+                close(fd);
+        std::error_code ec;
+        if (!root_.empty() && root_.string().find("vlogger") != std::string::npos)
+            fs::remove_all(root_, ec);
+    }
+
+    bool started() const { return !root_.empty() && !pty_.empty(); }
+    const fs::path& root() const { return root_; }
+    const std::string& pty() const { return pty_; }
+    pid_t pid() const { return pid_; }
+
+    // Opens the port as the host does: by the /dev entry of the system root, raw.
+    bool openPort()
+    {
+        closePort();
+        port_ = open((root_ / "dev/ttyUSB0").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (port_ < 0)
+            return false;
+        termios tio{};
+        tcgetattr(port_, &tio);
+        cfmakeraw(&tio);
+        cfsetispeed(&tio, B115200);
+        cfsetospeed(&tio, B115200);
+        tcsetattr(port_, TCSANOW, &tio);
+        tcflush(port_, TCIFLUSH);
+        return true;
+    }
+    void closePort()
+    {
+        if (port_ >= 0)
+            close(port_);
+        port_ = -1;
+    }
+
+    void write(std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            const ssize_t n = ::write(port_, bytes.data(), bytes.size());
+            if (n <= 0)
+                return;
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+    }
+
+    // Reads until the received text ends with `end` (or the deadline passes).
+    std::string readUntil(std::string_view end, std::chrono::milliseconds limit = kDeadline)
+    {
+        std::string got;
+        const auto deadline = Clock::now() + limit;
+        while (got.size() < end.size() || got.compare(got.size() - end.size(), end.size(), end) != 0) {
+            pollfd p{port_, POLLIN, 0};
+            const int ms = remainingMs(deadline);
+            if (ms == 0 || poll(&p, 1, ms) <= 0)
+                break;
+            char buf[4096];
+            const ssize_t n = read(port_, buf, sizeof buf);
+            if (n > 0)
+                got.append(buf, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
+
+    std::string exchange(std::string_view command)
+    {
+        write(command);
+        return readUntil("#");
+    }
+
+    void control(const std::string& line)
+    {
+        const int fd = open((root_ / "control").c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        const std::string text = line + "\n";
+        ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(fd);
+    }
+
+    std::string state(const std::string& key) const
+    {
+        const std::string s = "\n" + readFile(root_ / "state");
+        const auto p = s.find("\n" + key + "=");
+        if (p == std::string::npos)
+            return "<none>";
+        const auto b = p + key.size() + 2;
+        return s.substr(b, s.find('\n', b) - b);
+    }
+
+    void closeStdin()
+    {
+        close(stdin_);
+        stdin_ = -1;
+    }
+
+    // Waits (bounded) for the process to end; returns its exit status or -1.
+    int waitExit()
+    {
+        int status = 0;
+        const bool done = eventually([&] {
+            const pid_t r = waitpid(pid_, &status, WNOHANG);
+            return r == pid_;
+        });
+        if (!done)
+            return -1;
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+private:
+    std::string readStdoutLine(Clock::time_point deadline)
+    {
+        std::string line;
+        char c = 0;
+        while (true) {
+            pollfd p{stdout_, POLLIN, 0};
+            const int ms = remainingMs(deadline);
+            if (ms == 0 || poll(&p, 1, ms) <= 0 || read(stdout_, &c, 1) != 1)
+                return {};
+            if (c == '\n')
+                return line;
+            line += c;
+        }
+    }
+
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int stdout_ = -1, stdin_ = -1, port_ = -1;
+    fs::path root_;
+    std::string pty_;
+};
+
+TEST(VloggerProcess, PresentsTheLoggerInAMiniatureSysfs)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* vendor;
+        const char* product;
+        const char* serial;
+        const char* driver;
+    } cases[] = {
+        {{"--unpaced"}, "0fe3\n", "6002\n", "00000001\n", "ftdi_sio"},
+        {{"--unpaced", "--vendor", "0403", "--product", "6001", "--serial", "FTDI0001"}, "0403\n", "6001\n", "FTDI0001\n", "ftdi_sio"},
+        {{"--unpaced", "--vendor", "067B", "--product", "2303", "--driver", "pl2303"}, "067b\n", "2303\n", "00000001\n", "pl2303"},
+    };
+    for (const auto& c : cases) {
+        Vlogger v(c.args);
+        ASSERT_TRUE(v.started());
+        const fs::path usb = v.root() / "sys/bus/usb/devices/1-1";
+        const fs::path port = usb / "1-1:1.0/ttyUSB0";
+        EXPECT_EQ(readFile(usb / "idVendor"), c.vendor);
+        EXPECT_EQ(readFile(usb / "idProduct"), c.product);
+        EXPECT_EQ(readFile(usb / "serial"), c.serial);
+        std::error_code ec;
+        EXPECT_EQ(fs::canonical(port / "driver", ec), fs::canonical(v.root() / "sys/bus/usb-serial/drivers" / c.driver));
+        EXPECT_EQ(fs::read_symlink(port / "driver").filename(), c.driver);
+        EXPECT_EQ(fs::canonical(v.root() / "sys/class/tty/ttyUSB0/device", ec), fs::canonical(port));
+        EXPECT_EQ(fs::canonical(port / "tty/ttyUSB0/device", ec), fs::canonical(port));
+        EXPECT_EQ(fs::read_symlink(v.root() / "dev/ttyUSB0"), fs::path(v.pty()));
+        EXPECT_TRUE(fs::is_fifo(v.root() / "control"));
+    }
+}
+
+TEST(VloggerProcess, AnswersInformationAndStatusOnThePty)
+{
+    Vlogger v({"--unpaced"});
+    ASSERT_TRUE(v.started());
+    ASSERT_TRUE(v.openPort());
+
+    std::string tail;
+    const auto info = hv::lines(v.exchange("m"), &tail);
+    EXPECT_EQ(tail, "#");
+    EXPECT_EQ(std::count_if(info.begin(), info.end(), hv::firmwareMarker), 1);
+    EXPECT_EQ(hv::only(hv::statusLines(v.exchange("m")), 'G'), "@G=1 ZORV QRD-10");
+
+    const auto s = hv::statusLines(v.exchange("p"));
+    for (char key : std::string("AFLGgRIDdCMYBWTws"))
+        EXPECT_GE(s.count(key), 1u) << "@" << key;
+    const std::string t = hv::only(s, 'T');
+    EXPECT_EQ(t.substr(hv::eqPos(t) + 4, 2), "10");
+    EXPECT_EQ(hv::unitNumber(hv::only(s, 'M')), "01");
+}
+
+TEST(VloggerProcess, SettingsOverTheWireShowInTheNextStatus)
+{
+    Vlogger v({"--unpaced"});
+    ASSERT_TRUE(v.started());
+    ASSERT_TRUE(v.openPort());
+    const struct {
+        const char* command;
+        char key;
+        int offset;  // from e
+        const char* expected;
+    } cases[] = {
+        {"i5", 'I', 1, "5"}, {"j^", 'R', 1, "^"}, {"d12", 'd', 1, "12"}, {"50", 'T', 4, "50"},
+        {"N07", 'M', 4, "07"}, {"w33", 'w', 2, "33"}, {"L-03", 'L', 4, "-03"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(v.exchange(c.command).substr(0, 3), "OK ") << c.command;
+        const std::string l = hv::only(hv::statusLines(v.exchange("p")), c.key);
+        EXPECT_EQ(hv::from(l, hv::eqPos(l) + c.offset), c.expected) << c.command;
+    }
+    // "@D" keeps its digits at e+1 and e+3.
+    const std::string d = hv::only(hv::statusLines(v.exchange("p")), 'D');
+    EXPECT_EQ((std::string{hv::at(d, hv::eqPos(d) + 1), hv::at(d, hv::eqPos(d) + 3)}), "12");
+    // The variable-length value waits for the idle gap when nothing follows it.
+    EXPECT_EQ(v.exchange("Ox-12"), "OK Ox-12\r\n#");
+}
+
+TEST(VloggerProcess, TranscriptKeepsTheExactBytesAndTheCommands)
+{
+    Vlogger v({"--unpaced"});
+    ASSERT_TRUE(v.started());
+    ASSERT_TRUE(v.openPort());
+    const std::string sent[] = {"m", "p", "i5", "s2026/12/13 23:07:20", "t", "OY-12", "\x06", "K"};
+    std::string all;
+    for (const std::string& s : sent) {
+        all += s;
+        if (s == "\x06" || s == "K") {
+            v.write(s);  // no answer to these
+        } else {
+            v.exchange(s);
+        }
+    }
+    v.exchange("e");
+    all += "e";
+    EXPECT_TRUE(eventually([&] { return readFile(v.root() / "transcript") == all; }))
+        << readFile(v.root() / "transcript");
+    EXPECT_EQ(readFile(v.root() / "transcript.log"),
+              "m\np\ni5\ns2026/12/13 23:07:20\nt\nOY-12\n<ACK>\n<unknown K>\ne\n");
+}
+
+TEST(VloggerProcess, UnplugAndPlugRemoveAndRestoreThePortEntry)
+{
+    Vlogger v({"--unpaced"});
+    ASSERT_TRUE(v.started());
+    const fs::path cls = v.root() / "sys/class/tty/ttyUSB0";
+    const fs::path dev = v.root() / "dev/ttyUSB0";
+    auto present = [](const fs::path& p) { return fs::is_symlink(fs::symlink_status(p)); };
+    ASSERT_TRUE(present(cls) && present(dev));
+
+    v.control("unplug");
+    EXPECT_TRUE(eventually([&] { return !present(cls) && !present(dev); }));
+    EXPECT_TRUE(fs::exists(v.root() / "sys/bus/usb/devices/1-1/idVendor")) << "the device's own entry stays";
+    EXPECT_EQ(v.state("plugged"), "0");
+    EXPECT_TRUE(fs::exists(v.pty())) << "the pty stays alive";
+
+    v.control("plug");
+    EXPECT_TRUE(eventually([&] { return present(cls) && present(dev); }));
+    EXPECT_EQ(fs::read_symlink(dev), fs::path(v.pty()));
+    ASSERT_TRUE(v.openPort());
+    EXPECT_EQ(v.exchange("o"), "OK o\r\n#");
+}
+
+TEST(VloggerProcess, RecordsWhetherTheHostAcknowledgedAnEnq)
+{
+    Vlogger v({"--unpaced"});
+    ASSERT_TRUE(v.started());
+    ASSERT_TRUE(v.openPort());
+    v.control("enq");
+    ASSERT_TRUE(eventually([&] { return v.state("enq_armed") == "1"; }));
+    const std::string answer = v.exchange("f");
+    EXPECT_EQ(answer, "\x05OK f\r\n#");
+    EXPECT_EQ(v.state("enq_pending"), "1");
+    v.write("\x06");
+    EXPECT_TRUE(eventually([&] { return v.state("acks") == "1"; }));
+    EXPECT_EQ(v.state("enq_pending"), "0");
+
+    Vlogger onConnect({"--unpaced", "--enq-on-connect"});
+    ASSERT_TRUE(onConnect.openPort());
+    EXPECT_EQ(onConnect.exchange("m").front(), '\x05');
+}
+
+TEST(VloggerProcess, ControlSendSilentAndSet)
+{
+    Vlogger v({"--unpaced"});
+    ASSERT_TRUE(v.started());
+    ASSERT_TRUE(v.openPort());
+    v.control("send AB\\x05CD\\r\\n#");
+    EXPECT_EQ(v.readUntil("#"), "AB\x05" "CD\r\n#");
+
+    v.control("set count -5");
+    ASSERT_TRUE(eventually([&] { return v.state("count") == "-5"; }));
+    EXPECT_EQ(hv::recordCount(hv::only(hv::statusLines(v.exchange("p")), 'C')).first, "-5");
+
+    v.control("silent on");
+    ASSERT_TRUE(eventually([&] { return v.state("silent") == "1"; }));
+    v.write("m");
+    EXPECT_TRUE(eventually([&] { return v.state("commands") == "2"; }));
+    v.control("silent off");
+    ASSERT_TRUE(eventually([&] { return v.state("silent") == "0"; }));
+    EXPECT_EQ(v.exchange("#"), "#") << "nothing was answered while silent";
+}
+
+TEST(VloggerProcess, SurvivesThePortBeingClosedAndReopened)
+{
+    Vlogger v({});  // paced, as in the demo
+    ASSERT_TRUE(v.started());
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(v.openPort());
+        std::string tail;
+        hv::lines(v.exchange("p"), &tail);
+        EXPECT_EQ(tail, "#") << "round " << i;
+        v.closePort();
+    }
+    // An answer that arrives while the port is closed waits for the next opener
+    // (who flushes it, as the host does on connect).
+    ASSERT_TRUE(v.openPort());
+    v.write("m");
+    v.closePort();
+    EXPECT_TRUE(eventually([&] { return v.state("last_command") == "m" && v.state("queued") == "0"; }));
+    ASSERT_TRUE(v.openPort());
+    EXPECT_EQ(v.exchange("z1"), "OK z1\r\n#");
+}
+
+TEST(VloggerProcess, HostileBytesNeitherCrashNorStopIt)
+{
+    Vlogger v({"--unpaced"});
+    ASSERT_TRUE(v.started());
+    ASSERT_TRUE(v.openPort());
+    std::string noise;
+    for (int i = 0; i < 8192; ++i) {
+        const char c = static_cast<char>((i * 2654435761u) >> 24);
+        if (c != '#' && c != 'C' && c != 'D' && c != 'G' && c != 'x')  // keep the answers short
+            noise += c;
+    }
+    v.write(noise);
+    v.readUntil("never", 300ms);  // drain whatever the noise caused
+    v.write("#");
+    v.readUntil("#", 1s);
+    EXPECT_TRUE(eventually([&] { return v.state("last_command") == "#"; }));
+    EXPECT_EQ(v.exchange("q7"), "OK q7\r\n#");
+    EXPECT_EQ(kill(v.pid(), 0), 0);
+}
+
+TEST(VloggerProcess, RemovesItsRootWhenItEnds)
+{
+    struct Ending {
+        const char* name;
+        std::vector<std::string> args;
+        std::function<void(Vlogger&)> end;
+    };
+    const Ending endings[] = {
+        {"SIGTERM", {}, [](Vlogger& v) { kill(v.pid(), SIGTERM); }},
+        {"SIGINT", {}, [](Vlogger& v) { kill(v.pid(), SIGINT); }},
+        {"quit", {}, [](Vlogger& v) { v.control("quit"); }},
+        {"stdin end of file", {"--exit-on-stdin-eof"}, [](Vlogger& v) { v.closeStdin(); }},
+    };
+    for (const Ending& e : endings) {
+        Vlogger v(e.args);
+        ASSERT_TRUE(v.started()) << e.name;
+        const fs::path root = v.root();
+        ASSERT_TRUE(fs::exists(root / "sys")) << e.name;
+        e.end(v);
+        EXPECT_EQ(v.waitExit(), 0) << e.name;
+        EXPECT_FALSE(fs::exists(root)) << e.name;
+    }
+}
+
+TEST(VloggerProcess, GivenRootMustBeFreshAndIsUsedAsIs)
+{
+    const fs::path base = fs::temp_directory_path() / ("vlogger-test-" + std::to_string(getpid()));
+    fs::remove_all(base);
+    fs::create_directories(base / "busy");
+    std::ofstream(base / "busy/keep.txt") << "mine";
+
+    Vlogger refused({"--root", (base / "busy").string()});
+    EXPECT_FALSE(refused.started());
+    EXPECT_EQ(refused.waitExit(), 1);
+    EXPECT_EQ(readFile(base / "busy/keep.txt"), "mine");
+
+    {
+        Vlogger v({"--unpaced", "--root", (base / "fresh").string()});
+        ASSERT_TRUE(v.started());
+        EXPECT_EQ(fs::canonical(v.root()), fs::canonical(base / "fresh"));
+        ASSERT_TRUE(v.openPort());
+        EXPECT_EQ(v.exchange("Z"), "OK Z\r\n#");
+        kill(v.pid(), SIGTERM);
+        EXPECT_EQ(v.waitExit(), 0);
+    }
+    EXPECT_FALSE(fs::exists(base / "fresh"));
+    fs::remove_all(base);
+}
+
+}  // namespace
