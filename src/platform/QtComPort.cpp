@@ -88,7 +88,8 @@ void QtComPort::SetOpen(bool open) {
     port_.setDataTerminalReady(true);
     port_.setRequestToSend(false);
     port_.clearError();
-
+    // A closed port receives nothing: drop what the driver kept meanwhile.
+    port_.clear(QSerialPort::Input);
     unreadAnnounced_ = 0;
 }
 

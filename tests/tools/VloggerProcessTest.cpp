@@ -114,7 +114,7 @@ public:
     pid_t pid() const { return pid_; }
 
     // Opens the port as the host does: by the /dev entry of the system root, raw.
-    bool openPort()
+    bool openPort(bool flush = true)
     {
         closePort();
         port_ = open((root_ / "dev/ttyUSB0").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -126,7 +126,8 @@ public:
         cfsetispeed(&tio, B115200);
         cfsetospeed(&tio, B115200);
         tcsetattr(port_, TCSANOW, &tio);
-        tcflush(port_, TCIFLUSH);
+        if (flush)
+            tcflush(port_, TCIFLUSH);
         return true;
     }
     void closePort()
@@ -405,12 +406,21 @@ TEST(VloggerProcess, SurvivesThePortBeingClosedAndReopened)
         EXPECT_EQ(tail, "#") << "round " << i;
         v.closePort();
     }
-    // An answer that arrives while the port is closed waits for the next opener
-    // (who flushes it, as the host does on connect).
+    // An answer written while the port is closed waits for the next opener.
     ASSERT_TRUE(v.openPort());
     v.write("m");
     v.closePort();
     EXPECT_TRUE(eventually([&] { return v.state("last_command") == "m" && v.state("queued") == "0"; }));
+    ASSERT_TRUE(v.openPort(/*flush=*/false));
+    std::string tail;
+    const auto info = hv::lines(v.readUntil("#"), &tail);
+    EXPECT_EQ(tail, "#");
+    ASSERT_FALSE(info.empty());
+    EXPECT_EQ(info[0], "ZORV QRD-10 DATA LOGGER");
+    // The host flushes on connect; then the next exchange is clean.
+    v.write("m");
+    v.closePort();
+    EXPECT_TRUE(eventually([&] { return v.state("commands") == "7" && v.state("queued") == "0"; }));
     ASSERT_TRUE(v.openPort());
     EXPECT_EQ(v.exchange("z1"), "OK z1\r\n#");
 }

@@ -1,0 +1,142 @@
+// Start-up of the main window: placement, compact size, lists, design state.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+#include "app/FixedBuffer.h"
+#include "support/Form1Fixture.h"
+
+namespace zorv::test {
+namespace {
+
+TEST(Placement, ByScreenSize) {
+    struct Case {
+        QSize screen;
+        QPoint topLeft;
+    };
+    const Case cases[] = {
+        {{1024, 800}, {128, 100}}, {{1023, 800}, {63, 100}}, {{1280, 799}, {160, 10}}, {{640, 480}, {40, 10}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormPlacement(c.screen), c.topLeft) << c.screen.width() << "x" << c.screen.height();
+}
+
+TEST(FixedBuffer, CutsTextToFit) {
+    FixedBuffer<20> slot;
+    slot.Assign("l12345678901234567890");
+    EXPECT_EQ(slot.View(), "l123456789012345678");
+    EXPECT_EQ(slot[19], '\0');
+    FixedBuffer<5> small;
+    small.Assign("pppppp");
+    EXPECT_EQ(small.View(), "pppp");
+    small.Clear();
+    EXPECT_TRUE(small.Empty());
+}
+
+TEST(SharedStateStart, InitialValues) {
+    SharedState s;
+    EXPECT_EQ(s.HandshakeDone + s.DeviceReady + s.AutoConnectDone + s.RefreshAfterConnect + s.FirmwareUpdatable +
+                  s.ModelCode + s.LineLength + s.CaptureRow + s.FirmwareActive + s.MonitorMode + s.DownloadActive +
+                  s.StatusRefreshDue + s.MonitorRequestOpen + s.WakeArmed + s.IntervalIndex + s.FastSampling +
+                  s.ThresholdDetectOn + s.RecordCount + s.ReservationState + s.LineTotal + s.CaptureColumn +
+                  s.CaptureRowsWanted + s.FirmwareLine + s.SavedTimerInterval + s.SavedFormHeight + s.CompactHeight,
+              0);
+    EXPECT_EQ(s.KeyQueuePos, -1);
+    EXPECT_EQ(s.CountsPerG, 10);
+    EXPECT_EQ(s.VersionText, QStringLiteral(" QRD Updater 1.00"));
+    EXPECT_EQ(s.WakeTime, 0.0);
+    EXPECT_EQ(s.NowValue, 0.0);
+    EXPECT_EQ(s.DownloadStart, 0.0);
+    EXPECT_EQ(s.DownloadElapsed, 0.0);
+    EXPECT_EQ(s.RecordLines.size(), 72020u);
+    EXPECT_TRUE(std::all_of(s.RecordLines.begin(), s.RecordLines.end(), [](auto& l) { return l.empty(); }));
+    EXPECT_EQ(s.CaptureRows->size(), 72020u);
+    EXPECT_TRUE(s.PendingCommand1.Empty() && s.PendingCommand2.Empty() && s.PendingCommand3.Empty());
+    EXPECT_EQ(s.PendingCommand1.size(), 20u);
+    EXPECT_EQ(s.PendingCommand2.size(), 5u);
+    EXPECT_EQ(s.PendingCommand3.size(), 7u);
+    EXPECT_EQ(s.MonitorCommand.size(), 12u);
+    EXPECT_EQ(s.KeyQueue.size(), 16u);
+    EXPECT_EQ(s.LineBuffer.size(), 128u);
+    EXPECT_TRUE(std::all_of(s.KeyQueue.bytes.begin(), s.KeyQueue.bytes.end(), [](char c) { return c == 0; }));
+    EXPECT_TRUE(s.NowText.isEmpty() && s.IntervalLabel.isEmpty() && s.ReservationText.isEmpty() &&
+                s.DataSourceTitle.isEmpty() && s.MonitorTemperature.isEmpty());
+}
+
+using MainWindowTest = Form1Fixture;
+
+TEST_F(MainWindowTest, FormCreateCompactsAndPlaces) {
+    EXPECT_EQ(form->Width(), 366);
+    EXPECT_EQ(form->Height(), 372);
+    EXPECT_EQ(state->CompactHeight, 372);
+    EXPECT_EQ(form->pos(), QPoint(160, 128));
+    form->show();
+    EXPECT_EQ(form->frameGeometry().size(), QSize(366, 372));
+
+    ui().Label20->clicked();
+    EXPECT_EQ(form->Height(), 532);
+    EXPECT_EQ(ui().Label20->text(), QStringLiteral("↑"));
+    ui().Label20->clicked();
+    EXPECT_EQ(form->Height(), 372);
+    EXPECT_EQ(ui().Label20->text(), QStringLiteral("↓"));
+}
+
+TEST_F(MainWindowTest, ChoiceLists) {
+    EXPECT_EQ(ui().ComboBox1->count(), 99);
+    EXPECT_EQ(ui().ComboBox1->itemText(0), QStringLiteral("00"));
+    EXPECT_EQ(ui().ComboBox1->itemText(9), QStringLiteral("09"));
+    EXPECT_EQ(ui().ComboBox1->itemText(98), QStringLiteral("98"));
+    EXPECT_EQ(ui().ComboBox1->currentText(), QStringLiteral("10"));
+    EXPECT_EQ(ui().ComboBox2->count(), 15);
+    EXPECT_EQ(ui().ComboBox2->currentText(), QStringLiteral("10min"));
+    EXPECT_EQ(ui().ComboBox3->count(), 14);
+    EXPECT_EQ(ui().ComboBox3->currentText(), QStringLiteral("R"));
+    EXPECT_EQ(ui().ComboBox4->count(), 3);
+    EXPECT_EQ(ui().ComboBox4->itemText(2), QStringLiteral("予約開始"));
+    EXPECT_EQ(ui().ComboBox4->currentText(), QStringLiteral("記録開始"));
+    EXPECT_EQ(ui().ComboBox5->count(), 5);
+    EXPECT_EQ(ui().ComboBox5->currentText(), QStringLiteral("ComboBox5"));
+}
+
+TEST_F(MainWindowTest, StateAfterFormCreate) {
+    EXPECT_EQ(state->IntervalCodes, "ABCDEJOT^abcdef");
+    EXPECT_EQ(state->KeyQueuePos, -1);
+    EXPECT_EQ(state->Registry, &catalog);
+    EXPECT_EQ(ui().UpDown1->maximum(), 100);
+    for (QWidget* hidden : {static_cast<QWidget*>(ui().Button22), static_cast<QWidget*>(ui().ProgressBar1),
+                            static_cast<QWidget*>(ui().Button45), static_cast<QWidget*>(ui().Button37),
+                            static_cast<QWidget*>(ui().TrackBar1), static_cast<QWidget*>(ui().Button11)})
+        EXPECT_FALSE(hidden->isVisibleTo(form.get())) << hidden->objectName().toStdString();
+    EXPECT_EQ(form->Timer1().Interval(), 2000);
+}
+
+// Every control the program's handlers name exists under its design name.
+TEST_F(MainWindowTest, EveryControlExistsUnderItsDesignName) {
+    auto expect = [this](const char* prefix, std::initializer_list<int> numbers, auto* kind) {
+        using Kind = std::remove_pointer_t<decltype(kind)>;
+        for (int n : numbers) {
+            const QString name = QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n);
+            EXPECT_NE(form->findChild<Kind*>(name), nullptr) << name.toStdString();
+        }
+    };
+    std::initializer_list<int> buttons = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
+                                          19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36,
+                                          37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52};
+    expect("Button", buttons, static_cast<QPushButton*>(nullptr));
+    expect("Label", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                     21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40},
+           static_cast<QLabel*>(nullptr));
+    expect("Edit", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, static_cast<QLineEdit*>(nullptr));
+    expect("ComboBox", {1, 2, 3, 4, 5}, static_cast<QComboBox*>(nullptr));
+    expect("CheckBox", {1, 2}, static_cast<QCheckBox*>(nullptr));
+    expect("TrackBar", {1, 2, 3}, static_cast<QSlider*>(nullptr));
+    for (int n : {17, 19, 20, 22, 25, 26, 30, 36})
+        EXPECT_NE(form->findChild<ClickLabel*>(QStringLiteral("Label%1").arg(n)), nullptr) << n;
+}
+
+}  // namespace
+}  // namespace zorv::test
