@@ -151,26 +151,37 @@ TEST(SysfsPortCatalog, UsbIdsAboveTheRootAreNotRead) {
     EXPECT_FALSE(catalog.DevicePortName(kLoggerDevice).has_value());
 }
 
-TEST(SysfsPortCatalog, AcceptsAFlatTreeWithPlainClassDirectories) {
-    // The simplest tree: class/tty/<name> a directory whose device link leads
-    // to the usb-serial port below its USB device.
-    FakeSysfs sys;
-    const fs::path usb = sys.Root() / "sys/bus/usb/devices/1-1";
-    fs::create_directories(usb / "1-1:1.0/ttyUSB0");
-    FakeSysfs::Write(usb / "idVendor", "0FE3\n");
-    FakeSysfs::Write(usb / "idProduct", "6002\n");
-    FakeSysfs::Write(usb / "serial", "00000001\n");
-    fs::create_directories(sys.Root() / "sys/bus/usb-serial/drivers/ftdi_sio");
-    fs::create_directory_symlink("../../../../../usb-serial/drivers/ftdi_sio", usb / "1-1:1.0/ttyUSB0/driver");
-    fs::create_directories(sys.Root() / "sys/class/tty/ttyUSB0");
-    fs::create_directory_symlink("../../../bus/usb/devices/1-1/1-1:1.0/ttyUSB0",
-                                 sys.Root() / "sys/class/tty/ttyUSB0/device");
+TEST(SysfsPortCatalog, AcceptsTreesBuiltUnderBusUsbDevices) {
+    // Smaller trees than the kernel's: the USB device as a plain directory
+    // under bus/usb/devices, reached from class/tty either through a plain
+    // directory with a device link or through a link into the port's tty dir.
+    for (const bool classIsLink : {false, true}) {
+        SCOPED_TRACE(classIsLink ? "class entry is a link" : "class entry is a directory");
+        FakeSysfs sys;
+        const fs::path usb = sys.Root() / "sys/bus/usb/devices/1-1";
+        const fs::path portDir = usb / "1-1:1.0/ttyUSB0";
+        fs::create_directories(portDir / "tty/ttyUSB0");
+        FakeSysfs::Write(usb / "idVendor", "0FE3\n");
+        FakeSysfs::Write(usb / "idProduct", "6002\n");
+        FakeSysfs::Write(usb / "serial", "00000001\n");
+        fs::create_directories(sys.Root() / "sys/bus/usb-serial/drivers/ftdi_sio");
+        fs::create_directory_symlink("../../../../../usb-serial/drivers/ftdi_sio", portDir / "driver");
+        if (classIsLink) {
+            fs::create_directory_symlink("../..", portDir / "tty/ttyUSB0/device");
+            fs::create_directory_symlink("../../bus/usb/devices/1-1/1-1:1.0/ttyUSB0/tty/ttyUSB0",
+                                         sys.Root() / "sys/class/tty/ttyUSB0");
+        } else {
+            fs::create_directories(sys.Root() / "sys/class/tty/ttyUSB0");
+            fs::create_directory_symlink("../../../bus/usb/devices/1-1/1-1:1.0/ttyUSB0",
+                                         sys.Root() / "sys/class/tty/ttyUSB0/device");
+        }
 
-    SysfsPortCatalog catalog(sys.Root());
-    const auto map = catalog.SerialPortMap();
-    ASSERT_EQ(map.size(), 1u);
-    EXPECT_TRUE(map[0].virtualComPort);
-    EXPECT_EQ(catalog.DevicePortName(kLoggerDevice), Dev(sys, "ttyUSB0"));
+        SysfsPortCatalog catalog(sys.Root());
+        const auto map = catalog.SerialPortMap();
+        ASSERT_EQ(map.size(), 1u);
+        EXPECT_TRUE(map[0].virtualComPort);
+        EXPECT_EQ(catalog.DevicePortName(kLoggerDevice), Dev(sys, "ttyUSB0"));
+    }
 }
 
 TEST(SysfsPortCatalog, DetailsGiveDriverAndUsbIdsOfEachPort) {

@@ -1,0 +1,123 @@
+// Recording settings and the status display against the virtual logger:
+// what the user changes goes out on the wire, and what the logger then
+// reports is what the window shows.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+
+#include "app/SharedState.h"
+#include "app/TForm1.h"
+#include "integration/VirtualLogger.h"
+#include "platform/QtComPort.h"
+#include "platform/SysfsPortCatalog.h"
+#include "support/Form1Fixture.h"
+
+namespace zorv::test {
+namespace {
+
+class SettingsIntegration : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(logger.Started());
+        for (const char* setting :
+             {"unit 42", "model 20", "threshold 37", "count 345", "capacity 64000", "year 2031", "hazard -7",
+              "gravity 1", "endless 0", "hz100 1", "display -12", "df 3", "adjx 4", "adjy -5", "adjz 6",
+              "lvalue 9", "buzzer 1", "running 0", "wait 7", "sampling 2", "interval c"})
+            logger.Control(QStringLiteral("set ") + setting);
+        catalog = std::make_unique<SysfsPortCatalog>(logger.Root().toStdString());
+        form = std::make_unique<TForm1>(
+            TForm1::Dependencies{state, port, *catalog, dialogs, [] { return QDateTime::currentDateTime(); },
+                                 [] { return QSize(1280, 1024); }});
+        ASSERT_TRUE(Idle());
+        ASSERT_TRUE(logger.WaitForTranscript("mmpp"));
+    }
+    void TearDown() override {
+        form.reset();
+        EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+    }
+
+    bool Idle() {
+        return WaitUntil([&] {
+            return form->ui().Button4->text() == QStringLiteral("接続") && !port.Open() &&
+                   form->Timer1().Interval() == 1000;
+        });
+    }
+    void Pick(QComboBox* box, const QString& text) {
+        box->setCurrentIndex(box->findText(text));
+        emit box->textActivated(text);
+    }
+    Ui::TForm1& ui() { return form->ui(); }
+
+    VirtualLogger logger;
+    SharedState state;
+    QtComPort port{[] { return std::optional<std::string>(); }};
+    RecordingDialogs dialogs;
+    std::unique_ptr<SysfsPortCatalog> catalog;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(SettingsIntegration, StatusFillsEveryStatusControl) {
+    EXPECT_EQ(ui().Label18->text(), QStringLiteral("42"));
+    EXPECT_EQ(ui().ComboBox5->currentText(), QStringLiteral("20"));
+    EXPECT_EQ(state.CountsPerG, 5);
+    EXPECT_EQ(ui().ComboBox3->currentText(), QStringLiteral("8Hz"));
+    EXPECT_EQ(ui().ComboBox2->currentText(), QStringLiteral("10sec"));
+    EXPECT_EQ(state.IntervalIndex, 11);
+    EXPECT_EQ(ui().ComboBox1->currentText(), QStringLiteral("37"));
+    EXPECT_EQ(ui().Label13->text(), QStringLiteral("345"));
+    EXPECT_EQ(state.RecordCount, 345);
+    EXPECT_EQ(ui().Label39->text(), QStringLiteral("64000"));
+    EXPECT_EQ(ui().Label15->text(), QStringLiteral("2031"));
+    EXPECT_EQ(ui().Edit1->text(), QStringLiteral("-07"));
+    EXPECT_EQ(ui().Edit2->text(), QStringLiteral("ON"));
+    EXPECT_EQ(ui().Edit6->text(), QStringLiteral("OFF"));
+    EXPECT_EQ(ui().Edit7->text(), QStringLiteral("ON"));
+    EXPECT_EQ(ui().Edit8->text(), QStringLiteral("-12"));
+    EXPECT_EQ(ui().Edit11->text(), QStringLiteral(" 03"));
+    EXPECT_EQ(ui().Edit15->text(), QStringLiteral(" 04"));
+    EXPECT_EQ(ui().Edit16->text(), QStringLiteral("-05"));
+    EXPECT_EQ(ui().Edit17->text(), QStringLiteral(" 06"));
+    EXPECT_EQ(ui().Edit14->text(), QStringLiteral("09"));
+    EXPECT_EQ(ui().Label19->text(), QStringLiteral("BZ-OFF"));
+    EXPECT_EQ(ui().Label31->text(), QStringLiteral("07"));
+    EXPECT_EQ(ui().ComboBox4->currentText(), QStringLiteral("Sleep"));
+    EXPECT_FALSE(ui().CheckBox2->isChecked());
+    EXPECT_EQ(ui().Edit12->text(), QStringLiteral("0"));
+    EXPECT_FALSE(ui().Label33->text().isEmpty());
+    EXPECT_NE(ui().Label33->text(), QStringLiteral("-----"));
+    EXPECT_EQ(state.FirmwareUpdatable, 1);
+    EXPECT_TRUE(ui().Button39->isVisibleTo(form.get()));
+}
+
+TEST_F(SettingsIntegration, EverySettingRoundTrips) {
+    struct Case {
+        QComboBox* Ui::TForm1::*box;
+        const char* pick;
+        const char* wire;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {&Ui::TForm1::ComboBox3, "Real(32Hz)", "i5p", "Real(32Hz)"},
+        {&Ui::TForm1::ComboBox2, "1sec", "jap", "1sec"},
+        {&Ui::TForm1::ComboBox1, "12", "d12p", "12"},
+        {&Ui::TForm1::ComboBox5, "50", "50p", "50"},
+    };
+    std::string wire = "mmpp";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pick);
+        Pick(ui().*c.box, QString::fromLatin1(c.pick));
+        wire += c.wire;
+        ASSERT_TRUE(logger.WaitForTranscript(wire));
+        ASSERT_TRUE(Idle());  // the exchange ended and polling runs again at 1000 ms
+        EXPECT_EQ((ui().*c.box)->currentText(), QString::fromLatin1(c.shown));
+    }
+    EXPECT_EQ(state.CountsPerG, 2);
+
+    ui().Button17->click();  // from 1sec the stepping button goes back to 1min
+    wire += "jA";
+    ASSERT_TRUE(logger.WaitForTranscript(wire));
+    EXPECT_EQ(ui().ComboBox2->currentText(), QStringLiteral("1min"));
+}
+
+}  // namespace
+}  // namespace zorv::test

@@ -1,0 +1,68 @@
+#pragma once
+// Runs the virtual logger as a child process for a test: its system root, its
+// control channel and the transcript of every byte the host sent.
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <functional>
+#include <string>
+
+namespace zorv::test {
+
+// Processes events until `done` holds or `ms` pass; true when it holds.
+inline bool WaitUntil(const std::function<bool()>& done, int ms = 10000) {
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+class VirtualLogger {
+public:
+    explicit VirtualLogger(QStringList extraArgs = {}) {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral(ZORV_VLOGGER_EXE), QStringList{"--unpaced"} + extraArgs);
+        if (!process_.waitForStarted(10000)) return;
+        WaitUntil([this] {
+            process_.waitForReadyRead(10);
+            while (process_.canReadLine()) {
+                const QString line = QString::fromUtf8(process_.readLine()).trimmed();
+                if (line.startsWith("ZORV_SYSROOT=")) root_ = line.mid(13);
+            }
+            return !root_.isEmpty();
+        });
+    }
+    ~VirtualLogger() {
+        process_.terminate();
+        if (!process_.waitForFinished(5000)) process_.kill();
+    }
+
+    bool Started() const { return !root_.isEmpty(); }
+    QString Root() const { return root_; }
+
+    // One line on the control channel: "unplug", "plug", "send ...".
+    void Control(const QString& line) {
+        QFile fifo(root_ + "/control");
+        if (fifo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fifo.write((line + "\n").toUtf8());
+    }
+
+    // Every byte the host has written so far.
+    std::string Transcript() const {
+        QFile f(root_ + "/transcript");
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return f.readAll().toStdString();
+    }
+
+    bool WaitForTranscript(const std::string& bytes, int ms = 10000) const {
+        return WaitUntil([&] { return Transcript() == bytes; }, ms);
+    }
+
+private:
+    QProcess process_;
+    QString root_;
+};
+
+}  // namespace zorv::test
