@@ -159,8 +159,8 @@ void QtComPort::OnError(QSerialPort::SerialPortError error) {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            const auto error = port_.error();
-            if (port_.isOpen() && (error == QSerialPort::ResourceError || error == QSerialPort::ReadError)) {
+            const QSerialPort::SerialPortError now = port_.error();
+            if (port_.isOpen() && (now == QSerialPort::ResourceError || now == QSerialPort::ReadError)) {
                 port_.clearError();
                 port_.close();
             }

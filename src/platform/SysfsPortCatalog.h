@@ -36,7 +36,10 @@
 //   <root>/sys/bus/usb-serial/drivers/ftdi_sio/                  (directory)
 //   <root>/sys/class/tty/ttyUSB0 -> ../../devices/usb1/1-1/1-1:1.0/ttyUSB0/tty/ttyUSB0
 //   <root>/dev/ttyUSB0 -> /dev/pts/N                             (the port itself)
-// A second device uses usb1/1-2, 1-2:1.0 and ttyUSB1 the same way.
+// A second device uses usb1/1-2, 1-2:1.0 and ttyUSB1 the same way. Only where
+// the links lead matters: the USB device may as well be a plain directory
+// elsewhere (<root>/sys/bus/usb/devices/1-1/...), and <name> under class/tty
+// a plain directory holding just the `device` link.
 //
 // Nothing here throws: unreadable, missing or broken entries are skipped or
 // read as empty.

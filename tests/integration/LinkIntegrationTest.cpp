@@ -64,8 +64,10 @@ TEST_F(LinkIntegration, FindsConnectsAndFollowsUnplugAndReplug) {
     EXPECT_EQ(form->ui().Edit3->text(), QStringLiteral("No Port"));
 
     logger.Control("plug");
-    Tick();
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Z-ORV QRD Updater 1.00"));
+    ASSERT_TRUE(WaitUntil([&] {  // the tick that finds it again also connects
+        Tick();
+        return form->windowTitle() == QStringLiteral("Z-ORV QRD Updater 1.00");
+    }));
     ASSERT_TRUE(ConnectedAndIdle());
     EXPECT_TRUE(logger.WaitForTranscript("mmppmmpp"));
 }

@@ -342,8 +342,10 @@ TEST(VloggerProcess, UnplugAndPlugRemoveAndRestoreThePortEntry)
     auto present = [](const fs::path& p) { return fs::is_symlink(fs::symlink_status(p)); };
     ASSERT_TRUE(present(cls) && present(dev));
 
+    EXPECT_EQ(v.state("controls"), "0");
     v.control("unplug");
-    EXPECT_TRUE(eventually([&] { return !present(cls) && !present(dev); }));
+    EXPECT_TRUE(eventually([&] { return v.state("controls") == "1"; }));
+    EXPECT_FALSE(present(cls) || present(dev)) << "the effect is there once the line is counted";
     EXPECT_TRUE(fs::exists(v.root() / "sys/bus/usb/devices/1-1/idVendor")) << "the device's own entry stays";
     EXPECT_EQ(v.state("plugged"), "0");
     EXPECT_TRUE(fs::exists(v.pty())) << "the pty stays alive";

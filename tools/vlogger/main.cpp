@@ -244,6 +244,7 @@ private:
     LineCollector controlLines_;
     Clock::time_point masterBackoff_{};
     long dropped_ = 0;
+    long controls_ = 0;  // control lines carried out
 
     static constexpr std::size_t kMaxQueued = 16u << 20;
 };
@@ -330,6 +331,7 @@ void App::writeState()
     text += "paced=" + std::string(opt_.paced ? "1" : "0") + "\n";
     text += "queued=" + std::to_string(queued()) + "\n";
     text += "dropped=" + std::to_string(dropped_) + "\n";
+    text += "controls=" + std::to_string(controls_) + "\n";
     text += "pty=" + slavePath_ + "\n";
     const auto tmp = root_.root() / "state.tmp";
     const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -413,6 +415,7 @@ void App::runControl(const std::string& line)
     } else {
         std::fprintf(stderr, "vlogger: unknown control command: %s\n", c.verb.c_str());
     }
+    ++controls_;
     dirty_ = true;
 }
 
