@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         auto catalog = MakeSystemPortCatalog();
         QtComPort port;
         QtDialogs dialogs(nullptr);
-        TForm1 form1({state, port, *catalog, dialogs});
+        TForm1 form1({state, port, *catalog, dialogs, [] { return QDateTime::currentDateTime(); }, {}});
         TForm2 form2;
         TForm3 form3;
         TForm4 form4;

@@ -77,13 +77,11 @@ int CountsPerGOfModelNumber(int model) {
 
 std::string SignedTwoDigitText(const QString& text) {
     std::int64_t n = StrToInt(TrimRightBlanks(text));
-    std::string result;
-    if (n < 0) {
-        result = "-";
-        n = -n;
-    }
-    result += std::to_string(n / 10);
-    result += static_cast<char>('0' + n % 10);
+    const bool negative = n < 0;
+    if (negative) n = -n;
+    std::string result = std::to_string(n / 10);
+    result.push_back(static_cast<char>('0' + n % 10));
+    if (negative) result.insert(result.begin(), '-');
     return result;
 }
 
