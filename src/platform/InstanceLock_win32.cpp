@@ -8,9 +8,13 @@
 #endif
 #include <windows.h>
 
+#include "platform/Win32Text.h"
+
 namespace zorv {
 
 namespace {
+
+using win32::ToWide;
 
 class MutexInstanceLock : public InstanceLock {
 public:
@@ -25,15 +29,6 @@ public:
 private:
     HANDLE mutex_;
 };
-
-std::wstring ToWide(const std::string& text) {
-    if (text.empty()) return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (size <= 0) return {};
-    std::wstring out(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
-    return out;
-}
 
 }  // namespace
 

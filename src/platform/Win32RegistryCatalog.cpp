@@ -5,6 +5,8 @@
 #endif
 #include <windows.h>
 
+#include "platform/Win32Text.h"
+
 #include <string>
 #include <vector>
 
@@ -12,26 +14,11 @@ namespace zorv {
 
 namespace {
 
+using win32::ToUtf8;
+using win32::ToWide;
+
 constexpr DWORD kMaxNameChars = 16383;        // the registry's limit for a value name
 constexpr DWORD kMaxDataBytes = 64 * 1024;    // port names are a few characters
-
-std::string ToUtf8(const wchar_t* text, std::size_t length) {
-    if (length == 0) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return {};
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), out.data(), size, nullptr, nullptr);
-    return out;
-}
-
-std::wstring ToWide(const std::string& text) {
-    if (text.empty()) return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (size <= 0) return {};
-    std::wstring out(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
-    return out;
-}
 
 // A key opened read-only under HKEY_LOCAL_MACHINE, closed on scope exit.
 class Key {

@@ -1,49 +1,13 @@
 // The program's own link code against the virtual logger over a pseudo-terminal.
 #include <gtest/gtest.h>
 
-#include "app/SharedState.h"
-#include "app/TForm1.h"
-#include "integration/VirtualLogger.h"
+#include "integration/LoggerFixture.h"
 #include "link/LinkControl.h"
-#include "platform/QtComPort.h"
-#include "platform/SysfsPortCatalog.h"
-#include "support/Form1Fixture.h"
 
 namespace zorv::test {
 namespace {
 
-class LinkIntegration : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(logger.Started());
-        catalog = std::make_unique<SysfsPortCatalog>(logger.Root().toStdString());
-        form = std::make_unique<TForm1>(
-            TForm1::Dependencies{state, port, *catalog, dialogs, [] { return QDateTime::currentDateTime(); },
-                                 [] { return QSize(1280, 1024); }});
-    }
-    void TearDown() override {
-        form.reset();
-        EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
-    }
-
-    // The poll timer's tick, as the timer would run it.
-    void Tick() { form->Timer1().OnTimer(); }
-
-    // Polls until connected and the connect exchange has ended.
-    bool ConnectedAndIdle() {
-        return WaitUntil([&] {
-            return form->ui().Button4->text() == QStringLiteral("接続") && !port.Open() &&
-                   form->Timer1().Interval() != 0;
-        });
-    }
-
-    VirtualLogger logger;
-    SharedState state;
-    QtComPort port{[] { return std::optional<std::string>(); }};
-    RecordingDialogs dialogs;
-    std::unique_ptr<SysfsPortCatalog> catalog;
-    std::unique_ptr<TForm1> form;
-};
+using LinkIntegration = LoggerFixture;
 
 TEST_F(LinkIntegration, FindsConnectsAndFollowsUnplugAndReplug) {
     // FormCreate already ran the first tick: found and probed.

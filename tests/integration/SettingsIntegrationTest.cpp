@@ -3,57 +3,29 @@
 // reports is what the window shows.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
-
-#include "app/SharedState.h"
-#include "app/TForm1.h"
-#include "integration/VirtualLogger.h"
-#include "platform/QtComPort.h"
-#include "platform/SysfsPortCatalog.h"
-#include "support/Form1Fixture.h"
+#include "integration/LoggerFixture.h"
 
 namespace zorv::test {
 namespace {
 
-class SettingsIntegration : public ::testing::Test {
+class SettingsIntegration : public LoggerFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(logger.Started());
+    void BeforeStart() override {
         for (const char* setting :
              {"unit 42", "model 20", "threshold 37", "count 345", "capacity 64000", "year 2031", "hazard -7",
               "gravity 1", "endless 0", "hz100 1", "display -12", "df 3", "adjx 4", "adjy -5", "adjz 6",
               "lvalue 9", "buzzer 1", "running 0", "wait 7", "sampling 2", "interval c"})
             logger.Control(QStringLiteral("set ") + setting);
-        catalog = std::make_unique<SysfsPortCatalog>(logger.Root().toStdString());
-        form = std::make_unique<TForm1>(
-            TForm1::Dependencies{state, port, *catalog, dialogs, [] { return QDateTime::currentDateTime(); },
-                                 [] { return QSize(1280, 1024); }});
+        // The control channel is read in order: once the last setting shows, all have.
+        ASSERT_TRUE(WaitUntil([&] { return logger.State("interval") == QStringLiteral("c"); }));
+    }
+    void SetUp() override {
+        LoggerFixture::SetUp();
         ASSERT_TRUE(Idle());
         ASSERT_TRUE(logger.WaitForTranscript("mmpp"));
     }
-    void TearDown() override {
-        form.reset();
-        EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
-    }
-
-    bool Idle() {
-        return WaitUntil([&] {
-            return form->ui().Button4->text() == QStringLiteral("接続") && !port.Open() &&
-                   form->Timer1().Interval() == 1000;
-        });
-    }
-    void Pick(QComboBox* box, const QString& text) {
-        box->setCurrentIndex(box->findText(text));
-        emit box->textActivated(text);
-    }
-    Ui::TForm1& ui() { return form->ui(); }
-
-    VirtualLogger logger;
-    SharedState state;
-    QtComPort port{[] { return std::optional<std::string>(); }};
-    RecordingDialogs dialogs;
-    std::unique_ptr<SysfsPortCatalog> catalog;
-    std::unique_ptr<TForm1> form;
+    // Connected, the exchange over and polling at 1000 ms again.
+    bool Idle() { return ConnectedAndIdle() && form->Timer1().Interval() == 1000; }
 };
 
 TEST_F(SettingsIntegration, StatusFillsEveryStatusControl) {

@@ -49,6 +49,15 @@ public:
         if (fifo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fifo.write((line + "\n").toUtf8());
     }
 
+    // One value of the logger's state file ("key=value" lines).
+    QString State(const QString& key) const {
+        QFile f(root_ + "/state");
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith((key + "=").toUtf8())) return QString::fromUtf8(line.mid(key.size() + 1)).trimmed();
+        return {};
+    }
+
     // Every byte the host has written so far.
     std::string Transcript() const {
         QFile f(root_ + "/transcript");
