@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QScreen>
 
+#include "app/DesignFont.h"
 #include "app/Handlers.h"
 #include "app/SharedState.h"
 #include "data/ListingView.h"
@@ -69,11 +70,7 @@ TForm1::~TForm1() {
 void TForm1::ApplyDesignState() {
     outerWidth_ = 715;
     outerHeight_ = 898;
-    QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                      QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP")});
-    font.setPixelSize(13);
-    setFont(font);
+    ApplyDesignFont(*this, 13);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xD4, 0xD0, 0xC8));
     setPalette(pal);
@@ -206,6 +203,17 @@ void TForm1::ApplyOuterSize() {
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     ApplyOuterSize();
+}
+
+// The window manager frames the window after it is shown; the frame's size
+// is known from then on, and the client area follows it.
+void TForm1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame != lastFrame_) {
+        lastFrame_ = frame;
+        ApplyOuterSize();
+    }
 }
 
 }  // namespace zorv

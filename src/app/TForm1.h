@@ -67,6 +67,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void ApplyDesignState();
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<DetectionOptions> detection_;
     int outerWidth_ = 0;
     int outerHeight_ = 0;
+    QSize lastFrame_;
 };
 
 }  // namespace zorv

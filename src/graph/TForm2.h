@@ -2,6 +2,7 @@
 // The graph window.
 #include <QWidget>
 
+#include "app/DesignFont.h"
 #include "ui_TForm2.h"
 
 namespace zorv {
@@ -9,7 +10,10 @@ namespace zorv {
 class TForm2 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* parent = nullptr) : QWidget(parent) { ui.setupUi(this); }
+    explicit TForm2(QWidget* parent = nullptr) : QWidget(parent) {
+        ui.setupUi(this);
+        ApplyDesignFont(*this, 12);
+    }
     Ui::TForm2 ui;
 };
 

@@ -2,6 +2,7 @@
 // The device-ID dialog.
 #include <QWidget>
 
+#include "app/DesignFont.h"
 #include "ui_TForm3.h"
 
 namespace zorv {
@@ -9,7 +10,10 @@ namespace zorv {
 class TForm3 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm3(QWidget* parent = nullptr) : QWidget(parent) { ui.setupUi(this); }
+    explicit TForm3(QWidget* parent = nullptr) : QWidget(parent) {
+        ui.setupUi(this);
+        ApplyDesignFont(*this, 13);
+    }
     Ui::TForm3 ui;
 };
 

@@ -2,6 +2,7 @@
 // The scheduled-start (reservation) dialog.
 #include <QWidget>
 
+#include "app/DesignFont.h"
 #include "ui_TForm5.h"
 
 namespace zorv {
@@ -9,7 +10,10 @@ namespace zorv {
 class TForm5 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm5(QWidget* parent = nullptr) : QWidget(parent) { ui.setupUi(this); }
+    explicit TForm5(QWidget* parent = nullptr) : QWidget(parent) {
+        ui.setupUi(this);
+        ApplyDesignFont(*this, 13);
+    }
     Ui::TForm5 ui;
 };
 

@@ -2,6 +2,7 @@
 // The wait-option dialog.
 #include <QWidget>
 
+#include "app/DesignFont.h"
 #include "ui_TForm6.h"
 
 namespace zorv {
@@ -9,7 +10,10 @@ namespace zorv {
 class TForm6 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm6(QWidget* parent = nullptr) : QWidget(parent) { ui.setupUi(this); }
+    explicit TForm6(QWidget* parent = nullptr) : QWidget(parent) {
+        ui.setupUi(this);
+        ApplyDesignFont(*this, 13);
+    }
     Ui::TForm6 ui;
 };
 
