@@ -1,20 +1,13 @@
 #pragma once
 // The graph window.
-#include <QWidget>
-
-#include "app/DesignFont.h"
+#include "app/DesignedWindow.h"
 #include "ui_TForm2.h"
 
 namespace zorv {
 
-class TForm2 : public QWidget {
-    Q_OBJECT
+class TForm2 : public DesignedWindow<Ui::TForm2, 12> {
 public:
-    explicit TForm2(QWidget* parent = nullptr) : QWidget(parent) {
-        ui.setupUi(this);
-        ApplyDesignFont(*this, 12);
-    }
-    Ui::TForm2 ui;
+    using DesignedWindow::DesignedWindow;
 };
 
 }  // namespace zorv

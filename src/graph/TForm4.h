@@ -1,20 +1,13 @@
 #pragma once
 // The statistics window.
-#include <QWidget>
-
-#include "app/DesignFont.h"
+#include "app/DesignedWindow.h"
 #include "ui_TForm4.h"
 
 namespace zorv {
 
-class TForm4 : public QWidget {
-    Q_OBJECT
+class TForm4 : public DesignedWindow<Ui::TForm4, 12> {
 public:
-    explicit TForm4(QWidget* parent = nullptr) : QWidget(parent) {
-        ui.setupUi(this);
-        ApplyDesignFont(*this, 12);
-    }
-    Ui::TForm4 ui;
+    using DesignedWindow::DesignedWindow;
 };
 
 }  // namespace zorv
