@@ -5,8 +5,8 @@
 
 namespace zorv {
 
-std::optional<std::int32_t> TryStrToInt(std::u16string_view text) {
-    std::size_t i = 0;
+std::optional<std::int32_t> TryStrToInt(const QString& text) {
+    qsizetype i = 0;
     while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
@@ -16,7 +16,7 @@ std::optional<std::int32_t> TryStrToInt(std::u16string_view text) {
     if (i == text.size()) return std::nullopt;
     std::int64_t value = 0;
     for (; i < text.size(); ++i) {
-        const char16_t c = text[i];
+        const char16_t c = text[i].unicode();
         if (c < u'0' || c > u'9') return std::nullopt;
         value = value * 10 + (c - u'0');
         if (value > std::int64_t{INT32_MAX} + 1) return std::nullopt;
@@ -27,8 +27,7 @@ std::optional<std::int32_t> TryStrToInt(std::u16string_view text) {
 }
 
 std::int32_t StrToInt(const QString& text) {
-    const auto value = TryStrToInt(
-        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()));
+    const auto value = TryStrToInt(text);
     if (!value) throw PlatformError(NotAnIntegerMessage(text).toStdString());
     return *value;
 }

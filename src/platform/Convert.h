@@ -5,11 +5,10 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 namespace zorv {
 
-std::optional<std::int32_t> TryStrToInt(std::u16string_view text);
+std::optional<std::int32_t> TryStrToInt(const QString& text);
 std::int32_t StrToInt(const QString& text);
 
 // The text without the blanks and control characters at its end.

@@ -103,7 +103,7 @@ void ReceiveDispatcher::LineEnd() {
     const bool stored = s.DownloadActive == 1 && line.size() > 3 && hooks_.download &&
                         hooks_.download->CollectRecordLine(line);
     if (!stored && line.size() > 1) ctx_.Memo1.Add(line);
-    status_.HandleLine(s.LineBuffer.View());
+    status_.HandleLine(line);
     s.LineLength = 0;
     s.LineBuffer[0] = '\0';
 }

@@ -76,16 +76,14 @@ void ReadCount(std::string_view line, StatusEffect& fx) {
     std::size_t p = e + 1;
     while (p < line.size() && line[p] == ' ') ++p;
     const std::size_t end = line.find(' ', p);
-    const std::string_view count = line.substr(p, end == npos ? npos : end - p);
-    fx.label13 = Text(count);
+    const QString countText = Text(line.substr(p, end == npos ? npos : end - p));
+    fx.label13 = countText;
     if (end != npos) {
         std::size_t q = end + 1;
         while (q < line.size() && line[q] == ' ') ++q;
         fx.label39 = Text(line.substr(q));
     }
-    const QString countText = Text(count);
-    const auto value = TryStrToInt(
-        std::u16string_view(reinterpret_cast<const char16_t*>(countText.utf16()), countText.size()));
+    const auto value = TryStrToInt(countText);
     if (!value) {
         fx.countNotANumber = countText;
         return;

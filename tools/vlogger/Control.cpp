@@ -2,7 +2,6 @@
 
 namespace vlogger {
 
-namespace {
 int hexDigit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -13,7 +12,6 @@ int hexDigit(char c)
         return c - 'A' + 10;
     return -1;
 }
-}  // namespace
 
 std::string unescape(std::string_view text)
 {

@@ -7,6 +7,9 @@
 
 namespace vlogger {
 
+// The value of a hexadecimal digit (either case), -1 for any other character.
+int hexDigit(char c);
+
 // Interprets the C-style escapes of a control "send" text: \n \r \t \0 \\ and
 // \xH or \xHH. An unknown escape stays as written (backslash included).
 std::string unescape(std::string_view text);

@@ -1,5 +1,7 @@
 #include "Device.h"
 
+#include "Control.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -86,17 +88,6 @@ bool parseLenient(std::string_view text, int& out)
         return false;
     out = clampField(v);
     return true;
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -343,13 +334,13 @@ std::string Device::hexRecordAnswer(const Token& token)
     const std::string& a = token.arg;
     unsigned sum = 0;
     for (std::size_t i = 0; i + 1 < a.size(); i += 2)
-        sum += static_cast<unsigned>(hexValue(a[i]) * 16 + hexValue(a[i + 1]));
+        sum += static_cast<unsigned>(hexDigit(a[i]) * 16 + hexDigit(a[i + 1]));
     if (a.size() < 10 || a.size() % 2 != 0 || (sum & 0xFF) != 0) {
         ++hexErrors_;
         return "!";
     }
     ++hexRecords_;
-    const int type = hexValue(a[6]) * 16 + hexValue(a[7]);
+    const int type = hexDigit(a[6]) * 16 + hexDigit(a[7]);
     if (type == 1) {
         imageEnd_ = true;
         promptsLeft_ = kPrompts;
