@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 #include "app/TForm1.h"
 #include "link/PortSearch.h"
 #include "platform/Dialogs.h"
@@ -15,7 +15,7 @@
 #include "platform/SysfsPortCatalog.h"
 #include "protocol/ReceiveDispatcher.h"
 #include "protocol/StatusLine.h"
-#include "settings/RecordingTables.h"
+#include "protocol/RecordingTables.h"
 #include "support/FakeComPort.h"
 
 namespace zorv {

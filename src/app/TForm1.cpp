@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QScreen>
 
-#include "app/DesignFont.h"
-#include "app/Handlers.h"
-#include "app/SharedState.h"
+#include "core/DesignFont.h"
+#include "core/Handlers.h"
+#include "core/SharedState.h"
 #include "data/ListingView.h"
 #include "link/LinkControl.h"
 #include "platform/ComPort.h"
@@ -17,7 +17,7 @@
 #include "protocol/StatusDisplay.h"
 #include "settings/DetectionOptions.h"
 #include "settings/RecordingSettings.h"
-#include "settings/RecordingTables.h"
+#include "protocol/RecordingTables.h"
 
 // The pictures live in the program's library; make sure they are linked in.
 static void InitImages() { Q_INIT_RESOURCE(images); }

@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/Form1Context.h"
-#include "data/Listing.h"
-#include "link/ReceiveHooks.h"
+#include "core/Form1Context.h"
+#include "core/Listing.h"
+#include "protocol/ReceiveHooks.h"
 #include "platform/Timer.h"
 #include "ui_TForm1.h"
 

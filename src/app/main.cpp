@@ -3,7 +3,7 @@
 #include <QMessageBox>
 #include <exception>
 
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 #include "app/TForm1.h"
 #include "graph/TForm2.h"
 #include "graph/TForm4.h"

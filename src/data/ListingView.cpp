@@ -2,7 +2,7 @@
 
 #include <QPlainTextEdit>
 
-#include "data/Listing.h"
+#include "core/Listing.h"
 #include "platform/TextCodec.h"
 
 namespace zorv {

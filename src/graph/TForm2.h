@@ -1,6 +1,6 @@
 #pragma once
 // The graph window.
-#include "app/DesignedWindow.h"
+#include "core/DesignedWindow.h"
 #include "ui_TForm2.h"
 
 namespace zorv {

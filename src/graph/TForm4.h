@@ -1,6 +1,6 @@
 #pragma once
 // The statistics window.
-#include "app/DesignedWindow.h"
+#include "core/DesignedWindow.h"
 #include "ui_TForm4.h"
 
 namespace zorv {

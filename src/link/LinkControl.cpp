@@ -1,8 +1,8 @@
 #include "link/LinkControl.h"
 
-#include "app/DateTime.h"
-#include "app/SharedState.h"
-#include "data/Listing.h"
+#include "core/DateTime.h"
+#include "core/SharedState.h"
+#include "core/Listing.h"
 #include "platform/ComPort.h"
 #include "platform/DeviceManager.h"
 #include "platform/Timer.h"

@@ -3,9 +3,9 @@
 // newly found logger and sends the deferred work, and the link buttons.
 #include <QString>
 
-#include "app/Form1Context.h"
+#include "core/Form1Context.h"
 #include "link/PortSearch.h"
-#include "link/ReceiveHooks.h"
+#include "protocol/ReceiveHooks.h"
 
 namespace zorv {
 

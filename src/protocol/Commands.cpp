@@ -1,7 +1,7 @@
 #include "protocol/Commands.h"
 
-#include "app/SharedState.h"
-#include "data/Listing.h"
+#include "core/SharedState.h"
+#include "core/Listing.h"
 #include "platform/ComPort.h"
 #include "platform/Convert.h"
 #include "platform/TextCodec.h"

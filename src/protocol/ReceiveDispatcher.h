@@ -6,8 +6,8 @@
 // closes the port and restarts a stopped poll timer at 1000 ms.
 #include <string_view>
 
-#include "app/Form1Context.h"
-#include "link/ReceiveHooks.h"
+#include "core/Form1Context.h"
+#include "protocol/ReceiveHooks.h"
 
 namespace zorv {
 

@@ -1,8 +1,8 @@
 #include "protocol/StatusDisplay.h"
 
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 #include "platform/Dialogs.h"
-#include "settings/RecordingTables.h"
+#include "protocol/RecordingTables.h"
 
 namespace zorv {
 

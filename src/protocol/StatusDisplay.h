@@ -4,7 +4,7 @@
 // its click handler, as a user's click would.
 #include <string_view>
 
-#include "app/Form1Context.h"
+#include "core/Form1Context.h"
 #include "protocol/StatusLine.h"
 
 namespace zorv {

@@ -2,7 +2,7 @@
 
 #include "platform/Convert.h"
 #include "platform/TextCodec.h"
-#include "settings/RecordingTables.h"
+#include "protocol/RecordingTables.h"
 
 namespace zorv {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QSignalBlocker>
 
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 #include "protocol/Commands.h"
 
 namespace zorv {

@@ -1,6 +1,6 @@
 #pragma once
 // The detection options block of the main window.
-#include "app/Form1Context.h"
+#include "core/Form1Context.h"
 
 namespace zorv {
 

@@ -1,10 +1,10 @@
 #include "settings/RecordingSettings.h"
 
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 #include "platform/ComPort.h"
 #include "platform/Convert.h"
 #include "protocol/Commands.h"
-#include "settings/RecordingTables.h"
+#include "protocol/RecordingTables.h"
 
 namespace zorv {
 

@@ -3,7 +3,7 @@
 // interval, sampling period, model) and the interval stepping button. Each
 // sends its command as soon as the user changes it; the logger's status
 // answer writes the current values back.
-#include "app/Form1Context.h"
+#include "core/Form1Context.h"
 
 namespace zorv {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The device-ID dialog.
-#include "app/DesignedWindow.h"
+#include "core/DesignedWindow.h"
 #include "ui_TForm3.h"
 
 namespace zorv {

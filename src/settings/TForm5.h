@@ -1,6 +1,6 @@
 #pragma once
 // The scheduled-start (reservation) dialog.
-#include "app/DesignedWindow.h"
+#include "core/DesignedWindow.h"
 #include "ui_TForm5.h"
 
 namespace zorv {

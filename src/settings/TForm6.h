@@ -1,6 +1,6 @@
 #pragma once
 // The wait-option dialog.
-#include "app/DesignedWindow.h"
+#include "core/DesignedWindow.h"
 #include "ui_TForm6.h"
 
 namespace zorv {

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "app/FixedBuffer.h"
+#include "core/FixedBuffer.h"
 #include "support/Form1Fixture.h"
 
 namespace zorv::test {

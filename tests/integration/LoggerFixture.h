@@ -5,7 +5,7 @@
 
 #include <QComboBox>
 
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 #include "app/TForm1.h"
 #include "integration/VirtualLogger.h"
 #include "platform/QtComPort.h"

@@ -1,7 +1,7 @@
 // The poll tick and the link buttons, driven with a scripted port and catalog.
 #include <gtest/gtest.h>
 
-#include "app/DateTime.h"
+#include "core/DateTime.h"
 #include "link/LinkControl.h"
 #include "support/Form1Fixture.h"
 

@@ -3,7 +3,7 @@
 
 #include "platform/Convert.h"
 #include "protocol/Commands.h"
-#include "settings/RecordingTables.h"
+#include "protocol/RecordingTables.h"
 #include "support/Form1Fixture.h"
 
 namespace zorv::test {

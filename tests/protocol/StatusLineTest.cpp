@@ -3,7 +3,7 @@
 
 #include "protocol/StatusDisplay.h"
 #include "protocol/StatusLine.h"
-#include "settings/RecordingTables.h"
+#include "protocol/RecordingTables.h"
 #include "support/Form1Fixture.h"
 
 namespace zorv::test {

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "settings/RecordingSettings.h"
-#include "settings/RecordingTables.h"
+#include "protocol/RecordingTables.h"
 #include "support/Form1Fixture.h"
 
 namespace zorv::test {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 #include "app/TForm1.h"
 #include "link/LinkControl.h"
 #include "protocol/Commands.h"

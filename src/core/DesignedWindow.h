@@ -2,7 +2,7 @@
 // A window built from its Designer form, in the design font.
 #include <QWidget>
 
-#include "app/DesignFont.h"
+#include "core/DesignFont.h"
 
 namespace zorv {
 

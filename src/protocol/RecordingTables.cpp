@@ -1,8 +1,8 @@
-#include "settings/RecordingTables.h"
+#include "protocol/RecordingTables.h"
 
 #include <cstdlib>
 
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 #include "platform/Convert.h"
 
 namespace zorv {

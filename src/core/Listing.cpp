@@ -1,4 +1,4 @@
-#include "data/Listing.h"
+#include "core/Listing.h"
 
 namespace zorv {
 

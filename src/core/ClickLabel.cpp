@@ -1,4 +1,4 @@
-#include "app/ClickLabel.h"
+#include "core/ClickLabel.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "app/DateTime.h"
+#include "core/DateTime.h"
 
 namespace zorv {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FixedBuffer.h"
+#include "core/FixedBuffer.h"
 
 namespace zorv {
 
