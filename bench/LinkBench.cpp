@@ -24,7 +24,7 @@ namespace {
 class NoPorts : public PortCatalog {
 public:
     std::vector<SerialMapEntry> SerialPortMap() override { return {}; }
-    std::optional<std::string> DevicePortName(const UsbSerialDevice&) override { return std::nullopt; }
+    std::optional<DeviceKey> FindDeviceKey(const UsbSerialDevice&) override { return std::nullopt; }
 };
 
 class QuietDialogs : public Dialogs {

@@ -11,6 +11,7 @@
 #include "data/ListingView.h"
 #include "link/LinkControl.h"
 #include "platform/ComPort.h"
+#include "platform/ComboBoxEvents.h"
 #include "platform/Dialogs.h"
 #include "protocol/Commands.h"
 #include "protocol/ReceiveDispatcher.h"
@@ -79,6 +80,7 @@ void TForm1::ApplyDesignState() {
     for (QComboBox* box : findChildren<QComboBox*>()) {
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
+        box->setCompleter(nullptr);
     }
     ui_.ComboBox1->setEditText(QStringLiteral("10"));
     ui_.ComboBox4->setEditText(QStringLiteral("記録開始"));
@@ -107,9 +109,7 @@ void TForm1::Wire() {
 
     // Only the user's picks and edits are changes; text the program writes is not.
     auto onChange = [this](QComboBox* box, void (RecordingSettings::*handler)()) {
-        auto run = [this, handler] { Run([this, handler] { (recording_.get()->*handler)(); }); };
-        connect(box, &QComboBox::textActivated, this, run);
-        connect(box->lineEdit(), &QLineEdit::textEdited, this, run);
+        ConnectUserChange(*box, this, [this, handler] { Run([this, handler] { (recording_.get()->*handler)(); }); });
     };
     onChange(ui_.ComboBox1, &RecordingSettings::ComboBox1Change);
     onChange(ui_.ComboBox2, &RecordingSettings::ComboBox2Change);

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "app/AppIdentity.h"
 #include "core/SharedState.h"
 #include "app/TForm1.h"
 #include "graph/TForm2.h"
@@ -22,8 +23,7 @@ int main(int argc, char** argv) {
     if (!state.InstanceMutex) return 1;
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ZORV_UPDATER"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ZORV_UPDATER"));
+    SetApplicationIdentity();
     try {
         auto catalog = MakeSystemPortCatalog();
         QtComPort port;

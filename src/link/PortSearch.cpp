@@ -34,22 +34,21 @@ PortSearchResult SearchLoggerPort(PortCatalog& catalog, bool acceptGenericFtdi) 
     result.upDownMax = static_cast<int>(listed.size()) - 1;
 
     bool found = false;
-    if (const auto port = catalog.DevicePortName(kLoggerDevice)) {
-        if (MatchListedPort(listed, *port)) {
+    // A key that opens names the kind of device in Edit5, whether or not it
+    // holds a port name.
+    const auto tryKey = [&](const UsbSerialDevice& device, const char* kind) {
+        const auto key = catalog.FindDeviceKey(device);
+        if (!key) return;
+        if (key->portName && MatchListedPort(listed, *key->portName)) {
             found = true;
-            result.edit3 = *port;
+            result.edit3 = *key->portName;
         }
-        result.edit5 = "ZORV";
-    }
+        result.edit5 = kind;
+    };
+    tryKey(kLoggerDevice, "ZORV");
     if (!found && acceptGenericFtdi) {
         result.caption = "Serching FTDI";
-        if (const auto port = catalog.DevicePortName(kGenericFtdiDevice)) {
-            if (MatchListedPort(listed, *port)) {
-                found = true;
-                result.edit3 = *port;
-            }
-            result.edit5 = "FTDI";
-        }
+        tryKey(kGenericFtdiDevice, "FTDI");
     }
     result.listBox2 = std::move(listed);
     result.outcome = found ? PortSearchResult::Outcome::Found : PortSearchResult::Outcome::NotFound;

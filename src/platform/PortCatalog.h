@@ -25,13 +25,25 @@ struct UsbSerialDevice {
 inline constexpr UsbSerialDevice kLoggerDevice{"0FE3", "6002", "00000001"};
 inline constexpr UsbSerialDevice kGenericFtdiDevice{"0403", "6001", "FTDI0001"};
 
+// A device key that exists: the system knows the USB device. Its port name
+// is missing when the key holds no "PortName" (the device has no port now).
+struct DeviceKey {
+    std::optional<std::string> portName;
+};
+
 class PortCatalog {
 public:
     virtual ~PortCatalog() = default;
     // The serial-port map in the system's order; empty when it cannot be read.
     virtual std::vector<SerialMapEntry> SerialPortMap() = 0;
-    // The port name of the device's key, or nothing when the key is absent.
-    virtual std::optional<std::string> DevicePortName(const UsbSerialDevice& device) = 0;
+    // The device's key, or nothing when the key is absent.
+    virtual std::optional<DeviceKey> FindDeviceKey(const UsbSerialDevice& device) = 0;
+
+    // The port name of the device's key; nothing when the key or its value is absent.
+    std::optional<std::string> DevicePortName(const UsbSerialDevice& device) {
+        const auto key = FindDeviceKey(device);
+        return key ? key->portName : std::nullopt;
+    }
 };
 
 // The catalog of this system: the registry on Windows, sysfs elsewhere.

@@ -147,13 +147,22 @@ std::vector<SerialMapEntry> SysfsPortCatalog::SerialPortMap() {
     return map;
 }
 
-std::optional<std::string> SysfsPortCatalog::DevicePortName(const UsbSerialDevice& device) {
+std::optional<DeviceKey> SysfsPortCatalog::FindDeviceKey(const UsbSerialDevice& device) {
     const std::string serial = device.serial ? device.serial : "";
-    for (const SerialPortDetails& port : Details()) {
-        if (port.vendor.empty()) continue;
-        if (EqualsIgnoringCase(port.vendor, device.vendor) && EqualsIgnoringCase(port.product, device.product) &&
-            port.serial == serial)
-            return port.portName;
+    const auto matches = [&](const std::string& vendor, const std::string& product, const std::string& sn) {
+        return !vendor.empty() && EqualsIgnoringCase(vendor, device.vendor) &&
+               EqualsIgnoringCase(product, device.product) && sn == serial;
+    };
+    for (const SerialPortDetails& port : Details())
+        if (matches(port.vendor, port.product, port.serial)) return DeviceKey{port.portName};
+
+    // The device without a serial port of its own.
+    std::error_code ec;
+    fs::directory_iterator it(root_ / "sys" / "bus" / "usb" / "devices", ec);
+    for (std::size_t seen = 0; !ec && it != fs::directory_iterator() && seen < kMaxPorts; it.increment(ec), ++seen) {
+        const fs::path dir = it->path();
+        if (matches(ReadAttribute(dir / "idVendor"), ReadAttribute(dir / "idProduct"), ReadAttribute(dir / "serial")))
+            return DeviceKey{std::nullopt};
     }
     return std::nullopt;
 }

@@ -73,9 +73,11 @@ public:
 
     // The serial ports in natural name order (ttyS2 before ttyS10).
     std::vector<SerialMapEntry> SerialPortMap() override;
-    // The first port (in that order) whose USB device has the vendor and
-    // product ids (hex, any case) and exactly the serial number.
-    std::optional<std::string> DevicePortName(const UsbSerialDevice& device) override;
+    // The USB device with the vendor and product ids (hex, any case) and
+    // exactly the serial number: the first port (in that order) on it, or,
+    // when none of the ports is on it, a key without a port name if such a
+    // device is listed under <root>/sys/bus/usb/devices.
+    std::optional<DeviceKey> FindDeviceKey(const UsbSerialDevice& device) override;
     // Every serial port with its driver and USB ids, in the same order.
     std::vector<SerialPortDetails> Details() const;
 

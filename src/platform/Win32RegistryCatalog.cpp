@@ -78,13 +78,13 @@ std::vector<SerialMapEntry> Win32RegistryCatalog::SerialPortMap() {
     return map;
 }
 
-std::optional<std::string> Win32RegistryCatalog::DevicePortName(const UsbSerialDevice& device) {
+std::optional<DeviceKey> Win32RegistryCatalog::FindDeviceKey(const UsbSerialDevice& device) {
     const auto text = [](const char* s) { return std::string(s ? s : ""); };
     const std::string path = "SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS\\VID_" + text(device.vendor) + "+PID_" +
                              text(device.product) + "+" + text(device.serial) + "A\\0000\\Device Parameters";
     Key key(ToWide(path));
     if (!key) return std::nullopt;
-    return ReadString(key.get(), L"PortName");
+    return DeviceKey{ReadString(key.get(), L"PortName")};
 }
 
 }  // namespace zorv

@@ -16,7 +16,7 @@ public:
     static constexpr unsigned kMaxValues = 1024;
 
     std::vector<SerialMapEntry> SerialPortMap() override;
-    std::optional<std::string> DevicePortName(const UsbSerialDevice& device) override;
+    std::optional<DeviceKey> FindDeviceKey(const UsbSerialDevice& device) override;
 };
 
 }  // namespace zorv

@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <QGuiApplication>
+
+#include "app/AppIdentity.h"
 #include "core/FixedBuffer.h"
 #include "support/Form1Fixture.h"
 
@@ -136,6 +139,23 @@ TEST_F(MainWindowTest, EveryControlExistsUnderItsDesignName) {
     expect("TrackBar", {1, 2, 3}, static_cast<QSlider*>(nullptr));
     for (int n : {17, 19, 20, 22, 25, 26, 30, 36})
         EXPECT_NE(form->findChild<ClickLabel*>(QStringLiteral("Label%1").arg(n)), nullptr) << n;
+}
+
+}  // namespace
+}  // namespace zorv::test
+
+namespace zorv::test {
+namespace {
+
+// Qt appends an application display name, once one is set, to every title
+// bar; the program names itself without one, so titles are the captions.
+TEST(ApplicationIdentity, NamesTheProgramWithoutATitleSuffix) {
+    const QString before = QCoreApplication::applicationName();
+    SetApplicationIdentity();
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("ZORV_UPDATER"));
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));  // no display name of its own
+    QCoreApplication::setApplicationName(before);
 }
 
 }  // namespace

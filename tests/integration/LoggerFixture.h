@@ -42,11 +42,7 @@ protected:
         });
     }
 
-    // The user picks an item of a selector's list.
-    static void Pick(QComboBox* box, const QString& text) {
-        box->setCurrentIndex(box->findText(text));
-        emit box->textActivated(text);
-    }
+    static void Pick(QComboBox* box, const QString& text) { UserPick(box, text); }
 
     Ui::TForm1& ui() { return form->ui(); }
 

@@ -3,6 +3,9 @@
 // reports is what the window shows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include "integration/LoggerFixture.h"
 
 namespace zorv::test {
@@ -89,6 +92,26 @@ TEST_F(SettingsIntegration, EverySettingRoundTrips) {
     wire += "jA";
     ASSERT_TRUE(logger.WaitForTranscript(wire));
     EXPECT_EQ(ui().ComboBox2->currentText(), QStringLiteral("1min"));
+}
+
+// The logger reports the value the user typed, and its status moves the focus
+// away from the selector: one command and its follow-up go out, no more.
+TEST_F(SettingsIntegration, TypedValueGoesOutOnceAsTyped) {
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ui().ComboBox1->setFocus();
+    UserType(ui().ComboBox1, QStringLiteral("5"));
+    ASSERT_TRUE(logger.WaitForTranscript("mmppd5p"));
+    ASSERT_TRUE(Idle());
+    EXPECT_FALSE(ui().ComboBox1->hasFocus());  // the status moved it to CheckBox2
+    EXPECT_EQ(ui().ComboBox1->currentText(), QStringLiteral("05"));
+    QTest::keyClick(ui().ComboBox1->lineEdit(), Qt::Key_Return);
+    Tick();  // the next poll goes out, and only it
+    ASSERT_TRUE(Idle());
+    const std::string wire = logger.Transcript();
+    EXPECT_EQ(wire.substr(0, 7), "mmppd5p");
+    EXPECT_EQ(wire.find('d', 7), std::string::npos) << wire;
 }
 
 }  // namespace

@@ -43,6 +43,17 @@ void Both(FakeSysfs& fs) {
     fs.AddUsbSerial("ttyUSB1", "1-2", "0FE3", "6002", "00000001");
 }
 
+// The logger's USB device is known but has no serial port now (its port
+// name cannot be read); an FTDI port of another device is listed.
+void LoggerKeyWithoutPort(FakeSysfs& fs) {
+    fs.AddUsbSerial("ttyUSB1", "1-2", "0403", "6015", "OTHER01");
+    fs.AddUsbDevice("1-1", "0fe3", "6002", "00000001");
+}
+void GenericKeyWithoutPort(FakeSysfs& fs) {
+    fs.AddUsbSerial("ttyUSB1", "1-2", "0403", "6015", "OTHER01");
+    fs.AddUsbDevice("1-3", "0403", "6001", "FTDI0001");
+}
+
 const SearchCase kCases[] = {
     {"no serial port", NoSerialPort, true, Outcome::NoVirtualComPort, "Can't find a ZORV", nullptr, ""},
     {"only a UART", OnlyUart, true, Outcome::NoVirtualComPort, "Can't find a ZORV", nullptr, ""},
@@ -53,6 +64,10 @@ const SearchCase kCases[] = {
     {"generic FTDI, CheckBox1 off", GenericFtdi, false, Outcome::NotFound, "Serching Z-ORV", nullptr, ""},
     {"generic FTDI, CheckBox1 on", GenericFtdi, true, Outcome::Found, "Serching FTDI", "ttyUSB3", "FTDI"},
     {"logger preferred over generic", Both, true, Outcome::Found, "Serching Z-ORV", "ttyUSB1", "ZORV"},
+    {"logger's key without a port name", LoggerKeyWithoutPort, false, Outcome::NotFound, "Serching Z-ORV", nullptr,
+     "ZORV"},
+    {"generic key without a port name", GenericKeyWithoutPort, true, Outcome::NotFound, "Serching FTDI", nullptr,
+     "FTDI"},
 };
 
 TEST(PortSearch, OnSysfsTrees) {

@@ -24,14 +24,27 @@ public:
         const fs::path usbDevice = Root() / "sys/devices/usb1" / usbPort;
         const fs::path portDir = usbDevice / (usbPort + ":1.0") / tty;
         fs::create_directories(portDir / "tty" / tty);
-        if (!vendor.empty()) Write(usbDevice / "idVendor", vendor + "\n");
-        if (!product.empty()) Write(usbDevice / "idProduct", product + "\n");
-        if (!serial.empty()) Write(usbDevice / "serial", serial + "\n");
+        AddUsbDevice(usbPort, vendor, product, serial);
         fs::create_directories(Root() / "sys/bus/usb-serial/drivers" / driver);
         fs::create_directory_symlink("../../../../../bus/usb-serial/drivers/" + driver, portDir / "driver");
         fs::create_directory_symlink("../../../" + tty, portDir / "tty" / tty / "device");
         fs::create_directory_symlink("../../devices/usb1/" + usbPort + "/" + usbPort + ":1.0/" + tty + "/tty/" + tty,
                                      Root() / "sys/class/tty" / tty);
+    }
+
+    // A USB device (usb1/<usbPort>) with its id files and the bus's link to it,
+    // without any serial port. Id files are written only when the text is not empty.
+    void AddUsbDevice(const std::string& usbPort, const std::string& vendor, const std::string& product,
+                      const std::string& serial) {
+        namespace fs = std::filesystem;
+        const fs::path usbDevice = Root() / "sys/devices/usb1" / usbPort;
+        fs::create_directories(usbDevice);
+        if (!vendor.empty()) Write(usbDevice / "idVendor", vendor + "\n");
+        if (!product.empty()) Write(usbDevice / "idProduct", product + "\n");
+        if (!serial.empty()) Write(usbDevice / "serial", serial + "\n");
+        fs::create_directories(Root() / "sys/bus/usb/devices");
+        if (!fs::exists(Root() / "sys/bus/usb/devices" / usbPort, ec_))
+            fs::create_directory_symlink("../../../devices/usb1/" + usbPort, Root() / "sys/bus/usb/devices" / usbPort);
     }
 
     // A motherboard UART: devices/platform/serial8250/tty/<tty>.

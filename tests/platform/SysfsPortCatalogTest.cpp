@@ -72,6 +72,24 @@ TEST(SysfsPortCatalog, FindsTheLoggerAndTheGenericFtdiDeviceByTheirIds) {
                             [&](const SerialMapEntry& e) { return e.portName == *catalog.DevicePortName(kLoggerDevice); }));
 }
 
+// The device's key exists when the system knows the USB device; its port
+// name only when one of the serial ports sits on it.
+TEST(SysfsPortCatalog, TellsAMissingKeyFromAKeyWithoutPortName) {
+    FakeSysfs sys;
+    sys.AddUsbSerial("ttyUSB0", "1-1", "0403", "6001", "FTDI0001");
+    sys.AddUsbDevice("1-2", "0fe3", "6002", "00000001");  // the logger, its tty gone
+    SysfsPortCatalog catalog(sys.Root());
+
+    const auto logger = catalog.FindDeviceKey(kLoggerDevice);
+    ASSERT_TRUE(logger.has_value());
+    EXPECT_FALSE(logger->portName.has_value());
+    EXPECT_FALSE(catalog.DevicePortName(kLoggerDevice).has_value());
+    const auto generic = catalog.FindDeviceKey(kGenericFtdiDevice);
+    ASSERT_TRUE(generic.has_value());
+    EXPECT_EQ(generic->portName, Dev(sys, "ttyUSB0"));
+    EXPECT_FALSE(catalog.FindDeviceKey(UsbSerialDevice{"0FE3", "6002", "00000002"}).has_value());
+}
+
 TEST(SysfsPortCatalog, IdsCompareIgnoringCaseAndSerialExactly) {
     struct Case {
         const char* vendor;

@@ -1,6 +1,7 @@
 // The recording selectors as the user drives them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -13,13 +14,7 @@ namespace {
 
 class RecordingTest : public Form1Fixture {
 protected:
-    // The user picks an item from the list.
-    void Pick(QComboBox* box, const QString& text) {
-        const int index = box->findText(text);
-        if (index >= 0) box->setCurrentIndex(index);
-        else box->setEditText(text);
-        emit box->textActivated(text);
-    }
+    void Pick(QComboBox* box, const QString& text) { UserPick(box, text); }
 };
 
 TEST(Tables, IntervalLabelsAndCodes) {
@@ -40,7 +35,7 @@ TEST_F(RecordingTest, SelectorsSendTheirCodes) {
     const Case cases[] = {
         {&Ui::TForm1::ComboBox2, "10min", "jJ"},     {&Ui::TForm1::ComboBox2, "30min", "j^"},
         {&Ui::TForm1::ComboBox2, "1sec", "ja"},      {&Ui::TForm1::ComboBox3, "Real(32Hz)", "i5"},
-        {&Ui::TForm1::ComboBox3, "1mTRC", "iF"},     {&Ui::TForm1::ComboBox3, "0.5秒", "i0"},
+        {&Ui::TForm1::ComboBox3, "1mTRC", "iF"},
         {&Ui::TForm1::ComboBox1, "07", "d07"},       {&Ui::TForm1::ComboBox5, "02", "02"},
     };
     Connect();
@@ -58,7 +53,7 @@ TEST_F(RecordingTest, SelectorsSendTheirCodes) {
 
 TEST_F(RecordingTest, UnknownIntervalSendsNothing) {
     Connect();
-    Pick(ui().ComboBox2, QStringLiteral("7min"));
+    UserType(ui().ComboBox2, QStringLiteral("7min"));
     EXPECT_TRUE(port.writes.empty());
     EXPECT_EQ(state->IntervalLabel, QStringLiteral("7min"));
 }
@@ -77,6 +72,33 @@ TEST_F(RecordingTest, TypingIsAChangeButProgramTextIsNot) {
     EXPECT_EQ(port.writes, std::vector<std::string>{"i0"});
 }
 
+// Text the program writes, Enter, and the focus leaving a selector are not
+// changes, even when the text then matches another item of the list; and
+// what the user types is never completed from the list.
+TEST_F(RecordingTest, OnlyPicksAndKeystrokesAreChanges) {
+    Connect();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QComboBox* box = ui().ComboBox1;
+    box->setFocus();
+    UserType(box, QStringLiteral("5"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("5"));  // not "50"
+    EXPECT_EQ(port.writes, std::vector<std::string>{"d5"});
+    port.Receive("##");
+    ASSERT_FALSE(port.Open());
+    port.ClearWrites();
+
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    box->setEditText(QStringLiteral("12"));  // matches an item other than the current one
+    QTest::keyClick(box->lineEdit(), Qt::Key_Enter);
+    ui().CheckBox2->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(box->hasFocus());
+    EXPECT_TRUE(port.writes.empty());
+    EXPECT_EQ(box->currentText(), QStringLiteral("12"));
+}
+
 TEST_F(RecordingTest, ThresholdAndModelWriteDuringAnExchange) {
     Connect();
     port.SetOpen(true);
@@ -86,14 +108,16 @@ TEST_F(RecordingTest, ThresholdAndModelWriteDuringAnExchange) {
 }
 
 TEST_F(RecordingTest, ModelWithoutLoggerSetsCountsPerG) {
-    const std::pair<const char*, int> cases[] = {{"02", 50}, {"00", 1}, {"20", 5}, {"50", 2}, {"10", 10}, {"7", 10}};
+    const std::pair<const char*, int> cases[] = {{"02", 50}, {"00", 1}, {"20", 5}, {"50", 2}, {"10", 10}};
     for (const auto& [text, counts] : cases) {
         Pick(ui().ComboBox5, QString::fromLatin1(text));
         EXPECT_EQ(state->CountsPerG, counts) << text;
     }
+    UserType(ui().ComboBox5, QStringLiteral("7"));
+    EXPECT_EQ(state->CountsPerG, 10);
     EXPECT_TRUE(port.writes.empty());
-    ui().ComboBox5->setEditText(QStringLiteral("ComboBox5"));
-    emit ui().ComboBox5->textActivated(QStringLiteral("ComboBox5"));
+    ui().ComboBox5->setEditText(QStringLiteral("ComboBox"));
+    QTest::keyClick(ui().ComboBox5->lineEdit(), Qt::Key_5);
     EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("'ComboBox5' は整数ではありません")});
     EXPECT_EQ(state->CountsPerG, 10);
 }

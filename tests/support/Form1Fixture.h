@@ -1,7 +1,11 @@
 #pragma once
 // A main window wired to a scripted port, a scripted port catalog, recorded
 // message boxes and a fixed clock, for driving handlers directly.
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDateTime>
+#include <QLineEdit>
+#include <QTest>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <map>
@@ -27,13 +31,30 @@ QT_END_NAMESPACE
 
 namespace zorv::test {
 
+// The user picks an item from a selector's drop-down list: the list opens,
+// the item is chosen and Enter takes it, as with the keyboard.
+inline void UserPick(QComboBox* box, const QString& text) {
+    const int index = box->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    view->setCurrentIndex(box->model()->index(index, box->modelColumn()));
+    QTest::keyClick(view, Qt::Key_Return);
+}
+
+// The user replaces a selector's text by typing, one keystroke at a time.
+inline void UserType(QComboBox* box, const QString& text) {
+    box->lineEdit()->clear();
+    QTest::keyClicks(box->lineEdit(), text);
+}
+
 class FakePortCatalog : public PortCatalog {
 public:
     std::vector<SerialMapEntry> SerialPortMap() override { return entries; }
-    std::optional<std::string> DevicePortName(const UsbSerialDevice& device) override {
+    std::optional<DeviceKey> FindDeviceKey(const UsbSerialDevice& device) override {
         const auto it = devices.find(std::string(device.vendor) + ":" + device.product);
         if (it == devices.end()) return std::nullopt;
-        return it->second;
+        return DeviceKey{it->second};
     }
 
     // The logger plugged in on /dev/ttyUSB0.
