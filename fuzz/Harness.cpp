@@ -1,0 +1,54 @@
+#include "Harness.h"
+
+#include <QApplication>
+#include <QDateTime>
+
+namespace zorv::fuzz {
+
+std::uint8_t Input::Byte() {
+    if (bytes_.empty()) return 0;
+    const auto b = static_cast<std::uint8_t>(bytes_.front());
+    bytes_.remove_prefix(1);
+    return b;
+}
+
+std::string_view Input::Part() {
+    const std::size_t end = bytes_.find('\xff');
+    const std::string_view part = bytes_.substr(0, end);
+    bytes_.remove_prefix(end == std::string_view::npos ? bytes_.size() : end + 1);
+    return part;
+}
+
+std::string_view Input::Rest() {
+    const std::string_view rest = bytes_;
+    bytes_ = {};
+    return rest;
+}
+
+std::optional<DeviceKey> OneLogger::FindDeviceKey(const UsbSerialDevice& device) {
+    if (std::string_view(device.vendor) == kLoggerDevice.vendor) return DeviceKey{"/dev/ttyUSB0"};
+    return std::nullopt;
+}
+
+void EnsureApplication() {
+    if (QApplication::instance()) return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "zorv_fuzz";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // lives for the whole process
+}
+
+Window::Window() {
+    EnsureApplication();
+    state = std::make_unique<SharedState>();
+    form = std::make_unique<TForm1>(TForm1::Dependencies{
+        *state, port, catalog, dialogs, [] { return QDateTime(QDate(2026, 1, 15), QTime(9, 0)); },
+        [] { return QSize(1280, 1024); }});
+}
+
+Window::~Window() {
+    form.reset();
+}
+
+}  // namespace zorv::fuzz
