@@ -15,10 +15,10 @@ namespace zorv {
 MonitorControl::MonitorControl(Form1Context& ctx) : ctx_(ctx) {}
 
 void MonitorControl::Button10Click() {
-    if (ctx_.state.MonitorMode == 0)
-        Start();
-    else
+    if (ctx_.state.MonitorMode != 0)
         Stop();
+    else if (ctx_.state.CaptureRow == 0)  // its ticks would close the port under a capture's stream
+        Start();
 }
 
 void MonitorControl::Start() {

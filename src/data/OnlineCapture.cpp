@@ -45,6 +45,9 @@ void OnlineCapture::Button40Click() {
         EndCapture();
         return;
     }
+    // Monitoring empties the listing at every tick and would take the
+    // capture's listing with it.
+    if (s.MonitorMode == 1) return;
     auto& ui = ctx_.ui;
     ctx_.Memo1.Clear();
     ctx_.port.SetOpen(true);

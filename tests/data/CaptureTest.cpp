@@ -224,6 +224,31 @@ TEST_F(CaptureTest, CaptureDataGoesToTheReaderOnlyWhileStreaming) {
     EXPECT_EQ(Lines().size(), 2u + 999u + 1u);
 }
 
+// Monitoring empties the listing at each tick, and its ticks close the port:
+// the two never run at once.
+TEST_F(CaptureTest, CaptureAndMonitorDoNotRunTogether) {
+    Connect();
+    ui().Button10->click();
+    ASSERT_EQ(state->MonitorMode, 1);
+    port.ClearWrites();
+    dialogs.answer = QStringLiteral("5");
+    ui().Button40->click();
+    EXPECT_TRUE(port.writes.empty());
+    EXPECT_TRUE(dialogs.inputs.isEmpty());
+    EXPECT_EQ(state->CaptureRow, 0);
+    ui().Button10->click();
+    ASSERT_EQ(state->MonitorMode, 0);
+
+    StartCapture(QStringLiteral("5"));
+    ASSERT_EQ(state->CaptureRow, 1);
+    ui().Button10->click();
+    EXPECT_EQ(state->MonitorMode, 0);
+    EXPECT_EQ(form->Timer1().Interval(), 0);
+    port.Receive(Samples(1, 1000));
+    EXPECT_EQ(state->CaptureRow, 0);
+    EXPECT_EQ(Lines().size(), 2u + 999u + 1u);
+}
+
 TEST(CaptureEndText, ShortDateBlankLongTimeWithoutZone) {
     const QDateTime when(QDate(2026, 12, 13), QTime(23, 7, 20));
     EXPECT_EQ(CaptureEndText(when, QLocale(QLocale::Japanese, QLocale::Japan)),
