@@ -1,7 +1,7 @@
 #include "data/CaptureFormat.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 namespace zorv {
 namespace {
@@ -21,6 +21,23 @@ int SignedByteAt(std::string_view row, std::size_t pos) {
     const int low = pos + 1 < row.size() ? HexValue(row[pos + 1]) : 0;
     const int byte = high * 16 + low;
     return byte >= 128 ? byte - 256 : byte;
+}
+
+// `value` in decimal, at least `width` wide: with '0' as in "%.2d" (digits
+// padded after the sign), with ' ' as in "%3d" (blanks before the sign).
+void AppendPadded(std::string& out, long long value, int width, char pad) {
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value < 0 ? -value : value);
+    const auto count = static_cast<int>(ec == std::errc() ? end - digits : 0);
+    const int sign = value < 0 ? 1 : 0;
+    if (pad == '0') {
+        if (sign) out += '-';
+        out.append(static_cast<std::size_t>(std::max(width - count, 0)), '0');
+    } else {
+        out.append(static_cast<std::size_t>(std::max(width - count - sign, 0)), ' ');
+        if (sign) out += '-';
+    }
+    out.append(digits, static_cast<std::size_t>(count));
 }
 
 }  // namespace
@@ -59,14 +76,17 @@ std::string CaptureLine(std::string_view startText, int row, const CaptureSample
                         std::string_view temperature) {
     const std::string_view head = startText.substr(0, 17);
     const long long elapsedMs = static_cast<long long>(row) * 5;
-    // Fixed parts: 3 fields of at most 11 characters, the time and commas.
-    char middle[96];
-    const int n = std::snprintf(middle, sizeof middle, "%.2lld.%.3lld,%3d,%3d,%3d,", elapsedMs / 1000, elapsedMs % 1000,
-                                sample.x, sample.y, sample.z);
     std::string line;
-    line.reserve(head.size() + static_cast<std::size_t>(std::max(n, 0)) + temperature.size());
+    line.reserve(head.size() + 40 + temperature.size());
     line.append(head);
-    line.append(middle, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof middle) - 1)));
+    AppendPadded(line, elapsedMs / 1000, 2, '0');  // "%.2d"
+    line += '.';
+    AppendPadded(line, elapsedMs % 1000, 3, '0');  // "%.3d"
+    for (const int value : {sample.x, sample.y, sample.z}) {
+        line += ',';
+        AppendPadded(line, value, 3, ' ');  // "%3d"
+    }
+    line += ',';
     line.append(temperature);
     return line;
 }
