@@ -37,6 +37,10 @@ QString CaptureEndText(const QDateTime& when, const QLocale& locale) {
 
 OnlineCapture::OnlineCapture(Form1Context& ctx, WindowHeight height) : ctx_(ctx), height_(std::move(height)) {}
 
+OnlineCapture::~OnlineCapture() {
+    if (ctx_.state.CaptureRow != 0) StopStream();
+}
+
 void OnlineCapture::Button40Click() {
     SharedState& s = ctx_.state;
     if (s.CaptureRow != 0) {

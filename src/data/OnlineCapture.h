@@ -36,6 +36,10 @@ public:
     };
 
     OnlineCapture(Form1Context& ctx, WindowHeight height);
+    // A capture still streaming when the program ends is stopped.
+    ~OnlineCapture() override;
+    OnlineCapture(const OnlineCapture&) = delete;
+    OnlineCapture& operator=(const OnlineCapture&) = delete;
 
     void Button40Click();
     void ReadCapture(int count) override;

@@ -197,6 +197,15 @@ TEST_F(CaptureTest, ALoggerGoneDuringTheStreamCanStillBeEnded) {
     EXPECT_NE(form->Timer1().Interval(), 0);
 }
 
+TEST_F(CaptureTest, ClosingTheProgramStopsAStreamStillRunning) {
+    Connect();
+    StartCapture(QStringLiteral("60"));
+    port.Receive(Samples(1, 3));
+    port.ClearWrites();
+    form.reset();
+    EXPECT_EQ(port.Written(), " ");
+}
+
 TEST_F(CaptureTest, AStoppedPollTimerRestartsAfterTheCapture) {
     Connect();
     form->Timer1().SetInterval(0);
