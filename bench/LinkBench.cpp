@@ -31,6 +31,7 @@ class QuietDialogs : public Dialogs {
 public:
     void ShowMessage(const QString&) override {}
     void ShowError(const QString&) override {}
+    std::optional<QString> InputQuery(const QString&, const QString&, const QString&) override { return std::nullopt; }
 };
 
 // Stores download lines the way a download does, so the dispatcher's whole

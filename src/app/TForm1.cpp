@@ -9,6 +9,8 @@
 #include "core/Handlers.h"
 #include "core/SharedState.h"
 #include "data/ListingView.h"
+#include "data/MonitorControl.h"
+#include "data/OnlineCapture.h"
 #include "link/LinkControl.h"
 #include "platform/ComPort.h"
 #include "platform/ComboBoxEvents.h"
@@ -60,6 +62,7 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
     recording_ = std::make_unique<RecordingSettings>(ctx_, *commands_);
     detection_ = std::make_unique<DetectionOptions>(ctx_, *commands_);
     Wire();
+    WireCaptureAndMonitor();
     deps.state.Registry = &deps.catalog;
     FormCreate();
 }
@@ -121,6 +124,18 @@ void TForm1::Wire() {
     // The box's own state change, by a click or from the program, runs the handler.
     connect(ui_.CheckBox2, &QCheckBox::toggled, this, [this] { Run([this] { detection_->CheckBox2Click(); }); });
     connect(ui_.Label20, &ClickLabel::clicked, this, [this] { Run([this] { Label20Click(); }); });
+}
+
+// Online capture ("5ms") and live monitor ("モニタ"): the dispatcher and the
+// poll tick reach them through the receive hooks.
+void TForm1::WireCaptureAndMonitor() {
+    capture_ = std::make_unique<OnlineCapture>(
+        ctx_, OnlineCapture::WindowHeight{[this] { return Height(); }, [this](int h) { SetHeight(h); }});
+    monitor_ = std::make_unique<MonitorControl>(ctx_);
+    hooks_.capture = capture_.get();
+    hooks_.monitor = monitor_.get();
+    connect(ui_.Button40, &QPushButton::clicked, this, [this] { Run([this] { capture_->Button40Click(); }); });
+    connect(ui_.Button10, &QPushButton::clicked, this, [this] { Run([this] { monitor_->Button10Click(); }); });
 }
 
 void TForm1::FormCreate() {

@@ -26,6 +26,8 @@ class ReceiveDispatcher;
 class LinkControl;
 class RecordingSettings;
 class DetectionOptions;
+class OnlineCapture;
+class MonitorControl;
 
 // Where the window goes on a screen of the given size.
 QPoint FormPlacement(QSize screen);
@@ -64,6 +66,8 @@ public:
     DetectionOptions& Detection() { return *detection_; }
     CommandSet& Commands() { return *commands_; }
     StatusDisplay& Status() { return *status_; }
+    OnlineCapture& Capture() { return *capture_; }
+    MonitorControl& Monitor() { return *monitor_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -72,6 +76,7 @@ protected:
 private:
     void ApplyDesignState();
     void Wire();
+    void WireCaptureAndMonitor();
     void ApplyOuterSize();
     template <class F>
     void Run(F&& handler);
@@ -88,6 +93,8 @@ private:
     std::unique_ptr<LinkControl> link_;
     std::unique_ptr<RecordingSettings> recording_;
     std::unique_ptr<DetectionOptions> detection_;
+    std::unique_ptr<OnlineCapture> capture_;
+    std::unique_ptr<MonitorControl> monitor_;
     int outerWidth_ = 0;
     int outerHeight_ = 0;
     QSize lastFrame_;

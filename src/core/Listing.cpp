@@ -12,4 +12,9 @@ void Listing::Add(std::string_view bytes) {
     if (OnAdded) OnAdded(lines_.back());
 }
 
+void Listing::Assign(std::vector<std::string> lines) {
+    lines_ = std::move(lines);
+    if (OnAssigned) OnAssigned();
+}
+
 }  // namespace zorv

@@ -14,12 +14,15 @@ class Listing {
 public:
     void Clear();
     void Add(std::string_view bytes);
+    // Replaces every line at once (a listing built in bulk).
+    void Assign(std::vector<std::string> lines);
     const std::vector<std::string>& Lines() const { return lines_; }
     std::size_t Count() const { return lines_.size(); }
 
     // Hooks for the view.
     std::function<void()> OnCleared;
     std::function<void(const std::string&)> OnAdded;
+    std::function<void()> OnAssigned;  // all lines replaced
 
 private:
     std::vector<std::string> lines_;

@@ -12,6 +12,12 @@ void BindListingView(Listing& listing, QPlainTextEdit& view) {
     for (const auto& line : listing.Lines()) view.appendPlainText(FromCp932(line));
     listing.OnCleared = [&view] { view.clear(); };
     listing.OnAdded = [&view](const std::string& line) { view.appendPlainText(FromCp932(line)); };
+    listing.OnAssigned = [&view, &listing] {
+        QStringList lines;
+        lines.reserve(static_cast<qsizetype>(listing.Lines().size()));
+        for (const auto& line : listing.Lines()) lines << FromCp932(line);
+        view.setPlainText(lines.join(u'\n'));
+    };
 }
 
 }  // namespace zorv

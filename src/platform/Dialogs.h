@@ -1,7 +1,9 @@
 #pragma once
 // The platform's message boxes: ShowMessage for the program's own fixed
-// texts ("データ数不具合"), ShowError for errors the platform raised.
+// texts ("データ数不具合"), ShowError for errors the platform raised;
+// InputQuery asks for one line of text.
 #include <QString>
+#include <optional>
 
 namespace zorv {
 
@@ -10,6 +12,11 @@ public:
     virtual ~Dialogs() = default;
     virtual void ShowMessage(const QString& text) = 0;
     virtual void ShowError(const QString& text) = 0;
+    // An input box with the given caption, prompt and initial text; the text
+    // as entered, or nothing when the user cancelled. Waits for the user (the
+    // program's events, port data included, go on meanwhile).
+    virtual std::optional<QString> InputQuery(const QString& caption, const QString& prompt,
+                                              const QString& initial) = 0;
 };
 
 // The platform's standard message for a text that is not an integer.

@@ -1,5 +1,7 @@
 #include "platform/QtDialogs.h"
 
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace zorv {
@@ -9,5 +11,12 @@ QtDialogs::QtDialogs(QWidget* parent, QString title) : parent_(parent), title_(s
 void QtDialogs::ShowMessage(const QString& text) { QMessageBox::information(parent_.data(), title_, text); }
 
 void QtDialogs::ShowError(const QString& text) { QMessageBox::critical(parent_.data(), title_, text); }
+
+std::optional<QString> QtDialogs::InputQuery(const QString& caption, const QString& prompt, const QString& initial) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent_.data(), caption, prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
 
 }  // namespace zorv

@@ -1,6 +1,7 @@
 #pragma once
 // The message boxes with Qt: ShowMessage is an information box, ShowError the
 // standard error box; both carry the application title and wait for OK.
+// InputQuery is a one-line text box with OK and Cancel.
 #include <QPointer>
 #include <QWidget>
 
@@ -16,6 +17,7 @@ public:
 
     void ShowMessage(const QString& text) override;
     void ShowError(const QString& text) override;
+    std::optional<QString> InputQuery(const QString& caption, const QString& prompt, const QString& initial) override;
 
 private:
     QPointer<QWidget> parent_;

@@ -104,6 +104,8 @@ inline constexpr char kProbe = 'm';
 inline constexpr char kStatusRequest = 'p';
 inline constexpr char kMonitorSample = 'n';
 inline constexpr const char* kMonitorRetry = "hAAA";
+inline constexpr char kCaptureStart = 'x';  // the 5 ms sample stream
+inline constexpr char kCaptureStop = ' ';
 inline constexpr const char* kLoaderPreparation = "\x03\x06\x03\x06\x03";
 
 // Argument encodings.

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -73,6 +74,57 @@ TEST(QtDialogs, AGoneParentDoesNotBreakTheBox) {
     const Seen seen = Capture([&] { dialogs.ShowMessage(QStringLiteral("時間不整合")); });
     EXPECT_TRUE(seen.shown);
     EXPECT_EQ(seen.text, QStringLiteral("時間不整合"));
+}
+
+// Answers the input box that `ask` opens: types `typed` (unless empty) and
+// presses OK, or cancels; notes the box's caption, prompt and initial text.
+struct Asked {
+    QString caption, prompt, initial;
+    std::optional<QString> result;
+};
+Asked AnswerInput(const std::function<std::optional<QString>()>& ask, const std::optional<QString>& typed) {
+    Asked asked;
+    QTimer poll;
+    poll.setInterval(10);
+    int ticks = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (box) {
+            asked.caption = box->windowTitle();
+            asked.prompt = box->labelText();
+            asked.initial = box->textValue();
+            if (typed) {
+                box->setTextValue(*typed);
+                box->accept();
+            } else {
+                box->reject();
+            }
+        } else if (++ticks > 500) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* stray = qobject_cast<QInputDialog*>(w)) stray->reject();
+        }
+    });
+    poll.start();
+    asked.result = ask();
+    return asked;
+}
+
+TEST(QtDialogs, InputQueryAsksWithCaptionPromptAndInitialTextAndReportsCancel) {
+    QWidget owner;
+    QtDialogs dialogs(&owner);
+    auto ask = [&] {
+        return dialogs.InputQuery(QStringLiteral("5msec"), QStringLiteral("オンラインデータ取得します。秒数を指定してください"),
+                                  QStringLiteral("30"));
+    };
+    const Asked typed = AnswerInput(ask, QStringLiteral("120"));
+    EXPECT_EQ(typed.caption, QStringLiteral("5msec"));
+    EXPECT_EQ(typed.prompt, QStringLiteral("オンラインデータ取得します。秒数を指定してください"));
+    EXPECT_EQ(typed.initial, QStringLiteral("30"));
+    EXPECT_EQ(typed.result, std::optional<QString>(QStringLiteral("120")));
+
+    const Asked cancelled = AnswerInput(ask, std::nullopt);
+    EXPECT_EQ(cancelled.caption, QStringLiteral("5msec"));
+    EXPECT_FALSE(cancelled.result.has_value());
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <QTest>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,8 +78,19 @@ class RecordingDialogs : public Dialogs {
 public:
     void ShowMessage(const QString& text) override { messages << text; }
     void ShowError(const QString& text) override { errors << text; }
+    // Records the question; runs `whileAsking` (what arrives while the box is
+    // up) and answers with `answer` (nothing: the user cancels).
+    std::optional<QString> InputQuery(const QString& caption, const QString& prompt,
+                                      const QString& initial) override {
+        inputs << (caption + "|" + prompt + "|" + initial);
+        if (whileAsking) whileAsking();
+        return answer;
+    }
     QStringList messages;
     QStringList errors;
+    QStringList inputs;
+    std::optional<QString> answer;
+    std::function<void()> whileAsking;
 };
 
 class Form1Fixture : public ::testing::Test {

@@ -1,5 +1,6 @@
 #include "Device.h"
 
+#include "CaptureStream.h"
 #include "Control.h"
 
 #include <algorithm>
@@ -500,16 +501,8 @@ std::string Device::tick(Clock::time_point now)
         due = std::min(due, limit);
         if (silent_)
             samplesSent_ = due;
-        for (; samplesSent_ < due && out.size() < 64 * 1024; ++samplesSent_) {
-            const long n = samplesSent_;
-            const int x = static_cast<int>(n % 21) - 10;
-            const int y = 5 - static_cast<int>(n % 11);
-            const int z = std::min(countsPerG(model_), 50);
-            char buf[16];
-            std::snprintf(buf, sizeof buf, "S%02X%02X%02X\r", static_cast<unsigned>(static_cast<std::uint8_t>(x)),
-                          static_cast<unsigned>(static_cast<std::uint8_t>(y)), static_cast<unsigned>(z));
-            out += buf;
-        }
+        for (; samplesSent_ < due && out.size() < 64 * 1024; ++samplesSent_)
+            out += captureSample(samplesSent_, std::min(countsPerG(model_), 50));
         if (samplesSent_ >= limit)
             capturing_ = false;
     }
