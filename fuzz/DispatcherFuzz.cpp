@@ -4,18 +4,13 @@
 #include <cstdlib>
 
 #include "Harness.h"
-#include "link/LinkControl.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zorv;
     fuzz::Input input(data, size);
-    fuzz::Window w;
+    fuzz::Window& w = fuzz::Window::Shared();
+    w.ResetConnected();
     SharedState& s = *w.state;
-    // Connected: the probe answered, both status requests answered.
-    w.form->Link().Timer1Timer();
-    w.port.Receive("ZORV\n#");
-    w.port.Receive("##");
-    w.port.Receive("#");
 
     switch (input.Byte() % 5) {
         case 1: s.DownloadActive = 1; break;

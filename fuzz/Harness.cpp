@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include "link/LinkControl.h"
+
 #include <QApplication>
 #include <QDateTime>
 
@@ -45,10 +47,37 @@ Window::Window() {
     form = std::make_unique<TForm1>(TForm1::Dependencies{
         *state, port, catalog, dialogs, [] { return QDateTime(QDate(2026, 1, 15), QTime(9, 0)); },
         [] { return QSize(1280, 1024); }});
+    // Connected: the probe answered, both status requests answered.
+    form->Link().Timer1Timer();
+    port.Receive("ZORV\n#");
+    port.Receive("##");
+    port.Receive("#");
 }
 
 Window::~Window() {
     form.reset();
+}
+
+Window& Window::Shared() {
+    static Window* window = new Window;  // lives for the whole process
+    return *window;
+}
+
+void Window::ResetConnected() {
+    SharedState& s = *state;
+    s.CaptureRow = s.FirmwareActive = s.MonitorMode = s.DownloadActive = 0;
+    s.CaptureRowsWanted = s.CaptureColumn = s.FirmwareLine = s.LineTotal = 0;
+    s.LineLength = 0;
+    s.LineBuffer.Clear();
+    s.PendingCommand1.Clear();
+    s.PendingCommand2.Clear();
+    s.PendingCommand3.Clear();
+    s.MonitorRequestOpen = s.StatusRefreshDue = 0;
+    s.HandshakeDone = 1;
+    s.DeviceReady = 1;
+    form->Memo1().Clear();
+    port.SetOpen(false);
+    port.ClearWrites();
 }
 
 }  // namespace zorv::fuzz

@@ -43,11 +43,15 @@ public:
     std::optional<DeviceKey> FindDeviceKey(const UsbSerialDevice& device) override;
 };
 
-// The main window connected to a scripted logger, made anew for each input
-// (a fresh shared state), with one QApplication for the whole process.
+// The main window on a scripted logger, with one QApplication for the whole
+// process. Making the window costs far more than one input, so a target keeps
+// one and puts it back to a connected, idle state before each input.
 struct Window {
     Window();
     ~Window();
+    static Window& Shared();
+    // Connected and idle: no mode, no follow-up, empty receive buffer.
+    void ResetConnected();
     test::FakeComPort port;
     OneLogger catalog;
     QuietDialogs dialogs;
