@@ -22,7 +22,7 @@ constexpr int kRows = 72000;  // 360 s at 200 rows a second
 class NoPorts : public PortCatalog {
 public:
     std::vector<SerialMapEntry> SerialPortMap() override { return {}; }
-    std::optional<std::string> DevicePortName(const UsbSerialDevice&) override { return std::nullopt; }
+    std::optional<DeviceKey> FindDeviceKey(const UsbSerialDevice&) override { return std::nullopt; }
 };
 
 class QuietDialogs : public Dialogs {

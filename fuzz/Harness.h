@@ -34,6 +34,9 @@ class QuietDialogs : public Dialogs {
 public:
     void ShowMessage(const QString& text) override { shown << text; }
     void ShowError(const QString& text) override { shown << text; }
+    std::optional<QString> InputQuery(const QString&, const QString&, const QString& initial) override {
+        return initial;
+    }
     QStringList shown;
 };
 
