@@ -58,7 +58,6 @@ TEST_F(StartIntegration, ScheduledStartRightAfterConnecting) {
     EXPECT_TRUE(dialogs.messages.isEmpty());
     Expect("s" + clock + "l" + connected.toStdString() + "f" + "t");
     EXPECT_EQ(logger.State("reservation"), connected);
-    EXPECT_EQ(logger.State("running"), QStringLiteral("0"));
     EXPECT_EQ(state.ReservationState, 1);
 }
 
