@@ -121,7 +121,7 @@ void TForm1::AttachDialogs(TForm3& form3, TForm5& form5, TForm6& form6) {
     deviceId_ = std::make_unique<DeviceIdDialog>(form3, *commands_);
     DeviceIdDialog* id = deviceId_.get();
     id->FormCreate(ui_.Label18->text());
-    form3.ui.Edit1->installEventFilter(new KeyPressFilter(&form3, [id](QChar c) { return id->Edit1KeyPress(c); }));
+    form3.ui.Edit1->installEventFilter(new KeyPressFilter(this, [id](QChar c) { return id->Edit1KeyPress(c); }));
     connect(form3.ui.Button1, &QPushButton::clicked, this, run([id] { id->Button1Click(); }));
     detection_->ShowForm3 = [id] { id->Show(); };
 
@@ -131,7 +131,8 @@ void TForm1::AttachDialogs(TForm3& form3, TForm5& form5, TForm6& form6) {
     res->FormCreate();
     for (QComboBox* field : {form5.ui.ComboBox1, form5.ui.ComboBox2, form5.ui.ComboBox3, form5.ui.ComboBox4}) {
         // Keys reach an editable combo box or its line edit, depending on focus.
-        auto* filter = new KeyPressFilter(&form5, [res, field](QChar c) { return res->KeyPress(field, c); });
+        // The filters belong to this window: they call into its behaviour.
+        auto* filter = new KeyPressFilter(this, [res, field](QChar c) { return res->KeyPress(field, c); });
         field->installEventFilter(filter);
         field->lineEdit()->installEventFilter(filter);
     }
