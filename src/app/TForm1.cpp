@@ -19,7 +19,11 @@
 #include "protocol/ReceiveDispatcher.h"
 #include "protocol/StatusDisplay.h"
 #include "settings/DetectionOptions.h"
+#include "settings/IdWaitDialogs.h"
 #include "settings/RecordingSettings.h"
+#include "settings/ReservationDialog.h"
+#include "settings/ServiceCommands.h"
+#include "settings/StartControl.h"
 #include "protocol/RecordingTables.h"
 
 // The pictures live in the program's library; make sure they are linked in.
@@ -61,8 +65,11 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
     link_ = std::make_unique<LinkControl>(ctx_, hooks_);
     recording_ = std::make_unique<RecordingSettings>(ctx_, *commands_);
     detection_ = std::make_unique<DetectionOptions>(ctx_, *commands_);
+    start_ = std::make_unique<StartControl>(ctx_, *commands_);
+    service_ = std::make_unique<ServiceCommands>(ctx_, *commands_);
     Wire();
     WireCaptureAndMonitor();
+    WireSettings();
     deps.state.Registry = &deps.catalog;
     FormCreate();
 }

@@ -28,6 +28,14 @@ class RecordingSettings;
 class DetectionOptions;
 class OnlineCapture;
 class MonitorControl;
+class StartControl;
+class ServiceCommands;
+class DeviceIdDialog;
+class ReservationDialog;
+class WaitOptionDialog;
+class TForm3;
+class TForm5;
+class TForm6;
 
 // Where the window goes on a screen of the given size.
 QPoint FormPlacement(QSize screen);
@@ -69,6 +77,17 @@ public:
     OnlineCapture& Capture() { return *capture_; }
     MonitorControl& Monitor() { return *monitor_; }
 
+    // Settings: start control, service commands and the small dialogs
+    // (SettingsWiring.cpp). The dialogs are windows of their own, made after
+    // the main window and handed in here.
+    void AttachDialogs(TForm3& form3, TForm5& form5, TForm6& form6);
+    void ToggleServiceWidth();  // the adjustment and service column, Ctrl+Shift+S
+    StartControl& Start() { return *start_; }
+    ServiceCommands& Service() { return *service_; }
+    DeviceIdDialog& DeviceId() { return *deviceId_; }
+    ReservationDialog& Reservation() { return *reservation_; }
+    WaitOptionDialog& WaitOption() { return *waitOption_; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -78,6 +97,7 @@ private:
     void Wire();
     void WireCaptureAndMonitor();
     void ApplyOuterSize();
+    void WireSettings();
     template <class F>
     void Run(F&& handler);
 
@@ -95,6 +115,11 @@ private:
     std::unique_ptr<DetectionOptions> detection_;
     std::unique_ptr<OnlineCapture> capture_;
     std::unique_ptr<MonitorControl> monitor_;
+    std::unique_ptr<StartControl> start_;
+    std::unique_ptr<ServiceCommands> service_;
+    std::unique_ptr<DeviceIdDialog> deviceId_;
+    std::unique_ptr<ReservationDialog> reservation_;
+    std::unique_ptr<WaitOptionDialog> waitOption_;
     int outerWidth_ = 0;
     int outerHeight_ = 0;
     QSize lastFrame_;

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
         TForm4 form4;
         TForm5 form5;
         TForm6 form6;
+        form1.AttachDialogs(form3, form5, form6);
         form1.show();
         app.exec();
     } catch (const std::exception& e) {

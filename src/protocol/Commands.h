@@ -45,6 +45,8 @@ struct Command {
 namespace cmd {
 // Clock, start and state
 inline constexpr Command NewStart{"s", Guard::ReadyPortIdle, MemoClear::No, "t", true};  // + clock text
+// Scheduled start: StartControl stores "l" + reservation, "f" and "t" as the follow-ups.
+inline constexpr Command ScheduledStart{"s", Guard::ReadyPortIdle, MemoClear::No, nullptr, true};  // + clock text
 inline constexpr Command WakeStart{"s", Guard::None, MemoClear::No, "te", true};        // + clock text
 inline constexpr Command Sleep{"f", Guard::ReadyPortIdle, MemoClear::No, "p", true};
 inline constexpr Command StandBy{"f", Guard::Ready};

@@ -1,5 +1,8 @@
 #pragma once
 // The scheduled-start (reservation) dialog.
+#include <QComboBox>
+#include <QTimer>
+
 #include "core/DesignedWindow.h"
 #include "ui_TForm5.h"
 
@@ -7,7 +10,16 @@ namespace zorv {
 
 class TForm5 : public DesignedWindow<Ui::TForm5, 13> {
 public:
-    using DesignedWindow::DesignedWindow;
+    explicit TForm5(QWidget* parent = nullptr) : DesignedWindow(parent) {
+        // The fields keep what is typed: no inline completion, no new list items.
+        for (QComboBox* field : {ui.ComboBox1, ui.ComboBox2, ui.ComboBox3, ui.ComboBox4}) {
+            field->setInsertPolicy(QComboBox::NoInsert);
+            field->setCompleter(nullptr);
+        }
+        Timer1.setInterval(1000);
+    }
+
+    QTimer Timer1;  // runs for the dialog's whole life, shown or hidden
 };
 
 }  // namespace zorv

@@ -1,6 +1,7 @@
 // The virtual logger's answers, read at the positions the host reads.
 #include "Device.h"
 #include "HostView.h"
+#include "ScheduledStart.h"
 
 #include <gtest/gtest.h>
 
@@ -454,3 +455,54 @@ TEST(VloggerCivilTime, ParsesAndRoundTrips)
 }
 
 }  // namespace
+
+TEST(VloggerDevice, ScheduledStartWakesTheSleepingLoggerAtItsMinute)
+{
+    auto running = [](Device& d) { return statusLine(d, 's'); };
+    Device d;
+    send(d, "s2026/12/13 23:07:20", t0);
+    send(d, "l12/14 06:30", t0);
+    send(d, "f", t0);
+    EXPECT_EQ(running(d), "@s=RUN 0");
+    const auto due = t0 + 52min + 40s + 6h + 30min;  // 23:07:20 to 06:30:00 the next day
+    ASSERT_TRUE(d.nextTick());
+    EXPECT_EQ(*d.nextTick(), due);
+    d.tick(due - 1s);
+    EXPECT_FALSE(d.takeStateChanged());
+    EXPECT_EQ(running(d), "@s=RUN 0");
+    d.tick(due);
+    EXPECT_TRUE(d.takeStateChanged());
+    EXPECT_EQ(running(d), "@s=RUN 1");
+    EXPECT_FALSE(d.nextTick());
+}
+
+TEST(VloggerDevice, ScheduleFieldsAndTheirDueMinute)
+{
+    const CivilTime now{2026, 12, 13, 23, 7, 20};
+    struct Case {
+        const char* text;
+        const char* due;  // nullptr: never
+    } cases[] = {
+        {"12/14 06:30", "2026/12/14 06:30:00"}, {"1/5 9:07", "2027/01/05 09:07:00"},
+        {"12/13 23:07", "2026/12/13 23:07:00"},  // the minute under way: at once
+        {"12/13 23:06", "2027/12/13 23:06:00"},  // over: next year
+        {"02/29 00:00", "2028/02/29 00:00:00"},  {"02/30 00:00", nullptr},
+        {"13/01 00:00", nullptr},                {"12/13 24:00", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto fields = parseSchedule(c.text);
+        ASSERT_TRUE(fields) << c.text;
+        const auto due = scheduleDue(*fields, now);
+        EXPECT_EQ(due ? due->text() : std::string("never"), c.due ? c.due : "never") << c.text;
+    }
+    for (const char* bad : {"", "12/14", "12-14 06:30", "12/14 06:30x", "/14 06:30", "12/14 06:"})
+        EXPECT_FALSE(parseSchedule(bad)) << bad;
+
+    // A start now drops the schedule.
+    Device d;
+    send(d, "s2026/12/13 23:07:20", t0);
+    send(d, "l12/14 06:30", t0);
+    send(d, "f", t0);
+    send(d, "o", t0);
+    EXPECT_FALSE(d.nextTick());
+}

@@ -2,6 +2,7 @@
 
 #include "CaptureStream.h"
 #include "Control.h"
+#include "ScheduledStart.h"
 
 #include <algorithm>
 #include <charconv>
@@ -381,10 +382,13 @@ std::string Device::answerFor(const Token& token, Clock::time_point now)
         recordStart_ = t;
         startYear_ = t.year;
         running_ = 1;
+        scheduledStart_.reset();
         return ok("s" + arg);
     }
     if (h == "l") {
         reservation_ = arg;
+        const auto fields = parseSchedule(arg);
+        scheduledStart_ = fields ? scheduleDue(*fields, clockAt(now)) : std::nullopt;
         return ok("l" + arg);
     }
     if (h == "f") {
@@ -393,6 +397,7 @@ std::string Device::answerFor(const Token& token, Clock::time_point now)
     }
     if (h == "o") {
         running_ = 1;
+        scheduledStart_.reset();
         return ok("o");
     }
     if (h == "d") {
@@ -494,6 +499,13 @@ std::string Device::answerFor(const Token& token, Clock::time_point now)
 std::string Device::tick(Clock::time_point now)
 {
     std::string out;
+    if (scheduledStart_ && clockAt(now).toSeconds() >= scheduledStart_->toSeconds()) {
+        scheduledStart_.reset();
+        if (running_ == 0) {  // asleep until the scheduled minute
+            running_ = 1;
+            stateChanged_ = true;
+        }
+    }
     if (capturing_) {
         const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(now - captureStart_);
         const long limit = static_cast<long>(kMaxCaptureSeconds) * options_.sampleHz;
@@ -530,6 +542,8 @@ std::optional<Clock::time_point> Device::nextTick() const
     }
     if (imageEnd_ && promptsLeft_ > 0)
         consider(std::max(lastInput_, lastPrompt_) + kPromptGap);
+    if (scheduledStart_)
+        consider(clockSetAt_ + std::chrono::seconds(scheduledStart_->toSeconds() - clockBase_.toSeconds()));
     return next;
 }
 
@@ -624,6 +638,8 @@ std::vector<Device::Key> Device::keys()
     k.push_back(flagKey("optionb", optionB_));
     k.push_back(boolKey("updatable", updatable_));
     k.push_back(textKey("reservation", reservation_));
+    k.push_back({"scheduled_start", [this] { return scheduledStart_ ? scheduledStart_->text() : std::string("-"); },
+                 nullptr});
     k.push_back(timeKey("clock", clockBase_, [this] { clockSetAt_ = Clock::now(); }));
     k.push_back(timeKey("start", recordStart_, nullptr));
     k.push_back(intKey("sample_hz", options_.sampleHz, 1, 10000));

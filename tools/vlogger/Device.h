@@ -56,6 +56,13 @@ public:
     // The ENQ goes out in front of the next answer.
     void armEnq() { enqArmed_ = true; }
     void setSilent(bool on) { silent_ = on; }
+    // True once after tick() changed the state without an answer (a scheduled start).
+    bool takeStateChanged()
+    {
+        const bool changed = stateChanged_;
+        stateChanged_ = false;
+        return changed;
+    }
     bool silent() const { return silent_; }
 
     // Control-channel "set <key> <value>"; false with a message on error.
@@ -106,6 +113,8 @@ private:
     int optionB_ = 0;                             // "b"
     bool updatable_ = true;
     std::string reservation_ = "01/15 09:00";
+    std::optional<CivilTime> scheduledStart_;  // armed by "l", see ScheduledStart.h
+    bool stateChanged_ = false;
     CivilTime recordStart_;
 
     // The logger's clock: clockBase_ at clockSetAt_.

@@ -503,6 +503,8 @@ int App::run()
         const std::string due = device_.tick(now);
         if (!due.empty() && queued() + due.size() <= kMaxQueued)
             out_ += due;
+        if (device_.takeStateChanged())
+            dirty_ = true;
         // The state file is current before the answer that follows from it
         // leaves, so a test that has read an answer may read the state at once.
         if (dirty_)
