@@ -9,6 +9,7 @@
 #include "core/Handlers.h"
 #include "core/SharedState.h"
 #include "data/ListingView.h"
+#include "firmware/FirmwareUpdate.h"
 #include "link/LinkControl.h"
 #include "platform/ComPort.h"
 #include "platform/Dialogs.h"
@@ -59,6 +60,7 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
     recording_ = std::make_unique<RecordingSettings>(ctx_, *commands_);
     detection_ = std::make_unique<DetectionOptions>(ctx_, *commands_);
     Wire();
+    WireFirmware();
     deps.state.Registry = &deps.catalog;
     FormCreate();
 }
@@ -121,6 +123,20 @@ void TForm1::Wire() {
     // The box's own state change, by a click or from the program, runs the handler.
     connect(ui_.CheckBox2, &QCheckBox::toggled, this, [this] { Run([this] { detection_->CheckBox2Click(); }); });
     connect(ui_.Label20, &ClickLabel::clicked, this, [this] { Run([this] { Label20Click(); }); });
+}
+
+// The firmware update: the carried image in Memo2, the three buttons and the
+// sender that takes the logger's answers while an update runs.
+void TForm1::WireFirmware() {
+    firmware_ = std::make_unique<FirmwareUpdate>(ctx_);
+    hooks_.firmware = firmware_.get();
+    auto onClick = [this](QAbstractButton* button, void (FirmwareUpdate::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this, handler] { Run([this, handler] { (firmware_.get()->*handler)(); }); });
+    };
+    onClick(ui_.Button37, &FirmwareUpdate::Button37Click);
+    onClick(ui_.Button38, &FirmwareUpdate::Button38Click);
+    onClick(ui_.Button39, &FirmwareUpdate::Button39Click);
 }
 
 void TForm1::FormCreate() {

@@ -26,6 +26,7 @@ class ReceiveDispatcher;
 class LinkControl;
 class RecordingSettings;
 class DetectionOptions;
+class FirmwareUpdate;
 
 // Where the window goes on a screen of the given size.
 QPoint FormPlacement(QSize screen);
@@ -64,6 +65,7 @@ public:
     DetectionOptions& Detection() { return *detection_; }
     CommandSet& Commands() { return *commands_; }
     StatusDisplay& Status() { return *status_; }
+    FirmwareUpdate& Firmware() { return *firmware_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -72,6 +74,7 @@ protected:
 private:
     void ApplyDesignState();
     void Wire();
+    void WireFirmware();
     void ApplyOuterSize();
     template <class F>
     void Run(F&& handler);
@@ -88,6 +91,7 @@ private:
     std::unique_ptr<LinkControl> link_;
     std::unique_ptr<RecordingSettings> recording_;
     std::unique_ptr<DetectionOptions> detection_;
+    std::unique_ptr<FirmwareUpdate> firmware_;
     int outerWidth_ = 0;
     int outerHeight_ = 0;
     QSize lastFrame_;

@@ -10,6 +10,11 @@ public:
     virtual ~Dialogs() = default;
     virtual void ShowMessage(const QString& text) = 0;
     virtual void ShowError(const QString& text) = 0;
+    // A question with Yes and No; true for Yes. No is the default answer.
+    virtual bool Confirm(const QString& text) {
+        (void)text;
+        return false;
+    }
 };
 
 // The platform's standard message for a text that is not an integer.

@@ -10,4 +10,9 @@ void QtDialogs::ShowMessage(const QString& text) { QMessageBox::information(pare
 
 void QtDialogs::ShowError(const QString& text) { QMessageBox::critical(parent_.data(), title_, text); }
 
+bool QtDialogs::Confirm(const QString& text) {
+    return QMessageBox::question(parent_.data(), title_, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
 }  // namespace zorv

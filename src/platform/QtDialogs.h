@@ -16,6 +16,7 @@ public:
 
     void ShowMessage(const QString& text) override;
     void ShowError(const QString& text) override;
+    bool Confirm(const QString& text) override;
 
 private:
     QPointer<QWidget> parent_;

@@ -55,8 +55,14 @@ class RecordingDialogs : public Dialogs {
 public:
     void ShowMessage(const QString& text) override { messages << text; }
     void ShowError(const QString& text) override { errors << text; }
+    bool Confirm(const QString& text) override {
+        questions << text;
+        return confirmAnswer;
+    }
     QStringList messages;
     QStringList errors;
+    QStringList questions;
+    bool confirmAnswer = true;
 };
 
 class Form1Fixture : public ::testing::Test {
