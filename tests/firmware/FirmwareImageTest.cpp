@@ -80,7 +80,9 @@ protected:
         p.start(QStringLiteral(ZORV_PYTHON), {QStringLiteral(ZORV_HEX_TOOL), "embed", in, out});
         EXPECT_TRUE(p.waitForFinished(30000));
         Result r{p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
-        if (r.exitCode != 0) EXPECT_FALSE(QFile::exists(out)) << "a bad image leaves nothing to compile";
+        if (r.exitCode != 0) {
+            EXPECT_FALSE(QFile::exists(out)) << "a bad image leaves nothing to compile";
+        }
         return r;
     }
     static QByteArray StandIn() {
@@ -103,7 +105,7 @@ TEST_F(ImageCheck, AcceptsTheStandInAndKnowsIt) {
 
 TEST_F(ImageCheck, AcceptsAnotherSoundImageAsTheRealOne) {
     QByteArray image = StandIn();
-    image.replace(":10001000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF0", ":10001000000000000000000000000000000000F0");
+    image.replace(":10001000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF0", ":10001000" + QByteArray(32, '0') + "E0");
     image.replace("\r\n", "\n");  // LF line ends are fine too
     const Result r = Embed(image);
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();

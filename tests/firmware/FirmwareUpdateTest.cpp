@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <array>
 
 #include "firmware/FirmwareUpdate.h"
@@ -46,6 +48,7 @@ protected:
 };
 
 TEST_F(FirmwareTest, PrepareSendsTheLoaderPreparationOnlyWhenReady) {
+    form->Memo1().Clear();
     form->Memo1().Add("old");
     state->DeviceReady = 0;
     form->Firmware().Button37Click();
@@ -108,6 +111,7 @@ TEST_F(FirmwareTest, MemoTwoHoldsTheCarriedImage) {
 TEST_F(FirmwareTest, UpdateSendsEveryLineButTheLastOnePerAnswer) {
     FirmwareUpdate& fw = Use(kSmall);
     form->Timer1().SetInterval(2000);
+    form->Memo1().Clear();
     form->Memo1().Add("listing");
     fw.Button39Click();
     EXPECT_EQ(dialogs.messages, QStringList{FirmwareUpdate::WarningText()});
