@@ -14,6 +14,9 @@
 #include <poll.h>
 #include <string>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -511,6 +514,9 @@ int App::run()
         cleanup();
         return 1;
     }
+#ifdef __linux__
+    prctl(PR_SET_TIMERSLACK, 1UL);  // paced answers leave on time, not up to 50 us late
+#endif
     std::printf("ZORV_SYSROOT=%s\nPTY=%s\n", root_.root().c_str(), slavePath_.c_str());
     std::fflush(stdout);
 
