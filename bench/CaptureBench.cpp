@@ -13,24 +13,15 @@
 #include "platform/Dialogs.h"
 #include "platform/PortCatalog.h"
 #include "support/FakeComPort.h"
+#include "support/QuietFakes.h"
 
 namespace zorv {
 namespace {
 
+using test::NoPorts;
+using test::QuietDialogs;
+
 constexpr int kRows = 72000;  // 360 s at 200 rows a second
-
-class NoPorts : public PortCatalog {
-public:
-    std::vector<SerialMapEntry> SerialPortMap() override { return {}; }
-    std::optional<DeviceKey> FindDeviceKey(const UsbSerialDevice&) override { return std::nullopt; }
-};
-
-class QuietDialogs : public Dialogs {
-public:
-    void ShowMessage(const QString&) override {}
-    void ShowError(const QString&) override {}
-    std::optional<QString> InputQuery(const QString&, const QString&, const QString&) override { return std::nullopt; }
-};
 
 std::string Sample(int n) {
     char buf[16];

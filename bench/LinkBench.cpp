@@ -17,22 +17,13 @@
 #include "protocol/StatusLine.h"
 #include "protocol/RecordingTables.h"
 #include "support/FakeComPort.h"
+#include "support/QuietFakes.h"
 
 namespace zorv {
 namespace {
 
-class NoPorts : public PortCatalog {
-public:
-    std::vector<SerialMapEntry> SerialPortMap() override { return {}; }
-    std::optional<DeviceKey> FindDeviceKey(const UsbSerialDevice&) override { return std::nullopt; }
-};
-
-class QuietDialogs : public Dialogs {
-public:
-    void ShowMessage(const QString&) override {}
-    void ShowError(const QString&) override {}
-    std::optional<QString> InputQuery(const QString&, const QString&, const QString&) override { return std::nullopt; }
-};
+using test::NoPorts;
+using test::QuietDialogs;
 
 // Stores download lines the way a download does, so the dispatcher's whole
 // record path is measured.

@@ -13,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/PortCatalog.h"
 #include "support/FakeComPort.h"
+#include "support/QuietFakes.h"
 
 namespace zorv::fuzz {
 
@@ -28,16 +29,6 @@ public:
 
 private:
     std::string_view bytes_;
-};
-
-class QuietDialogs : public Dialogs {
-public:
-    void ShowMessage(const QString& text) override { shown << text; }
-    void ShowError(const QString& text) override { shown << text; }
-    std::optional<QString> InputQuery(const QString&, const QString&, const QString& initial) override {
-        return initial;
-    }
-    QStringList shown;
 };
 
 class OneLogger : public PortCatalog {
@@ -57,7 +48,7 @@ struct Window {
     void ResetConnected();
     test::FakeComPort port;
     OneLogger catalog;
-    QuietDialogs dialogs;
+    test::QuietDialogs dialogs;
     std::unique_ptr<SharedState> state;
     std::unique_ptr<TForm1> form;
 };

@@ -11,6 +11,7 @@
 #include "data/ListingView.h"
 #include "data/MonitorControl.h"
 #include "data/OnlineCapture.h"
+#include "firmware/FirmwareUpdate.h"
 #include "link/LinkControl.h"
 #include "platform/ComPort.h"
 #include "platform/ComboBoxEvents.h"
@@ -70,6 +71,7 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
     Wire();
     WireCaptureAndMonitor();
     WireSettings();
+    WireFirmware();
     deps.state.Registry = &deps.catalog;
     FormCreate();
 }
@@ -143,6 +145,20 @@ void TForm1::WireCaptureAndMonitor() {
     hooks_.monitor = monitor_.get();
     connect(ui_.Button40, &QPushButton::clicked, this, [this] { Run([this] { capture_->Button40Click(); }); });
     connect(ui_.Button10, &QPushButton::clicked, this, [this] { Run([this] { monitor_->Button10Click(); }); });
+}
+
+// The firmware update: the carried image in Memo2, the three buttons and the
+// sender that takes the logger's answers while an update runs.
+void TForm1::WireFirmware() {
+    firmware_ = std::make_unique<FirmwareUpdate>(ctx_);
+    hooks_.firmware = firmware_.get();
+    auto onClick = [this](QAbstractButton* button, void (FirmwareUpdate::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this, handler] { Run([this, handler] { (firmware_.get()->*handler)(); }); });
+    };
+    onClick(ui_.Button37, &FirmwareUpdate::Button37Click);
+    onClick(ui_.Button38, &FirmwareUpdate::Button38Click);
+    onClick(ui_.Button39, &FirmwareUpdate::Button39Click);
 }
 
 void TForm1::FormCreate() {

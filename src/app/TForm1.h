@@ -36,6 +36,7 @@ class WaitOptionDialog;
 class TForm3;
 class TForm5;
 class TForm6;
+class FirmwareUpdate;
 
 // Where the window goes on a screen of the given size.
 QPoint FormPlacement(QSize screen);
@@ -87,6 +88,7 @@ public:
     DeviceIdDialog& DeviceId() { return *deviceId_; }
     ReservationDialog& Reservation() { return *reservation_; }
     WaitOptionDialog& WaitOption() { return *waitOption_; }
+    FirmwareUpdate& Firmware() { return *firmware_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -96,6 +98,7 @@ private:
     void ApplyDesignState();
     void Wire();
     void WireCaptureAndMonitor();
+    void WireFirmware();
     void ApplyOuterSize();
     void WireSettings();
     template <class F>
@@ -120,6 +123,7 @@ private:
     std::unique_ptr<DeviceIdDialog> deviceId_;
     std::unique_ptr<ReservationDialog> reservation_;
     std::unique_ptr<WaitOptionDialog> waitOption_;
+    std::unique_ptr<FirmwareUpdate> firmware_;
     int outerWidth_ = 0;
     int outerHeight_ = 0;
     QSize lastFrame_;

@@ -17,6 +17,11 @@ public:
     // program's events, port data included, go on meanwhile).
     virtual std::optional<QString> InputQuery(const QString& caption, const QString& prompt,
                                               const QString& initial) = 0;
+    // A question with Yes and No; true for Yes. No is the default answer.
+    virtual bool Confirm(const QString& text) {
+        (void)text;
+        return false;
+    }
 };
 
 // The platform's standard message for a text that is not an integer.

@@ -19,4 +19,9 @@ std::optional<QString> QtDialogs::InputQuery(const QString& caption, const QStri
     return text;
 }
 
+bool QtDialogs::Confirm(const QString& text) {
+    return QMessageBox::question(parent_.data(), title_, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
 }  // namespace zorv

@@ -18,6 +18,7 @@ public:
     void ShowMessage(const QString& text) override;
     void ShowError(const QString& text) override;
     std::optional<QString> InputQuery(const QString& caption, const QString& prompt, const QString& initial) override;
+    bool Confirm(const QString& text) override;
 
 private:
     QPointer<QWidget> parent_;

@@ -86,11 +86,17 @@ public:
         if (whileAsking) whileAsking();
         return answer;
     }
+    bool Confirm(const QString& text) override {
+        questions << text;
+        return confirmAnswer;
+    }
     QStringList messages;
     QStringList errors;
     QStringList inputs;
     std::optional<QString> answer;
     std::function<void()> whileAsking;
+    QStringList questions;
+    bool confirmAnswer = true;
 };
 
 class Form1Fixture : public ::testing::Test {

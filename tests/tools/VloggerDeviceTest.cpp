@@ -373,6 +373,10 @@ TEST(VloggerDevice, LoaderAcceptsRecordsAndPromptsAfterTheImageEnd)
     auto now = t0;
     for (const auto& [rec, answer] : records)
         EXPECT_EQ(send(d, rec, now), answer) << rec;
+    // The comment's answer is followed by one more: the host finishes with it.
+    ASSERT_TRUE(d.nextTick().has_value());
+    EXPECT_EQ(d.tick(now + 10ms), "");
+    EXPECT_EQ(d.tick(*d.nextTick()), ".");
     // Nothing arrives after the image: the loader reports that it waits.
     ASSERT_TRUE(d.nextTick().has_value());
     EXPECT_EQ(d.tick(now + 100ms), "");

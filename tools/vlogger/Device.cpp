@@ -316,8 +316,10 @@ std::string Device::handle(const Token& token, Clock::time_point now)
         }
         return {};
     }
-    if (token.head != ":" && token.head != ";")
+    if (token.head != ":" && token.head != ";") {
         imageEnd_ = false;
+        transfer_.other();
+    }
     if (silent_)
         return {};
     std::string answer = answerFor(token, now);
@@ -359,7 +361,7 @@ std::string Device::answerFor(const Token& token, Clock::time_point now)
         ++incomplete_;
         if (h == ":") {
             ++hexErrors_;
-            return "!";
+            return transfer_.record(token.raw(), "!");
         }
         return ng(escapeBytes(h));
     }
@@ -462,6 +464,10 @@ std::string Device::answerFor(const Token& token, Clock::time_point now)
         model_ = h;
         return ok(h);
     }
+    if (h == "e") {
+        loader_ = true;
+        transfer_.begin();
+    }
     if (h == "e" || h == "Z" || h == "W" || h == "Vp" || h == "vp")
         return ok(h);
     if (h == "h")
@@ -490,9 +496,9 @@ std::string Device::answerFor(const Token& token, Clock::time_point now)
         return "OK LOADER\r\n#";
     }
     if (h == ":")
-        return hexRecordAnswer(token);
+        return transfer_.record(token.raw(), hexRecordAnswer(token));
     if (h == ";")
-        return ".";
+        return transfer_.comment(token.raw(), now);
     return {};
 }
 
@@ -518,6 +524,8 @@ std::string Device::tick(Clock::time_point now)
         if (samplesSent_ >= limit)
             capturing_ = false;
     }
+    if (!silent_)
+        out += transfer_.tick(now);
     if (imageEnd_ && promptsLeft_ > 0 && now - lastInput_ >= kPromptGap && now - lastPrompt_ >= kPromptGap) {
         // After the image's last record the loader reports once in a while that
         // it is waiting for "qs".
@@ -544,6 +552,8 @@ std::optional<Clock::time_point> Device::nextTick() const
         consider(std::max(lastInput_, lastPrompt_) + kPromptGap);
     if (scheduledStart_)
         consider(clockSetAt_ + std::chrono::seconds(scheduledStart_->toSeconds() - clockBase_.toSeconds()));
+    if (const auto t = transfer_.nextTick())
+        consider(*t);
     return next;
 }
 
@@ -657,6 +667,11 @@ std::vector<Device::Key> Device::keys()
     k.push_back(counter("incomplete", incomplete_));
     k.push_back(counter("hex_records", hexRecords_));
     k.push_back(counter("hex_errors", hexErrors_));
+    k.push_back({"hex_refuse", [this] { return transfer_.refuseText(); },
+                 [this](std::string_view v) { return transfer_.setRefuse(v); }});
+    k.push_back(intKey("hex_stall", transfer_.stallAt, -1, 999999));
+    k.push_back(intKey("hex_die", transfer_.dieAt, -1, 999999));
+    k.push_back({"hex_lines", [this] { return std::to_string(transfer_.lines()); }, nullptr});
     k.push_back(boolKey("capturing", capturing_));
     k.back().set = nullptr;
     k.push_back(counter("samples_sent", samplesSent_));

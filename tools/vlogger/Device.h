@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CommandReader.h"
+#include "Loader.h"
 
 #include <cstdint>
 #include <ctime>
@@ -64,6 +65,8 @@ public:
         return changed;
     }
     bool silent() const { return silent_; }
+    // The firmware transfer: what arrived, and whether the logger died in it.
+    Loader& transfer() { return transfer_; }
 
     // Control-channel "set <key> <value>"; false with a message on error.
     bool set(std::string_view key, std::string_view value, std::string& error);
@@ -137,6 +140,7 @@ private:
     int promptsLeft_ = 0;
     Clock::time_point lastInput_{};
     Clock::time_point lastPrompt_{};
+    Loader transfer_;
 
     // Online capture.
     bool capturing_ = false;

@@ -14,6 +14,9 @@
 #include <poll.h>
 #include <string>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -235,6 +238,14 @@ private:
     SysRoot root_;
     Pacer pacer_;
     int master_ = -1, slaveHold_ = -1, control_ = -1, transcript_ = -1, transcriptLog_ = -1;
+    int loaded_ = -1;  // <root>/loaded: the lines of firmware transfers
+    // Paced: an answer leaves once the command's bytes and its own first
+    // bytes would have crossed the line (a pty delivers them at once).
+    Clock::time_point holdUntil_{};
+    Clock::duration lineTime(std::size_t bytes) const
+    {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(static_cast<double>(bytes) * 10.0 / opt_.baud));
+    }
     std::string slavePath_;
     std::string out_;
     std::size_t outHead_ = 0;
@@ -297,7 +308,8 @@ bool App::setup()
     control_ = open(controlPath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     transcript_ = open((root / "transcript").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     transcriptLog_ = open((root / "transcript.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (control_ < 0 || transcript_ < 0 || transcriptLog_ < 0) {
+    loaded_ = open((root / "loaded").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (control_ < 0 || transcript_ < 0 || transcriptLog_ < 0 || loaded_ < 0) {
         std::fprintf(stderr, "vlogger: cannot open files in %s: %s\n", root.c_str(), std::strerror(errno));
         return false;
     }
@@ -313,7 +325,7 @@ bool App::setup()
 
 void App::cleanup()
 {
-    for (int* fd : {&master_, &slaveHold_, &control_, &transcript_, &transcriptLog_}) {
+    for (int* fd : {&master_, &slaveHold_, &control_, &transcript_, &transcriptLog_, &loaded_}) {
         if (*fd >= 0)
             close(*fd);
         *fd = -1;
@@ -353,9 +365,15 @@ void App::handleTokens(std::vector<Token>& tokens, Clock::time_point now)
         } else {
             out_ += answer;
         }
+        if (opt_.paced && !answer.empty())
+            holdUntil_ = std::max(holdUntil_, now) + lineTime(std::min<std::size_t>(answer.size(), 16));
         dirty_ = true;
     }
     tokens.clear();
+    if (const std::string got = device_.transfer().takeReceived(); !got.empty())
+        writeAll(loaded_, got);
+    if (device_.transfer().died())
+        quit_ = true;
 }
 
 void App::onMasterReadable(Clock::time_point now)
@@ -366,6 +384,8 @@ void App::onMasterReadable(Clock::time_point now)
         const ssize_t n = read(master_, buf, sizeof buf);
         if (n > 0) {
             writeAll(transcript_, std::string_view(buf, static_cast<std::size_t>(n)));
+            if (opt_.paced)
+                holdUntil_ = std::max(holdUntil_, now) + lineTime(static_cast<std::size_t>(n));
             reader_.feed(std::string_view(buf, static_cast<std::size_t>(n)), now, tokens);
             handleTokens(tokens, now);
             continue;
@@ -439,6 +459,8 @@ void App::onControlReadable()
 
 void App::flushOutput(Clock::time_point now)
 {
+    if (opt_.paced && now < holdUntil_)
+        return;
     while (queued() > 0 && !blocked_) {
         std::size_t n = queued();
         if (opt_.paced) {
@@ -492,6 +514,9 @@ int App::run()
         cleanup();
         return 1;
     }
+#ifdef __linux__
+    prctl(PR_SET_TIMERSLACK, 1UL);  // paced answers leave on time, not up to 50 us late
+#endif
     std::printf("ZORV_SYSROOT=%s\nPTY=%s\n", root_.root().c_str(), slavePath_.c_str());
     std::fflush(stdout);
 
@@ -521,7 +546,7 @@ int App::run()
         consider(reader_.deadline());
         consider(device_.nextTick());
         if (queued() > 0 && !blocked_ && opt_.paced)
-            consider(pacer_.readyAt(queued()));
+            consider(std::max(pacer_.readyAt(queued()), holdUntil_));
         if (masterBackoff_ > now)
             consider(masterBackoff_);
 

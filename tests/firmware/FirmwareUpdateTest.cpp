@@ -1,0 +1,327 @@
+// The firmware buttons and the sender against the scripted port: what goes on
+// the wire, line by line, what the window shows, the "err" boxes, the finish
+// and the time limits.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <array>
+
+#include "firmware/FirmwareUpdate.h"
+#include "support/Form1Fixture.h"
+
+namespace zorv::test {
+namespace {
+
+using Phase = FirmwareUpdate::Phase;
+
+// Six lines of the carried image's form: two records, the end of file, the
+// comment and two empty lines. Lines 0 to 4 are sent, line 4 as nothing.
+constexpr std::array<std::string_view, 6> kSmall = {
+    ":040000007EEF4AF055", ":08000800046ED8CF05F0E0CF33", ":00000001FF", ";PIC18F87K90", "", ""};
+
+class FirmwareTest : public Form1Fixture {
+protected:
+    void SetUp() override {
+        Form1Fixture::SetUp();
+        Connect();
+        ctx = std::make_unique<Form1Context>(Form1Context{ui(), *form, *state, port, form->Timer1(), form->Memo1(),
+                                                          dialogs, catalog, [this] { return clock; }});
+    }
+    // A sender of its own image, hooked into the window's dispatcher.
+    FirmwareUpdate& Use(std::span<const std::string_view> lines, bool standIn = false) {
+        update = std::make_unique<FirmwareUpdate>(*ctx, FirmwareImage{lines, standIn, "test.hex"});
+        form->Hooks().firmware = update.get();
+        return *update;
+    }
+    void TearDown() override { form->Hooks().firmware = &form->Firmware(); }
+
+    QStringList MemoLines() const {
+        QStringList lines;
+        for (const auto& l : form->Memo1().Lines()) lines << QString::fromStdString(l);
+        return lines;
+    }
+
+    std::unique_ptr<Form1Context> ctx;
+    std::unique_ptr<FirmwareUpdate> update;
+};
+
+TEST_F(FirmwareTest, PrepareSendsTheLoaderPreparationOnlyWhenReady) {
+    form->Memo1().Clear();
+    form->Memo1().Add("old");
+    state->DeviceReady = 0;
+    form->Firmware().Button37Click();
+    EXPECT_TRUE(port.writes.empty());
+    EXPECT_EQ(MemoLines(), QStringList{"old"});
+
+    state->DeviceReady = 1;
+    const int interval = form->Timer1().Interval();
+    form->Firmware().Button37Click();
+    EXPECT_EQ(port.writes, std::vector<std::string>{"\x03\x06\x03\x06\x03"});
+    EXPECT_TRUE(port.Open());
+    EXPECT_TRUE(MemoLines().isEmpty());
+    EXPECT_EQ(form->Timer1().Interval(), interval) << "nothing else changes";
+}
+
+TEST_F(FirmwareTest, ConfirmAsksForAReadingOrConnectsWithoutTheWire) {
+    form->Firmware().Button38Click();
+    EXPECT_EQ(port.writes, std::vector<std::string>{"n"});
+
+    port.ClearWrites();
+    state->DeviceReady = 0;
+    form->Firmware().Button38Click();
+    EXPECT_TRUE(port.writes.empty());
+
+    // Before the handshake: the connected state, and not a byte on the wire.
+    port.SetOpen(false);
+    state->HandshakeDone = 0;
+    state->ModelCode = 3;
+    state->MonitorRequestOpen = 1;
+    state->ReservationState = 2;
+    state->NowText = QStringLiteral("2026/12/13 23:07:20");
+    ui().Button4->setText(QStringLiteral("|=|"));
+    form->Memo1().Add("old");
+    form->Firmware().Button38Click();
+    EXPECT_TRUE(port.writes.empty());
+    EXPECT_FALSE(port.Open());
+    EXPECT_EQ(state->HandshakeDone, 1);
+    EXPECT_EQ(state->DeviceReady, 1);
+    EXPECT_EQ(state->ModelCode, 0);
+    EXPECT_EQ(state->MonitorRequestOpen, 0);
+    EXPECT_EQ(state->ReservationState, 0);
+    EXPECT_EQ(state->ReservationText, QStringLiteral("12/13 23:07"));
+    EXPECT_EQ(ui().Label25->text(), QStringLiteral("12/13 23:07"));
+    EXPECT_EQ(ui().Button4->text(), QStringLiteral("接続"));
+    EXPECT_FALSE(ui().Image4->isVisibleTo(form.get()));
+    EXPECT_TRUE(ui().Image5->isVisibleTo(form.get()));
+    EXPECT_TRUE(ui().Button45->isVisibleTo(form.get()));
+    EXPECT_TRUE(MemoLines().isEmpty());
+}
+
+TEST_F(FirmwareTest, MemoTwoHoldsTheCarriedImage) {
+    const FirmwareImage image = CarriedFirmwareImage();
+    ASSERT_EQ(ui().Memo2->document()->blockCount(), static_cast<int>(image.lines.size()));
+    EXPECT_EQ(ui().Memo2->document()->findBlockByNumber(0).text(), QString::fromLatin1(image.lines[0]));
+    EXPECT_TRUE(ui().Memo2->isReadOnly());
+}
+
+// The whole update of an image of N lines: "e", lines 0 to N - 2 one per
+// answer (the empty line as nothing), then "qs", the final "M" and "m".
+TEST_F(FirmwareTest, UpdateSendsEveryLineButTheLastOnePerAnswer) {
+    FirmwareUpdate& fw = Use(kSmall);
+    form->Timer1().SetInterval(2000);
+    form->Memo1().Clear();
+    form->Memo1().Add("listing");
+    fw.Button39Click();
+    EXPECT_EQ(dialogs.messages, QStringList{FirmwareUpdate::WarningText()});
+    EXPECT_TRUE(dialogs.questions.isEmpty()) << "a real image is sent without the test-image question";
+    EXPECT_EQ(port.writes, std::vector<std::string>{"e"});
+    EXPECT_EQ(form->Timer1().Interval(), 0);
+    EXPECT_EQ(state->SavedTimerInterval, 2000);
+    EXPECT_EQ(state->FirmwareActive, 1);
+
+    port.Receive("OK e\r\n#");
+    EXPECT_EQ(state->LineTotal, 6);
+    EXPECT_EQ(state->FirmwareLine, 1);
+    EXPECT_EQ(ui().Edit12->text(), QString::fromLatin1(kSmall[0]));
+    EXPECT_TRUE(ui().ProgressBar1->isVisibleTo(form.get()));
+    EXPECT_EQ(ui().ProgressBar1->maximum(), 6);
+    EXPECT_EQ(ui().ProgressBar1->value(), 0);
+
+    std::vector<std::string> wire = {"e", std::string(kSmall[0])};
+    for (int line = 1; line <= 4; ++line) {
+        SCOPED_TRACE(line);
+        port.Receive(".");
+        if (!kSmall[line].empty()) wire.emplace_back(kSmall[line]);
+        EXPECT_EQ(port.writes, wire) << "an empty line writes nothing";
+        EXPECT_EQ(state->FirmwareLine, line + 1);
+        EXPECT_EQ(ui().ProgressBar1->value(), line);
+        EXPECT_EQ(ui().Edit12->text(), QString::fromLatin1(kSmall[line]) + QString::number(line) + "6");
+    }
+    EXPECT_EQ(MemoLines(), QStringList{"listing"});
+
+    port.Receive(".");  // the answer after the last line sent: the finish
+    wire.emplace_back("qs");
+    EXPECT_EQ(port.writes, wire);
+    EXPECT_FALSE(ui().ProgressBar1->isVisibleTo(form.get()));
+    EXPECT_TRUE(MemoLines().isEmpty());
+    EXPECT_EQ(fw.CurrentPhase(), Phase::Finishing);
+
+    port.Receive("M");
+    wire.emplace_back("m");
+    EXPECT_EQ(port.writes, wire);
+    EXPECT_EQ(form->Timer1().Interval(), 2000);
+    EXPECT_EQ(state->FirmwareActive, 0);
+    EXPECT_EQ(fw.CurrentPhase(), Phase::Idle);
+    EXPECT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join('|').toStdString();
+
+    // The answer to "m" is a normal reply again.
+    port.Receive("ZORV\r\n#");
+    EXPECT_EQ(MemoLines(), QStringList{"ZORV"});
+    EXPECT_FALSE(port.Open());
+}
+
+TEST_F(FirmwareTest, CharactersBeforeTheLoadersHashAreDiscarded) {
+    FirmwareUpdate& fw = Use(kSmall);
+    form->Memo1().Clear();
+    fw.Button39Click();
+    port.Receive("OK e\r\n!?");
+    EXPECT_EQ(port.writes, std::vector<std::string>{"e"}) << "still waiting for '#'";
+    port.Receive("x#.");  // the '.' after '#' waits for the next event
+    EXPECT_EQ(port.writes, (std::vector<std::string>{"e", std::string(kSmall[0])}));
+    EXPECT_EQ(port.Waiting(), 1u);
+    EXPECT_TRUE(MemoLines().isEmpty());
+    EXPECT_EQ(dialogs.messages, QStringList{FirmwareUpdate::WarningText()}) << "a '!' before '#' is no error";
+    port.Receive(".");
+    EXPECT_EQ(port.writes.size(), 3u) << "both characters are one answer";
+}
+
+TEST_F(FirmwareTest, EveryRefusedRecordGivesOneErrAndTheUpdateGoesOn) {
+    FirmwareUpdate& fw = Use(kSmall);
+    fw.Button39Click();
+    port.Receive("#");
+    dialogs.messages.clear();
+    port.Receive("!.!x");
+    EXPECT_EQ(dialogs.messages, (QStringList{"err", "err"}));
+    EXPECT_EQ(port.writes, (std::vector<std::string>{"e", std::string(kSmall[0]), std::string(kSmall[1])}))
+        << "exactly one next line, the refused one not again";
+    EXPECT_EQ(state->FirmwareLine, 2);
+}
+
+TEST_F(FirmwareTest, FinishWaitsForAPassThatEndsInM) {
+    FirmwareUpdate& fw = Use(kSmall);
+    fw.Button39Click();
+    port.Receive("#");
+    for (int i = 0; i < 5; ++i) port.Receive(".");
+    ASSERT_EQ(port.writes.back(), "qs");
+    port.ClearWrites();
+    for (const char* pass : {".", "M.", "MM!", "M\r\n"}) {
+        port.Receive(pass);
+        EXPECT_TRUE(port.writes.empty()) << pass;
+        EXPECT_EQ(state->FirmwareActive, 1) << pass;
+    }
+    port.Receive("..M");
+    EXPECT_EQ(port.writes, std::vector<std::string>{"m"});
+    EXPECT_EQ(fw.CurrentPhase(), Phase::Idle);
+}
+
+TEST_F(FirmwareTest, EditTwelveShowsTheLineItsIndexAndTheTotal) {
+    const FirmwareImage image = CarriedFirmwareImage();
+    ASSERT_EQ(image.lines.size(), 3073u);
+    form->Firmware().Button39Click();
+    port.Receive("#");
+    for (int i = 1; i <= 5; ++i) port.Receive(".");
+    EXPECT_EQ(ui().Edit12->text(), QString::fromLatin1(image.lines[5]) + "53073");
+    EXPECT_TRUE(ui().Edit12->text().endsWith("53073"));
+    EXPECT_EQ(port.writes.back(), std::string(image.lines[5]));
+}
+
+TEST_F(FirmwareTest, StandInImageIsSentOnlyAfterTheUserSaysItIsATest) {
+    FirmwareUpdate& fw = Use(kSmall, /*standIn=*/true);
+    form->Timer1().SetInterval(2000);
+    dialogs.confirmAnswer = false;
+    fw.Button39Click();
+    EXPECT_EQ(dialogs.questions.size(), 1);
+    EXPECT_TRUE(dialogs.questions[0].contains("test.hex"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(port.writes.empty());
+    EXPECT_EQ(form->Timer1().Interval(), 2000);
+    EXPECT_EQ(state->FirmwareActive, 0);
+
+    dialogs.confirmAnswer = true;
+    fw.Button39Click();
+    EXPECT_EQ(dialogs.messages, QStringList{FirmwareUpdate::WarningText()});
+    EXPECT_EQ(port.writes, std::vector<std::string>{"e"});
+}
+
+TEST_F(FirmwareTest, ButtonsDoNothingWhileAnUpdateRuns) {
+    FirmwareUpdate& fw = Use(kSmall);
+    fw.Button39Click();
+    port.Receive("#");
+    port.ClearWrites();
+    fw.Button37Click();
+    fw.Button38Click();
+    fw.Button39Click();
+    EXPECT_TRUE(port.writes.empty());
+    EXPECT_EQ(state->FirmwareLine, 1);
+}
+
+TEST_F(FirmwareTest, PortThatWillNotOpenLeavesPollingRunning) {
+    FirmwareUpdate& fw = Use(kSmall);
+    port.SetOpen(false);
+    form->Timer1().SetInterval(2000);
+    port.failNextOpen = "Cannot open port /dev/ttyUSB0: gone";
+    EXPECT_ANY_THROW(fw.Button39Click());
+    EXPECT_EQ(form->Timer1().Interval(), 2000);
+    EXPECT_EQ(state->FirmwareActive, 0);
+    EXPECT_EQ(fw.CurrentPhase(), Phase::Idle);
+}
+
+// Each of the three waits ends: the update stops with a message naming where,
+// the poll timer runs again and the link is back in normal handling.
+TEST_F(FirmwareTest, EveryWaitHasATimeLimit) {
+    struct Case {
+        const char* name;
+        int answers;  // answers the logger gives before it falls silent (-1: not even '#')
+        Phase stuck;
+        const char* names;
+    };
+    const Case cases[] = {
+        {"loader never ready", -1, Phase::EnteringLoader, "loader"},
+        {"no answer to line 2", 2, Phase::Sending, "line 2 of 6"},
+        {"no final M", 5, Phase::Finishing, "(\"M\")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FirmwareUpdate& fw = Use(kSmall);
+        fw.SetLimits({40, 40, 40});
+        form->Timer1().SetInterval(2000);
+        dialogs.messages.clear();
+        fw.Button39Click();
+        if (c.answers >= 0) port.Receive("#");
+        for (int i = 0; i < c.answers; ++i) port.Receive(".");
+        ASSERT_EQ(fw.CurrentPhase(), c.stuck);
+        QTRY_VERIFY_WITH_TIMEOUT(fw.CurrentPhase() == Phase::Idle, 5000);
+        ASSERT_EQ(dialogs.messages.size(), 2);
+        EXPECT_TRUE(dialogs.messages[1].contains(QString::fromUtf8(c.names))) << dialogs.messages[1].toStdString();
+        EXPECT_EQ(state->FirmwareActive, 0);
+        EXPECT_EQ(form->Timer1().Interval(), 2000);
+        EXPECT_FALSE(port.Open());
+        EXPECT_FALSE(ui().ProgressBar1->isVisibleTo(form.get()));
+
+        // A late answer and the next exchange go to the normal reply handling.
+        form->Memo1().Clear();
+        port.SetOpen(true);
+        port.Receive("AB\r\n#");
+        EXPECT_EQ(MemoLines(), QStringList{"AB"});
+    }
+}
+
+// The user may take as long as they like over an "err" box.
+class SlowDialogs : public RecordingDialogs {
+public:
+    void ShowMessage(const QString& text) override {
+        RecordingDialogs::ShowMessage(text);
+        if (text == QStringLiteral("err")) QTest::qWait(200);
+    }
+};
+
+TEST_F(FirmwareTest, TimeLimitDoesNotRunWhileTheErrBoxIsOpen) {
+    SlowDialogs slow;
+    ctx = std::make_unique<Form1Context>(Form1Context{ui(), *form, *state, port, form->Timer1(), form->Memo1(), slow,
+                                                      catalog, [this] { return clock; }});
+    FirmwareUpdate& fw = Use(kSmall);
+    fw.SetLimits({5000, 60, 5000});
+    fw.Button39Click();
+    port.Receive("#");
+    port.Receive("!");
+    EXPECT_EQ(fw.CurrentPhase(), Phase::Sending);
+    EXPECT_EQ(slow.messages.count("err"), 1);
+    EXPECT_EQ(port.writes.back(), std::string(kSmall[1]));
+    port.Receive(".");
+    EXPECT_EQ(state->FirmwareLine, 3);
+}
+
+}  // namespace
+}  // namespace zorv::test
