@@ -26,6 +26,9 @@ class ReceiveDispatcher;
 class LinkControl;
 class RecordingSettings;
 class DetectionOptions;
+class RecordDownload;
+class ListingFiles;
+class FileDialog;
 
 // Where the window goes on a screen of the given size.
 QPoint FormPlacement(QSize screen);
@@ -62,6 +65,8 @@ public:
     ReceiveDispatcher& Dispatcher() { return *dispatcher_; }
     RecordingSettings& Recording() { return *recording_; }
     DetectionOptions& Detection() { return *detection_; }
+    RecordDownload& Download() { return *download_; }
+    ListingFiles& Files() { return *files_; }
     CommandSet& Commands() { return *commands_; }
     StatusDisplay& Status() { return *status_; }
 
@@ -88,6 +93,10 @@ private:
     std::unique_ptr<LinkControl> link_;
     std::unique_ptr<RecordingSettings> recording_;
     std::unique_ptr<DetectionOptions> detection_;
+    std::unique_ptr<FileDialog> saveDialog1_;
+    std::unique_ptr<FileDialog> openDialog1_;
+    std::unique_ptr<RecordDownload> download_;
+    std::unique_ptr<ListingFiles> files_;
     int outerWidth_ = 0;
     int outerHeight_ = 0;
     QSize lastFrame_;

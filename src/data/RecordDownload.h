@@ -1,0 +1,55 @@
+#pragma once
+// Downloading the logger's recording into the listing. Four buttons start it
+// ("取得" D, "ENQ" C, "V3" G, "*" G); they differ in the command letter, the
+// header lines and what they do with the window. While the answer arrives,
+// the dispatcher hands every line of four or more characters to
+// CollectRecordLine, which keeps it in RecordLines; when the answer has
+// ended, EndOfDownload decodes every kept line into the listing under the
+// two header lines, marks the records whose time does not advance, and
+// shows "%drec %dsec".
+//
+// The store grows past its 72,020 lines when a logger sends more: no record
+// is lost, and the user is told how many arrived.
+#include <QString>
+#include <functional>
+#include <string_view>
+
+#include "core/Form1Context.h"
+#include "data/RecordDecoder.h"
+#include "protocol/ReceiveHooks.h"
+
+namespace zorv {
+
+class RecordDownload : public DownloadCollector {
+public:
+    struct Window {
+        std::function<int()> height;           // the main window's outer height
+        std::function<void(int)> setHeight;
+    };
+
+    RecordDownload(Form1Context& ctx, Window window);
+
+    void Button30Click();  // "取得": D
+    void Button47Click();  // "ENQ": C
+    void Button3Click();   // "V3": G
+    void Button28Click();  // "*": G, other column names
+
+    bool CollectRecordLine(std::string_view line) override;
+    void EndOfDownload() override;
+
+    const RecordDecoderState& Decoder() const { return decoder_; }
+
+private:
+    enum class Starter { Button30, Button47, Button3, Button28 };
+    void Start(Starter which);
+
+    Form1Context& ctx_;
+    Window window_;
+    RecordDecoderState decoder_;
+};
+
+// "%drec %dsec": the record count and the minutes and seconds (hours
+// dropped) of an elapsed day count.
+QString DownloadSummary(int records, double elapsedDays);
+
+}  // namespace zorv
