@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CommandReader.h"
+#include "Recording.h"
 
 #include <cstdint>
 #include <ctime>
@@ -83,6 +84,7 @@ private:
         std::function<bool(std::string_view)> set;  // null: read-only
     };
     std::vector<Key> keys();
+    void addRecordingKeys(std::vector<Key>& k);
 
     DeviceOptions options_;
 
@@ -107,6 +109,8 @@ private:
     bool updatable_ = true;
     std::string reservation_ = "01/15 09:00";
     CivilTime recordStart_;
+    RecordingShape recording_;  // how the download's record lines look
+    bool yearLine_ = true;      // the status carries "@Y"
 
     // The logger's clock: clockBase_ at clockSetAt_.
     CivilTime clockBase_;
