@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
+#if defined(Q_OS_UNIX)
+#include <sys/resource.h>
+#endif
 
 #include "core/Listing.h"
 #include "data/FileDialog.h"
@@ -71,7 +75,7 @@ TEST(ListingText, LinesEndInCrLfAndAnyLineEndSplits) {
         {"a\r\n\r\nb", {"a", "", "b"}, false},
         {"a\n\rb\r\n", {"a", "", "b"}, true},  // LF then CR: two line ends
         {"\n", {""}, true},
-        {"x\x81\ny\0z\n", {"x\x81", std::string("y\0z", 3)}, true},
+        {std::string("x\x81\ny\0z\n", 7), {"x\x81", std::string("y\0z", 3)}, true},
     };
     for (const auto& c : cases) {
         const ListingText text = SplitListingLines(c.bytes);
@@ -198,21 +202,33 @@ TEST_F(ListingFilesTest, TheConfigurationFileKeepsItsNameAndTheDialogsFilter) {
 }
 
 TEST_F(ListingFilesTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
-    WriteAll(Path("old.csv"), "old contents\r\n");
-    Memo1().Add("new");
-    // The folder cannot take the temporary file the save writes first.
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    save.answers << Path("old.csv");
-    ui().Button6->click();
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (dialogs.errors.isEmpty()) GTEST_SKIP() << "running with rights that ignore folder permissions";
-    EXPECT_TRUE(dialogs.errors[0].contains(Path("old.csv"))) << dialogs.errors[0].toStdString();
-    EXPECT_EQ(ReadAll(Path("old.csv")), "old contents\r\n");
-
-    dialogs.errors.clear();
     save.answers << Path("no/such/folder/x.csv");
+    Memo1().Add("new");
     ui().Button6->click();
     ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains("no/such/folder/x.csv")) << dialogs.errors[0].toStdString();
+
+#if defined(Q_OS_UNIX)
+    // A disk that fills up during the save: the process may write only a
+    // few bytes, so the new text cannot be written in full.
+    dialogs.errors.clear();
+    WriteAll(Path("old.csv"), "old contents\r\n");
+    Memo1().ReplaceAll(std::vector<std::string>(1000, "2012/01/17 11:15:04.000,  5, -5,127, 25.0"));
+    save.answers << Path("old.csv");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ui().Button6->click();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(Path("old.csv"))) << dialogs.errors[0].toStdString();
+    EXPECT_EQ(ReadAll(Path("old.csv")), "old contents\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.csv"}) << "no temporary file left behind";
+#endif
 }
 
 TEST_F(ListingFilesTest, AFileThatCannotBeReadLeavesTheListingAsItWas) {
