@@ -9,13 +9,19 @@ namespace {
 // Years are read from the logger's text; keep them far from overflow.
 constexpr std::int32_t kYearLimit = 999'999'999;
 
-// The value of a hex digit, or -1 for any other character.
-constexpr int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+// The value of every byte as a hex digit, -1 for the bytes that are none.
+constexpr std::array<signed char, 256> kHexValues = [] {
+    std::array<signed char, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        table[static_cast<std::size_t>(c)] = static_cast<signed char>(c >= '0' && c <= '9'   ? c - '0'
+                                                                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                                                             : -1);
+    }
+    return table;
+}();
+
+constexpr int HexValue(char c) { return kHexValues[static_cast<unsigned char>(c)]; }
 
 // Reads the record's digits; a position past the end or a character that is
 // not a hex digit reads as 0.
@@ -45,6 +51,16 @@ private:
 class LineWriter {
 public:
     void Int(std::int32_t v, int width) {
+        if (v >= 0 && v < 100 && width <= 2 && length_ + 2 <= out_.size()) {  // the common case
+            out_[length_] = v < 10 ? (width == 2 ? ' ' : static_cast<char>('0' + v)) : static_cast<char>('0' + v / 10);
+            if (v >= 10 || width == 2) {
+                out_[length_ + 1] = static_cast<char>('0' + v % 10);
+                length_ += 2;
+            } else {
+                length_ += 1;
+            }
+            return;
+        }
         char digits[12];
         int n = 0;
         std::uint32_t magnitude = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
@@ -68,7 +84,7 @@ public:
 private:
     // Wider than the longest listing line (about 80 characters at the
     // extremes of every field).
-    std::array<char, 160> out_{};
+    std::array<char, 160> out_;
     std::size_t length_ = 0;
 };
 

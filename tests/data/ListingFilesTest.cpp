@@ -16,27 +16,10 @@
 #include "data/ListingFiles.h"
 #include "platform/PlatformError.h"
 #include "support/Form1Fixture.h"
+#include "support/ScriptedFileDialog.h"
 
 namespace zorv::test {
 namespace {
-
-// A dialog that answers with the next scripted path (none: cancel) and
-// remembers the settings it was shown with.
-class ScriptedFileDialog : public FileDialog {
-public:
-    struct Shown {
-        unsigned options;
-        QString filter, defaultExt, fileName;
-    };
-    bool Execute() override {
-        shown.push_back({Options, Filter, DefaultExt, FileName});
-        if (answers.isEmpty()) return false;
-        FileName = answers.takeFirst();
-        return true;
-    }
-    QStringList answers;
-    std::vector<Shown> shown;
-};
 
 std::string ReadAll(const QString& path) {
     QFile f(path);
