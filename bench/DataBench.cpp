@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QListView>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
@@ -262,6 +263,13 @@ void BM_DownloadFromVirtualLogger(benchmark::State& st) {
     const double bytes = records * 20.0 + 1;  // 18 digits, CR LF; '#'
     const double wireSeconds = bytes * 10.0 / 115200.0;
     double seconds = 0;
+    // When the last record has arrived (the bar reaches the count); what
+    // follows is the host's own end step.
+    std::chrono::steady_clock::time_point lastRecord{};
+    QObject::connect(form.ui().ProgressBar1, &QProgressBar::valueChanged, [&](int v) {
+        if (v == records && state.DownloadActive == 1) lastRecord = std::chrono::steady_clock::now();
+    });
+    double tail = 0;
     for (auto _ : st) {
         const auto start = std::chrono::steady_clock::now();
         form.Download().Button30Click();
@@ -269,12 +277,15 @@ void BM_DownloadFromVirtualLogger(benchmark::State& st) {
             st.SkipWithError("download incomplete");
             break;
         }
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto end = std::chrono::steady_clock::now();
+        seconds = std::chrono::duration<double>(end - start).count();
+        tail = std::chrono::duration<double, std::milli>(end - lastRecord).count();
         st.SetIterationTime(seconds);
         form.Timer1().SetInterval(0);
     }
     st.counters[paced ? "of_wire" : "x_wire"] = paced ? seconds / wireSeconds : wireSeconds / seconds;
     st.counters["wire_s"] = wireSeconds;
+    st.counters["end_ms"] = tail;
 }
 BENCHMARK(BM_DownloadFromVirtualLogger)
     ->Args({kRecords, 0})
