@@ -1,11 +1,13 @@
 #include "data/RecordDownload.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "core/DateTime.h"
+#include "core/Handlers.h"
 #include "core/Listing.h"
 #include "core/SharedState.h"
 #include "platform/ComPort.h"
@@ -35,7 +37,37 @@ QString DownloadSummary(int records, double elapsedDays) {
     return QStringLiteral("%1rec %2sec").arg(records).arg(minutes * 60 + seconds);
 }
 
-RecordDownload::RecordDownload(Form1Context& ctx, Window window) : ctx_(ctx), window_(std::move(window)) {}
+RecordDownload::RecordDownload(Form1Context& ctx, Window window) : ctx_(ctx), window_(std::move(window)) {
+    SetSilenceLimit(silenceLimit_);
+    QObject::connect(&watchdog_, &QTimer::timeout, [this] {
+        RunHandler(ctx_.dialogs, [this] { CheckSilence(); });
+    });
+}
+
+void RecordDownload::SetSilenceLimit(std::chrono::milliseconds limit) {
+    silenceLimit_ = limit;
+    watchdog_.setInterval(std::clamp<std::chrono::milliseconds>(limit / 4, std::chrono::milliseconds(10),
+                                                                std::chrono::milliseconds(1000)));
+}
+
+// The logger has gone quiet in the middle of its answer (unplugged, reset):
+// the exchange ends as at its '#', and the records that came are listed.
+void RecordDownload::CheckSilence() {
+    SharedState& s = ctx_.state;
+    if (s.DownloadActive != 1) {
+        watchdog_.stop();
+        return;
+    }
+    if (std::chrono::steady_clock::now() - lastLine_ < silenceLimit_) return;
+    watchdog_.stop();
+    ctx_.port.SetOpen(false);
+    s.LineLength = 0;
+    s.LineBuffer.Clear();
+    EndOfDownload();
+    if (ctx_.Timer1.Interval() == 0) ctx_.Timer1.SetInterval(kEndTimerInterval);
+    ctx_.dialogs.ShowMessage(
+        QStringLiteral("The logger stopped answering: the download ended with %1 records.").arg(s.LineTotal));
+}
 
 void RecordDownload::Button30Click() { Start(Starter::Button30); }
 void RecordDownload::Button47Click() { Start(Starter::Button47); }
@@ -92,6 +124,8 @@ void RecordDownload::Start(Starter which) {
     }
 
     s.DownloadActive = 1;
+    lastLine_ = std::chrono::steady_clock::now();
+    watchdog_.start();
     if (timed) s.DataSourceTitle = ui.ComboBox5->currentText() + ui.Label18->text();
     s.RecordCount = 0;
 }
@@ -99,6 +133,7 @@ void RecordDownload::Start(Starter which) {
 bool RecordDownload::CollectRecordLine(std::string_view line) {
     SharedState& s = ctx_.state;
     if (s.DownloadActive != 1 || line.size() <= 3) return false;
+    lastLine_ = std::chrono::steady_clock::now();
     if (s.RecordCount < 0) s.RecordCount = 0;
     if (s.RecordCount == std::numeric_limits<std::int32_t>::max()) return true;  // beyond any logger's memory
     const auto i = static_cast<std::size_t>(s.RecordCount);
@@ -116,6 +151,7 @@ void RecordDownload::EndOfDownload() {
     SharedState& s = ctx_.state;
     auto& ui = ctx_.ui;
     s.DownloadActive = 0;
+    watchdog_.stop();
 
     decoder_.StartRun(LeadingYear(ToCp932(ui.Label15->text())));
 

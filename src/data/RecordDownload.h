@@ -9,8 +9,12 @@
 // shows "%drec %dsec".
 //
 // The store grows past its 72,020 lines when a logger sends more: no record
-// is lost, and the user is told how many arrived.
+// is lost, and the user is told how many arrived. A logger that stops
+// sending in the middle of its answer does not keep the window shrunk for
+// ever: after ten seconds without a line the download ends with what came.
 #include <QString>
+#include <QTimer>
+#include <chrono>
 #include <functional>
 #include <string_view>
 
@@ -39,13 +43,20 @@ public:
 
     const RecordDecoderState& Decoder() const { return decoder_; }
 
+    // How long the logger may stay silent during a download.
+    void SetSilenceLimit(std::chrono::milliseconds limit);
+
 private:
     enum class Starter { Button30, Button47, Button3, Button28 };
     void Start(Starter which);
+    void CheckSilence();
 
     Form1Context& ctx_;
     Window window_;
     RecordDecoderState decoder_;
+    std::chrono::milliseconds silenceLimit_{10000};
+    std::chrono::steady_clock::time_point lastLine_{};
+    QTimer watchdog_;
 };
 
 // "%drec %dsec": the record count and the minutes and seconds (hours

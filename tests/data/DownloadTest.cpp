@@ -2,7 +2,9 @@
 // lines and the end-of-download step, driven through the dispatcher.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "data/RecordDecoder.h"
 #include "data/RecordDownload.h"
@@ -209,6 +211,25 @@ TEST_F(DownloadTest, APortThatWillNotOpenLeavesTheWindowUsable) {
     EXPECT_FALSE(ui().Memo1->isHidden());
     EXPECT_TRUE(ui().ProgressBar1->isHidden());
     EXPECT_EQ(form->Timer1().Interval(), 1000);
+}
+
+TEST_F(DownloadTest, ALoggerThatFallsSilentEndsTheDownloadWithWhatCame) {
+    const int height = form->Height();
+    form->Download().SetSilenceLimit(std::chrono::milliseconds(100));
+    form->Download().Button30Click();
+    port.Receive(Recording(3) + RecordAt(3));  // the last line never ends
+    EXPECT_EQ(state->DownloadActive, 1);
+    QDeadlineTimer deadline(5000);
+    while (state->DownloadActive == 1 && !deadline.hasExpired()) QTest::qWait(5);
+    ASSERT_EQ(state->DownloadActive, 0);
+    EXPECT_EQ(state->LineTotal, 3);
+    EXPECT_EQ(Lines().size(), 5u);
+    EXPECT_FALSE(port.Open());
+    EXPECT_EQ(form->Timer1().Interval(), 1000);
+    EXPECT_EQ(form->Height(), height);
+    EXPECT_FALSE(ui().Memo1->isHidden());
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains("stopped answering"));
 }
 
 TEST(DownloadSummary, CountsMinutesAndSecondsOfTheElapsedTime) {
