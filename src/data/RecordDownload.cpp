@@ -128,21 +128,22 @@ void RecordDownload::Start(Starter which) {
     watchdog_.start();
     if (timed) s.DataSourceTitle = ui.ComboBox5->currentText() + ui.Label18->text();
     s.RecordCount = 0;
+    stored_ = 0;
 }
 
 bool RecordDownload::CollectRecordLine(std::string_view line) {
     SharedState& s = ctx_.state;
     if (s.DownloadActive != 1 || line.size() <= 3) return false;
     lastLine_ = std::chrono::steady_clock::now();
-    if (s.RecordCount < 0) s.RecordCount = 0;
-    if (s.RecordCount == std::numeric_limits<std::int32_t>::max()) return true;  // beyond any logger's memory
-    const auto i = static_cast<std::size_t>(s.RecordCount);
+    if (stored_ == std::numeric_limits<std::int32_t>::max()) return true;  // beyond any logger's memory
+    const auto i = static_cast<std::size_t>(stored_);
     if (i < s.RecordLines.size()) {
         s.RecordLines[i].assign(line);  // reuses the entry's storage
     } else {
-        s.RecordLines.emplace_back(line);  // more than the store was made for: grow it
+        s.RecordLines.resize(i + 1);  // more than the store was made for: grow it
+        s.RecordLines[i].assign(line);
     }
-    ++s.RecordCount;
+    s.RecordCount = ++stored_;
     ctx_.ui.ProgressBar1->setValue(s.RecordCount);
     return true;
 }
@@ -155,8 +156,8 @@ void RecordDownload::EndOfDownload() {
 
     decoder_.StartRun(LeadingYear(ToCp932(ui.Label15->text())));
 
-    const std::int32_t count =
-        s.RecordCount < 0 ? 0 : std::min<std::int32_t>(s.RecordCount, static_cast<std::int32_t>(s.RecordLines.size()));
+    s.RecordCount = stored_;
+    const std::int32_t count = std::min<std::int32_t>(stored_, static_cast<std::int32_t>(s.RecordLines.size()));
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {

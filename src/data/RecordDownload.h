@@ -54,6 +54,9 @@ private:
     Form1Context& ctx_;
     Window window_;
     RecordDecoderState decoder_;
+    // Lines stored by this download. RecordCount follows it; a record-count
+    // status line that arrives among the records cannot move it.
+    std::int32_t stored_ = 0;
     std::chrono::milliseconds silenceLimit_{10000};
     std::chrono::steady_clock::time_point lastLine_{};
     QTimer watchdog_;

@@ -178,6 +178,15 @@ TEST_F(DownloadTest, AStatusLineDuringADownloadIsStoredAndHandled) {
     EXPECT_EQ(state->LineTotal, 2);
     ASSERT_EQ(Lines().size(), 4u);
     EXPECT_EQ(Lines()[2], "2013/03/04 05:00:00.000,  1,  2, 10, 20.0");  // the year the status set
+
+    // A record-count line among the records loses none of them.
+    form->Download().Button30Click();
+    port.Receive(RecordAt(0) + "\r\n" + RecordAt(1) + "\r\n@C=0 32000\r\n" + RecordAt(2) + "\r\n#");
+    EXPECT_EQ(state->LineTotal, 4);
+    ASSERT_EQ(Lines().size(), 6u);
+    EXPECT_EQ(Lines()[3], "2013/03/04 05:00:01.000,  1,  2, 10, 20.0");
+    EXPECT_EQ(state->RecordLines[2], "@C=0 32000");
+    EXPECT_EQ(state->RecordLines[3], RecordAt(2));
 }
 
 TEST_F(DownloadTest, FollowUpsKeepTheDownloadCollecting) {
