@@ -34,6 +34,7 @@ public:
         listing_.OnAddedMany = [this](std::size_t first, std::size_t count) {
             for (std::size_t i = first; i < first + count; ++i) Widen(listing_.Lines()[i].size());
             ShowAdded();
+            followEnd_ = false;  // a whole document is read from its top
         };
         for (const auto& line : listing_.Lines()) Widen(line.size());
         shown_ = static_cast<int>(listing_.Count());
@@ -82,7 +83,9 @@ private:
         for (const auto& line : listing_.Lines()) Widen(line.size());
         shown_ = static_cast<int>(std::min<std::size_t>(listing_.Count(), kMaxRows));
         endResetModel();
-        followEnd_ = false;
+        view_.scrollToTop();
+        view_.horizontalScrollBar()->setValue(0);
+        followEnd_ = shown_ == 0;  // lines streamed into an empty listing follow its end
     }
 
     void QueueShow() {
@@ -143,7 +146,9 @@ protected:
 
 public:
     static void CopySelection(const QListView& view) {
-        if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(SelectedListingText(view));
+        const QString text = SelectedListingText(view);
+        if (text.isEmpty()) return;  // nothing selected: the clipboard keeps what it had
+        if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
     }
 };
 

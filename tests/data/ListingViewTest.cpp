@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QListView>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/Listing.h"
@@ -68,6 +69,34 @@ TEST_F(ListingViewTest, SelectedLinesCopyAsTextInListingOrder) {
     QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
     QTest::keySequence(&view, QKeySequence::Copy);
     EXPECT_EQ(QApplication::clipboard()->text(), "one\ntwo\nthree\nfour\n");
+
+    // Nothing selected: the clipboard keeps its text.
+    view.clearSelection();
+    QTest::keySequence(&view, QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), "one\ntwo\nthree\nfour\n");
+}
+
+TEST_F(ListingViewTest, StreamedLinesFollowTheEndAndWholeDocumentsShowTheirTop) {
+    view.show();
+    for (int i = 0; i < 200; ++i) listing.Add("line " + std::to_string(i));
+    QTRY_COMPARE(Rows(), 200);
+    QTRY_COMPARE(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
+    EXPECT_GT(view.verticalScrollBar()->maximum(), 0);
+
+    // Lines streamed after a clear follow the end again.
+    listing.Clear();
+    for (int i = 0; i < 200; ++i) listing.Add("again " + std::to_string(i));
+    QTRY_COMPARE(Rows(), 200);
+    QTRY_COMPARE(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
+
+    // A download: header lines one by one, then the records at once.
+    listing.Clear();
+    listing.Add("Start Year=2012 @1G=10");
+    listing.AddMany(std::vector<std::string>(500, "2012/01/17 11:15:04.000,  5, -5,127, 25.0"));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Rows(), 501);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
 }
 
 TEST_F(ListingViewTest, RowsAreWideEnoughForTheLongestLine) {
