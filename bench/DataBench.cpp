@@ -290,6 +290,7 @@ void BM_DownloadFromVirtualLogger(benchmark::State& st) {
 BENCHMARK(BM_DownloadFromVirtualLogger)
     ->Args({kRecords, 0})
     ->Args({5000, 1})
+    ->Args({kRecords, 1})  // about two minutes: the wire time of the whole recording
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
