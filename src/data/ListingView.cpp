@@ -18,6 +18,8 @@
 namespace zorv {
 namespace {
 
+constexpr int kFullTextRole = Qt::UserRole + 1;  // a line's whole text, for copying
+
 // The listing's lines as the rows of a list. Lines added one by one (the
 // logger's answers) reach the view together at the next turn of the event
 // loop; whole documents reach it at once.
@@ -51,9 +53,14 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         const int row = index.row();
         if (row < 0 || row >= shown_ || static_cast<std::size_t>(row) >= listing_.Count()) return {};
+        const std::string& line = listing_.Lines()[static_cast<std::size_t>(row)];
         switch (role) {
-            case Qt::DisplayRole:
-                return FromCp932(listing_.Lines()[static_cast<std::size_t>(row)]);
+            case Qt::DisplayRole:  // a row shows no more than fits any screen
+                if (line.size() > kShownBytes)
+                    return FromCp932(std::string_view(line).substr(0, kShownBytes)) + QChar(0x2026);
+                return FromCp932(line);
+            case kFullTextRole:
+                return FromCp932(line);
             case Qt::SizeHintRole:
                 return RowSize();
             default:
@@ -66,7 +73,7 @@ private:
     // two-byte character is two columns wide).
     QSize RowSize() const {
         const QFontMetrics fm(view_.font());
-        const int columns = static_cast<int>(std::min<std::size_t>(widest_, 4096)) + 1;
+        const int columns = static_cast<int>(std::min<std::size_t>(widest_, kShownBytes)) + 1;
         return {columns * fm.horizontalAdvance(QLatin1Char('0')) + 8, fm.height() + 1};
     }
 
@@ -115,6 +122,7 @@ private:
     }
 
     static constexpr std::size_t kMaxRows = 0x7FFFFFFF;
+    static constexpr std::size_t kShownBytes = 4096;
 
     Listing& listing_;
     QListView& view_;
@@ -207,7 +215,7 @@ QString SelectedListingText(const QListView& view) {
     int next = 0;  // rows below this are already copied (overlapping ranges)
     for (auto [top, bottom] : ranges) {
         for (int row = std::max(top, next); row <= bottom; ++row) {
-            text += model->data(model->index(row, 0), Qt::DisplayRole).toString();
+            text += model->data(model->index(row, 0), kFullTextRole).toString();
             text += QLatin1Char('\n');
         }
         next = std::max(next, bottom + 1);

@@ -112,50 +112,50 @@ bool DecodeRecordLine(RecordBuffer& line, RecordDecoderState& s, std::int32_t fa
     std::memcpy(copy.data(), view.data(), n);
     const RecordDigits rec(std::string_view(copy.data(), n));
 
-    // 1. The packed date and time.
+    // The packed date and time.
     const std::uint32_t w = (static_cast<std::uint32_t>(rec.Byte(0)) << 24) |
                             (static_cast<std::uint32_t>(rec.Byte(2)) << 16) |
                             (static_cast<std::uint32_t>(rec.Byte(4)) << 8) | static_cast<std::uint32_t>(rec.Byte(6));
 
-    // 2. The millisecond digit, only in the millisecond sampling modes.
+    // The millisecond digit, only in the millisecond sampling modes.
     s.MilliDigit = fastSampling ? rec.Digit(20) : 0;
 
-    // 3., 4. Year field and its wrap from 3 to 0.
+    // Year field and its wrap from 3 to 0.
     s.PreviousMonth = s.DecodeMonth;
     s.PreviousYearBits = s.YearBits;
     s.YearBits = static_cast<std::int32_t>((w >> 26) & 0x3);
     if (s.YearBits == 0 && s.PreviousYearBits == 3) s.YearWrap = 4;
     s.YearBits |= s.YearWrap;
 
-    // 5. Month, day and time of day.
+    // Month, day and time of day.
     s.DecodeMonth = static_cast<std::int32_t>(w >> 28);
     const auto day = static_cast<std::int32_t>((w >> 21) & 0x1F);
     const auto hour = static_cast<std::int32_t>((w >> 16) & 0x1F);
     const auto minute = static_cast<std::int32_t>((w >> 10) & 0x3F);
     const auto second = static_cast<std::int32_t>((w >> 4) & 0x3F);
 
-    // 6. A month that goes back starts the next year.
+    // A month that goes back starts the next year.
     if (s.DecodeMonth < s.MonthBefore && s.DecodeYear < kYearLimit) ++s.DecodeYear;
 
-    // 7. Acceleration and temperature.
+    // Acceleration and temperature.
     const int x = rec.SignedByte(8);
     const int y = rec.SignedByte(10);
     const int z = rec.SignedByte(12);
     const int t = rec.SignedByte(14);
 
-    // 8., 9. The optional fields.
+    // The optional fields.
     const bool hasHundredths = rec.Has(16);
     const int hundredths = hasHundredths ? rec.Byte(16) : 0;
     const char tenths = hasHundredths ? rec.DigitChar(7) : '0';
     const int extra = rec.Has(18) ? rec.Byte(18) : 0;
 
-    // 10. Ordering keys.
+    // Ordering keys.
     s.PreviousTimeKey = s.TimeKey;
     s.PreviousDateKey = s.DateKey;
     s.DateKey = s.YearBits * 10'000 + s.DecodeMonth * 100 + day;
     s.TimeKey = hour * 10'000'000 + minute * 100'000 + second * 1'000 + hundredths * 10 + s.MilliDigit;
 
-    // 11. "%4d/%2d/%2d %2d:%2d:%2d.%2d%1d,%3d,%3d,%3d,%3d.%c[,%2d]", with
+    // "%4d/%2d/%2d %2d:%2d:%2d.%2d%1d,%3d,%3d,%3d,%3d.%c[,%2d]", with
     // " -0.%c" for the byte FF and the whole part T + 1 below it.
     LineWriter out;
     out.Int(s.DecodeYear, 4);
@@ -191,16 +191,16 @@ bool DecodeRecordLine(RecordBuffer& line, RecordDecoderState& s, std::int32_t fa
         out.Int(extra, 2);
     }
 
-    // 12. A record whose date and time do not advance.
+    // A record whose date and time do not advance.
     if (s.PreviousTimeKey != 0 && s.PreviousTimeKey >= s.TimeKey && s.PreviousDateKey >= s.DateKey &&
         (s.DateKey != 0 || s.PreviousMonth == s.DecodeMonth)) {
         s.IrregularFound = 1;
         out.Data()[0] = kIrregularMark;
     }
-    // 13. Hundredths the logger cannot have counted.
+    // Hundredths the logger cannot have counted.
     if (hundredths >= 100) s.IrregularFound = 1;
 
-    // 14. Two digits for month, day, hour, minute, second and hundredths.
+    // Two digits for month, day, hour, minute, second and hundredths.
     for (std::size_t pos : {5u, 8u, 11u, 14u, 17u, 20u})
         if (pos < out.Length() && out.Data()[pos] == ' ') out.Data()[pos] = '0';
 

@@ -99,6 +99,15 @@ TEST_F(ListingViewTest, StreamedLinesFollowTheEndAndWholeDocumentsShowTheirTop) 
     EXPECT_EQ(view.verticalScrollBar()->value(), 0);
 }
 
+TEST_F(ListingViewTest, AnOverlongLineShowsItsStartAndCopiesWhole) {
+    const std::string huge(100000, 'z');
+    listing.ReplaceAll({huge});
+    EXPECT_LT(Row(0).size(), 5000);
+    EXPECT_TRUE(Row(0).endsWith(QChar(0x2026)));
+    view.selectAll();
+    EXPECT_EQ(SelectedListingText(view), QString::fromStdString(huge + "\n"));
+}
+
 TEST_F(ListingViewTest, RowsAreWideEnoughForTheLongestLine) {
     listing.ReplaceAll({"short", std::string(60, 'x')});
     const QSize size = view.model()->index(0, 0).data(Qt::SizeHintRole).toSize();
