@@ -50,7 +50,7 @@ void BM_CaptureListingBuild(benchmark::State& st) {
         AppendCaptureLines(lines, state.CaptureRows->data(), kCaptureRowCapacity, kRows, "2026/12/13 23:07:20",
                            temperature);
         lines.push_back("End=>2026/12/13 23:13:20");
-        listing.Assign(std::move(lines));
+        listing.ReplaceAll(std::move(lines), true);
         benchmark::DoNotOptimize(listing.Count());
     }
     st.counters["rows/s"] = benchmark::Counter(static_cast<double>(st.iterations()) * (kRows - 1),

@@ -8,10 +8,13 @@
 #include "core/DesignFont.h"
 #include "core/Handlers.h"
 #include "core/SharedState.h"
+#include "data/FileDialog.h"
+#include "data/ListingFiles.h"
 #include "data/ListingView.h"
 #include "data/MonitorControl.h"
 #include "data/OnlineCapture.h"
 #include "firmware/FirmwareUpdate.h"
+#include "data/RecordDownload.h"
 #include "link/LinkControl.h"
 #include "platform/ComPort.h"
 #include "platform/ComboBoxEvents.h"
@@ -68,6 +71,12 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
     detection_ = std::make_unique<DetectionOptions>(ctx_, *commands_);
     start_ = std::make_unique<StartControl>(ctx_, *commands_);
     service_ = std::make_unique<ServiceCommands>(ctx_, *commands_);
+    download_ = std::make_unique<RecordDownload>(
+        ctx_, RecordDownload::Window{[this] { return Height(); }, [this](int h) { SetHeight(h); }});
+    hooks_.download = download_.get();
+    saveDialog1_ = std::make_unique<QtFileDialog>(QtFileDialog::Kind::Save, this);
+    openDialog1_ = std::make_unique<QtFileDialog>(QtFileDialog::Kind::Open, this);
+    files_ = std::make_unique<ListingFiles>(ctx_, *saveDialog1_, *openDialog1_);
     Wire();
     WireCaptureAndMonitor();
     WireSettings();
@@ -78,6 +87,7 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
 
 TForm1::~TForm1() {
     deps_.port.OnTriggerAvail = nullptr;
+    UnbindListingView(*ui_.Memo1);
 }
 
 void TForm1::ApplyDesignState() {
@@ -133,6 +143,20 @@ void TForm1::Wire() {
     // The box's own state change, by a click or from the program, runs the handler.
     connect(ui_.CheckBox2, &QCheckBox::toggled, this, [this] { Run([this] { detection_->CheckBox2Click(); }); });
     connect(ui_.Label20, &ClickLabel::clicked, this, [this] { Run([this] { Label20Click(); }); });
+
+    auto onDownload = [this](QAbstractButton* button, void (RecordDownload::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this, [this, handler] { Run([this, handler] { (download_.get()->*handler)(); }); });
+    };
+    onDownload(ui_.Button30, &RecordDownload::Button30Click);
+    onDownload(ui_.Button47, &RecordDownload::Button47Click);
+    onDownload(ui_.Button3, &RecordDownload::Button3Click);
+    onDownload(ui_.Button28, &RecordDownload::Button28Click);
+    auto onFile = [this](QAbstractButton* button, void (ListingFiles::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this, [this, handler] { Run([this, handler] { (files_.get()->*handler)(); }); });
+    };
+    onFile(ui_.Button6, &ListingFiles::Button6Click);
+    onFile(ui_.Button11, &ListingFiles::Button11Click);
+    onFile(ui_.Button27, &ListingFiles::Button27Click);
 }
 
 // Online capture ("5ms") and live monitor ("モニタ"): the dispatcher and the

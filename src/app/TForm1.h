@@ -37,6 +37,9 @@ class TForm3;
 class TForm5;
 class TForm6;
 class FirmwareUpdate;
+class RecordDownload;
+class ListingFiles;
+class FileDialog;
 
 // Where the window goes on a screen of the given size.
 QPoint FormPlacement(QSize screen);
@@ -73,6 +76,8 @@ public:
     ReceiveDispatcher& Dispatcher() { return *dispatcher_; }
     RecordingSettings& Recording() { return *recording_; }
     DetectionOptions& Detection() { return *detection_; }
+    RecordDownload& Download() { return *download_; }
+    ListingFiles& Files() { return *files_; }
     CommandSet& Commands() { return *commands_; }
     StatusDisplay& Status() { return *status_; }
     OnlineCapture& Capture() { return *capture_; }
@@ -124,6 +129,10 @@ private:
     std::unique_ptr<ReservationDialog> reservation_;
     std::unique_ptr<WaitOptionDialog> waitOption_;
     std::unique_ptr<FirmwareUpdate> firmware_;
+    std::unique_ptr<FileDialog> saveDialog1_;
+    std::unique_ptr<FileDialog> openDialog1_;
+    std::unique_ptr<RecordDownload> download_;
+    std::unique_ptr<ListingFiles> files_;
     int outerWidth_ = 0;
     int outerHeight_ = 0;
     QSize lastFrame_;

@@ -147,7 +147,7 @@ void OnlineCapture::EndCapture() {
     AppendCaptureLines(lines, s.CaptureRows->data(), kCaptureRowCapacity, s.CaptureRowsWanted, start, temperature,
                        [&ui](int row) { ui.ProgressBar1->setValue(row); });
     lines.push_back("End=>" + ToCp932(endText_));
-    ctx_.Memo1.Assign(std::move(lines));
+    ctx_.Memo1.ReplaceAll(std::move(lines), true);
 
     ui.Memo1->show();
     height_.set(s.SavedFormHeight);

@@ -113,8 +113,9 @@ TEST_F(CaptureTest, AFiveSecondCaptureListsRowsOneTo999AndRestoresTheWindow) {
     EXPECT_EQ(lines.back(), "End=>" + ToCp932(CaptureEndText(clock, QLocale::system())));
     EXPECT_EQ(form->Capture().CaptureEndText(), CaptureEndText(clock, QLocale::system()));
     // The view shows the listing.
-    EXPECT_EQ(ui().Memo1->document()->blockCount(), static_cast<int>(lines.size()));
-    EXPECT_EQ(ui().Memo1->document()->findBlockByNumber(2).text(), QString::fromStdString(lines[2]));
+    QAbstractItemModel* view = ui().Memo1->model();
+    EXPECT_EQ(view->rowCount(), static_cast<int>(lines.size()));
+    EXPECT_EQ(view->index(2, 0).data().toString(), QString::fromStdString(lines[2]));
 }
 
 TEST_F(CaptureTest, ASampleSplitAcrossEventsContinuesInTheNext) {

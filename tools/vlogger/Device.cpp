@@ -17,7 +17,7 @@ constexpr std::string_view kIntervalCodes = "ABCDEJOT^abcdef";
 constexpr std::string_view kSamplingCodes = "0123456789ABCDEF";
 constexpr std::chrono::milliseconds kPromptGap{250};
 constexpr int kPrompts = 20;
-constexpr int kMaxRecords = 72000;
+constexpr int kMaxRecords = 400000;  // about 9 MiB of answer
 constexpr int kMaxCaptureSeconds = 400;
 
 std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d)
@@ -239,7 +239,8 @@ std::string Device::statusAnswer() const
     a += "@D=" + d.substr(0, 1) + "." + d.substr(1, 1) + "\r\n";
     a += "@d=" + d + "\r\n";
     a += "@C=" + std::to_string(count_) + " " + capacity_ + "\r\n";
-    a += "@Y=" + std::to_string(startYear_) + "\r\n";
+    if (yearLine_)
+        a += "@Y=" + std::to_string(startYear_) + "\r\n";
     a += "@A h=" + field(hazard_) + "," + field(gravity_) + "," + field(endless_) + "\r\n";
     a += "@A d=" + field(hz100_) + "," + field(display_) + "," + field(df_) + "\r\n";
     a += "@F a=" + field(adjX_) + "," + field(adjY_) + "," + field(adjZ_) + "\r\n";
@@ -255,34 +256,8 @@ std::string Device::statusAnswer() const
 std::string Device::recordLines() const
 {
     const int n = std::min(std::abs(count_), kMaxRecords);
-    int step = intervalSeconds(interval_);
-    if (step == 0)
-        step = 600;
-    const int cpg = std::min(countsPerG(model_), 50);
-    const std::int64_t start = recordStart_.toSeconds();
-    std::string out;
-    out.reserve(static_cast<std::size_t>(n) * 20);
-    for (int i = 0; i < n; ++i) {
-        const CivilTime t = CivilTime::fromSeconds(start + static_cast<std::int64_t>(i) * step);
-        const int tenths = i % 10;
-        const std::uint32_t w = (static_cast<std::uint32_t>(t.month) << 28)
-                                | (static_cast<std::uint32_t>(t.year & 3) << 26)
-                                | (static_cast<std::uint32_t>(t.day) << 21)
-                                | (static_cast<std::uint32_t>(t.hour) << 16)
-                                | (static_cast<std::uint32_t>(t.minute) << 10)
-                                | (static_cast<std::uint32_t>(t.second) << 4)
-                                | static_cast<std::uint32_t>(tenths);
-        const int x = (i * 7) % 41 - 20;
-        const int y = 15 - (i * 11) % 31;
-        const int temp = 20 + (i / 10) % 10;
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%08X%02X%02X%02X%02X00\r\n", static_cast<unsigned>(w),
-                      static_cast<unsigned>(static_cast<std::uint8_t>(x)),
-                      static_cast<unsigned>(static_cast<std::uint8_t>(y)),
-                      static_cast<unsigned>(cpg), static_cast<unsigned>(temp));
-        out += buf;
-    }
-    return out;
+    return recordingLines(recording_, recordStart_, recordStepMs(sampling_, intervalSeconds(interval_)), n,
+                          std::min(countsPerG(model_), 50));
 }
 
 std::string Device::readingLine()
@@ -653,6 +628,8 @@ std::vector<Device::Key> Device::keys()
     k.push_back(timeKey("clock", clockBase_, [this] { clockSetAt_ = Clock::now(); }));
     k.push_back(timeKey("start", recordStart_, nullptr));
     k.push_back(intKey("sample_hz", options_.sampleHz, 1, 10000));
+    k.push_back(boolKey("year_line", yearLine_));
+    addRecordingKeys(k);
     k.push_back(boolKey("silent", silent_));
     k.push_back(boolKey("loader", loader_));
     k.push_back(boolKey("enq_armed", enqArmed_));
@@ -677,6 +654,27 @@ std::vector<Device::Key> Device::keys()
     k.push_back(counter("samples_sent", samplesSent_));
     k.push_back({"last_command", [this] { return lastCommand_; }, nullptr});
     return k;
+}
+
+void Device::addRecordingKeys(std::vector<Key>& k)
+{
+    k.push_back({"layout", [this] { return std::to_string(recording_.layout); },
+                 [this](std::string_view v) {
+                     const int layout = v == "16" ? 16 : v == "18" ? 18 : v == "20" ? 20 : v == "21" ? 21 : 0;
+                     if (!RecordingShape::validLayout(layout))
+                         return false;
+                     recording_.layout = layout;
+                     return true;
+                 }});
+    k.push_back({"temps", [this] { return std::string(recording_.cold ? "cold" : "warm"); },
+                 [this](std::string_view v) {
+                     if (v != "cold" && v != "warm")
+                         return false;
+                     recording_.cold = v == "cold";
+                     return true;
+                 }});
+    k.push_back({"irregular", [this] { return recording_.irregularText(); },
+                 [this](std::string_view v) { return recording_.setIrregular(v); }});
 }
 
 bool Device::set(std::string_view key, std::string_view value, std::string& error)

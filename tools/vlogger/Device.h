@@ -6,6 +6,7 @@
 
 #include "CommandReader.h"
 #include "Loader.h"
+#include "Recording.h"
 
 #include <cstdint>
 #include <ctime>
@@ -93,6 +94,7 @@ private:
         std::function<bool(std::string_view)> set;  // null: read-only
     };
     std::vector<Key> keys();
+    void addRecordingKeys(std::vector<Key>& k);
 
     DeviceOptions options_;
 
@@ -119,6 +121,8 @@ private:
     std::optional<CivilTime> scheduledStart_;  // armed by "l", see ScheduledStart.h
     bool stateChanged_ = false;
     CivilTime recordStart_;
+    RecordingShape recording_;  // how the download's record lines look
+    bool yearLine_ = true;      // the status carries "@Y"
 
     // The logger's clock: clockBase_ at clockSetAt_.
     CivilTime clockBase_;

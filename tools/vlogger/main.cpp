@@ -167,41 +167,52 @@ int parseOptions(int argc, char** argv, Options& o)
     return 0;
 }
 
-// Token bucket at the line rate: chunks of about kChunk bytes; the credit may
-// grow to kBurst so that wake-up latency does not slow the average rate.
+// The line at its rate: byte k of a busy stretch cannot have left before
+// start + (k + 1) / rate. Bytes go out in chunks of about kChunk once their
+// time has come; a late wake-up sends what the wire would have sent
+// meanwhile, so the average rate is the line rate however the process is
+// scheduled, and nothing is banked while the line is idle.
 class Pacer {
 public:
     explicit Pacer(double bytesPerSecond) : rate_(bytesPerSecond) {}
-    static constexpr double kBurst = 64;
     static constexpr double kChunk = 16;
 
     void refill(Clock::time_point now)
     {
-        const double dt = std::chrono::duration<double>(now - last_).count();
-        credit_ = std::min(kBurst, credit_ + dt * rate_);
-        last_ = now;
+        if (!busy_) {
+            wireFree_ = now;  // a new answer starts on an idle line
+            busy_ = true;
+        }
+        now_ = now;
     }
     // How many bytes may go now (0 = wait).
     std::size_t allowance(std::size_t queued) const
     {
+        const double sent = std::chrono::duration<double>(now_ - wireFree_).count() * rate_;
         const double need = std::min<double>(kChunk, static_cast<double>(queued));
-        if (credit_ < need)
+        if (sent < need)
             return 0;
-        return std::min<std::size_t>(queued, static_cast<std::size_t>(credit_));
+        return std::min<std::size_t>(queued, static_cast<std::size_t>(sent));
     }
-    void spend(std::size_t n) { credit_ -= static_cast<double>(n); }
+    void spend(std::size_t n)
+    {
+        wireFree_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(static_cast<double>(n) / rate_));
+    }
+    // Everything queued has left: the line goes idle.
+    void idle() { busy_ = false; }
     Clock::time_point readyAt(std::size_t queued) const
     {
-        const double need = std::min<double>(kChunk, static_cast<double>(queued)) - credit_;
-        if (need <= 0)
-            return last_;
-        return last_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(need / rate_));
+        if (!busy_)
+            return Clock::now();
+        const double need = std::min<double>(kChunk, static_cast<double>(queued));
+        return wireFree_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(need / rate_));
     }
 
 private:
     double rate_;
-    double credit_ = kBurst;
-    Clock::time_point last_ = Clock::now();
+    bool busy_ = false;
+    Clock::time_point wireFree_{};  // when the bytes sent so far have left the wire
+    Clock::time_point now_{};
 };
 
 void writeAll(int fd, std::string_view s)
@@ -481,7 +492,7 @@ void App::flushOutput(Clock::time_point now)
         outHead_ += static_cast<std::size_t>(w);
         if (opt_.paced) {
             pacer_.spend(static_cast<std::size_t>(w));
-            break;  // one chunk per turn; the next when credit has grown
+            break;  // one chunk per turn; the next when its time has come
         }
         if (static_cast<std::size_t>(w) < n) {
             blocked_ = true;
@@ -489,6 +500,7 @@ void App::flushOutput(Clock::time_point now)
         }
     }
     if (outHead_ == out_.size()) {
+        pacer_.idle();
         if (!out_.empty())
             dirty_ = true;  // the state file shows queued=0 once all has left
         out_.clear();

@@ -1,0 +1,44 @@
+#pragma once
+// The open and save dialogs as the listing's file commands use them: one
+// object per dialog that keeps its settings (options, filter, default
+// extension, file name) from one use to the next, as the window's dialog
+// components do. Filters are written "description|patterns|...".
+#include <QString>
+#include <QPointer>
+
+class QWidget;
+
+namespace zorv {
+
+class FileDialog {
+public:
+    enum Option : unsigned {
+        OverwritePrompt = 1u << 0,  // ask before replacing an existing file
+        FileMustExist = 1u << 1,    // only an existing file can be chosen
+    };
+
+    virtual ~FileDialog() = default;
+    // Shows the dialog; true when the user confirmed, with FileName the path.
+    virtual bool Execute() = 0;
+
+    unsigned Options = 0;
+    QString Filter;
+    QString DefaultExt;
+    QString FileName;
+};
+
+// "CSV files (*.csv)|*.CSV" -> "CSV files (*.CSV)", as Qt's dialogs take it.
+QString QtNameFilters(const QString& filter);
+
+class QtFileDialog : public FileDialog {
+public:
+    enum class Kind { Open, Save };
+    QtFileDialog(Kind kind, QWidget* parent) : kind_(kind), parent_(parent) {}
+    bool Execute() override;
+
+private:
+    Kind kind_;
+    QPointer<QWidget> parent_;
+};
+
+}  // namespace zorv

@@ -1,0 +1,36 @@
+#pragma once
+// The listing as a text file: every line followed by CR LF, Shift-JIS bytes
+// as they are, no byte-order mark, no quoting. Saving replaces the target
+// only once the whole text is written (a temporary file in the same folder,
+// renamed over it), so a failed save leaves the old file as it was. Loading
+// takes the bytes as they are; CR, LF and CR LF all end a line.
+#include <QString>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorv {
+
+class Listing;
+
+struct ListingText {
+    std::vector<std::string> lines;
+    bool finalLineEnd = true;  // false: the text's last line had no line end
+};
+
+// The bytes of a file holding `lines`.
+std::string JoinListingLines(const std::vector<std::string>& lines, bool finalLineEnd = true);
+// The lines of a file's bytes.
+ListingText SplitListingLines(std::string_view bytes);
+
+// Throw PlatformError with the system's reason when the file cannot be
+// written or read (or is too large to be a listing).
+void SaveListingFile(const Listing& listing, const QString& path);
+ListingText LoadListingFile(const QString& path);
+
+// The save path of a CSV: ".csv" is added to a path without any '.'.
+QString CsvSavePath(const QString& chosen);
+
+inline constexpr qint64 kMaxListingFileBytes = 64LL * 1024 * 1024;
+
+}  // namespace zorv
