@@ -26,6 +26,7 @@ class ReceiveDispatcher;
 class LinkControl;
 class RecordingSettings;
 class DetectionOptions;
+class TForm2;
 
 // Where the window goes on a screen of the given size.
 QPoint FormPlacement(QSize screen);
@@ -47,6 +48,9 @@ public:
 
     void FormCreate();
     void Label20Click();  // enlarge or compact the window
+
+    // "グラフ" hands the listing to the graph window.
+    void AttachGraph(TForm2& graph);
 
     // The window's outer size (frame included), as the layout is given.
     int Width() const { return outerWidth_; }
