@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "core/Handlers.h"
+#include "graph/GraphPrint.h"
 #include "graph/GraphWindow.h"
 
 namespace zorv {
@@ -18,6 +19,7 @@ TForm2::TForm2(SharedState& state, GraphState& graph, Dialogs& dialogs, QWidget*
     ui.ComboBox1->setEditText(QStringLiteral("分"));
     ui.ComboBox2->setEditText(QStringLiteral("X"));
     behaviour_ = std::make_unique<GraphWindow>(*this, state, graph, dialogs);
+    printing_ = std::make_unique<GraphPrint>(*this, dialogs);
     Wire();
     Run([this] { behaviour_->FormCreate(); });
 }
@@ -47,6 +49,7 @@ void TForm2::Wire() {
     connect(ui.Button1, &QPushButton::clicked, this, [this, b] { Run([b] { b->Button1Click(); }); });
     connect(ui.Button3, &QPushButton::clicked, this, [this, b] { Run([b] { b->Button3Click(); }); });
     connect(ui.Button4, &QPushButton::clicked, this, [this, b] { Run([b] { b->Button4Click(); }); });
+    connect(ui.Button2, &QPushButton::clicked, this, [this] { Run([this] { printing_->Button2Click(); }); });
     // Edits of the copy by the user; the program's own fill is not one.
     connect(ui.Memo1->document(), &QTextDocument::contentsChange, this, [b](int, int removed, int added) {
         if (removed || added) b->Memo1Edited();

@@ -1,6 +1,6 @@
 #pragma once
 // The graph window: builds its controls from the design and wires them to
-// the behaviour (GraphWindow).
+// the behaviour (GraphWindow) and the printout (GraphPrint).
 #include <QPointer>
 #include <QSize>
 #include <memory>
@@ -14,6 +14,7 @@ struct SharedState;
 struct GraphState;
 class Dialogs;
 class GraphWindow;
+class GraphPrint;
 
 class TForm2 : public DesignedWindow<Ui::TForm2, 12> {
 public:
@@ -21,6 +22,7 @@ public:
     ~TForm2() override;
 
     GraphWindow& Behaviour() { return *behaviour_; }
+    GraphPrint& Printing() { return *printing_; }
 
     // The statistics window that selections open (Form4).
     void SetStatisticsWindow(QWidget* form4) { form4_ = form4; }
@@ -50,6 +52,7 @@ private:
 
     Dialogs& dialogs_;
     std::unique_ptr<GraphWindow> behaviour_;
+    std::unique_ptr<GraphPrint> printing_;
     QPointer<QWidget> form4_;
     QSize frame_{0, 0};       // frame around the client area, once the window manager gives one
     QSize wantedOuter_;       // the outer size last asked for
