@@ -15,6 +15,8 @@
 #include "data/OnlineCapture.h"
 #include "firmware/FirmwareUpdate.h"
 #include "data/RecordDownload.h"
+#include "graph/GraphWindow.h"
+#include "graph/TForm2.h"
 #include "link/LinkControl.h"
 #include "platform/ComPort.h"
 #include "platform/ComboBoxEvents.h"
@@ -276,6 +278,13 @@ void TForm1::moveEvent(QMoveEvent* event) {
         lastFrame_ = frame;
         ApplyOuterSize();
     }
+}
+
+// ---- Graph: the "グラフ" button hands the listing to the graph window ----
+
+void TForm1::AttachGraph(TForm2& graph) {
+    connect(ui_.Button12, &QPushButton::clicked, this,
+            [this, &graph] { Run([this, &graph] { graph.Behaviour().Button12Click(memo1_); }); });
 }
 
 }  // namespace zorv

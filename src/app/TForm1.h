@@ -40,6 +40,7 @@ class FirmwareUpdate;
 class RecordDownload;
 class ListingFiles;
 class FileDialog;
+class TForm2;
 
 // Where the window goes on a screen of the given size.
 QPoint FormPlacement(QSize screen);
@@ -61,6 +62,9 @@ public:
 
     void FormCreate();
     void Label20Click();  // enlarge or compact the window
+
+    // "グラフ" hands the listing to the graph window.
+    void AttachGraph(TForm2& graph);
 
     // The window's outer size (frame included), as the layout is given.
     int Width() const { return outerWidth_; }

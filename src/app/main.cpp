@@ -6,6 +6,7 @@
 #include "app/AppIdentity.h"
 #include "core/SharedState.h"
 #include "app/TForm1.h"
+#include "graph/GraphState.h"
 #include "graph/TForm2.h"
 #include "graph/TForm4.h"
 #include "platform/InstanceLock.h"
@@ -29,9 +30,12 @@ int main(int argc, char** argv) {
         QtComPort port;
         QtDialogs dialogs(nullptr);
         TForm1 form1({state, port, *catalog, dialogs, [] { return QDateTime::currentDateTime(); }, {}});
-        TForm2 form2;
+        GraphState graph;  // the graph arrays and statistics, shared by Form2 and Form4
+        TForm2 form2(state, graph, dialogs);
         TForm3 form3;
-        TForm4 form4;
+        TForm4 form4(state, graph);
+        form2.SetStatisticsWindow(&form4);
+        form1.AttachGraph(form2);
         TForm5 form5;
         TForm6 form6;
         form1.AttachDialogs(form3, form5, form6);

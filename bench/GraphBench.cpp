@@ -1,0 +1,83 @@
+// What the graph costs: one paint of the default 800 x 550 window with
+// 20,000 samples in view, and the whole press of "グラフ" on a full-size
+// listing (hand-over of 20,000 lines, conversion and the first paint).
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <cstdio>
+
+#include "core/Listing.h"
+#include "core/SharedState.h"
+#include "graph/GraphPainter.h"
+#include "graph/GraphState.h"
+#include "graph/GraphWindow.h"
+#include "graph/TForm2.h"
+#include "platform/Dialogs.h"
+#include "support/QuietFakes.h"
+
+namespace zorv {
+namespace {
+
+using test::QuietDialogs;
+
+// A listing line per second from 06:00, with moving values on every curve.
+std::string Line(int i) {
+    const int t = 6 * 3600 + i;
+    char line[64];
+    std::snprintf(line, sizeof line, "2012/01/17 %02d:%02d:%02d.000,%3d,%3d,%3d,%3d.%d", t / 3600, t / 60 % 60, t % 60,
+                  (i * 7) % 101 - 50, (i * 13) % 61 - 30, 10 + (i * 3) % 21, 20 + (i / 97) % 10, i % 10);
+    return line;
+}
+
+Listing MakeListing(int records) {
+    Listing listing;
+    listing.Add("Start Year=2012 @1G=10");
+    listing.Add("date time,x(G),y(G),z(G),temperature(C)");
+    for (int i = 0; i < records; ++i) listing.Add(Line(i));
+    return listing;
+}
+
+// 20,000 samples, one second apart, all inside the window at "時間" (40 pixels an hour).
+void BM_GraphPaint20000InView(benchmark::State& st) {
+    GraphArrays arrays;
+    std::vector<std::string> lines{"Start", "header"};
+    for (int i = 0; i < 20003; ++i) lines.push_back(Line(i));
+    const auto conversion =
+        ConvertLines([&](int i) { return std::string_view(lines[std::size_t(i)]); }, int(lines.size()), 3, arrays);
+    GraphPaintInput in{arrays};
+    in.lineTotal = int(lines.size());
+    in.lastConverted = conversion.lastConverted;
+    in.marker = int(lines.size()) / 2;
+    in.scale = TimeScale{1, 10, 9000};
+    GraphPaintState state;
+    GraphPainter painter;
+    QImage image(800, 550, QImage::Format_RGB32);
+    for (auto _ : st) {
+        image.fill(Qt::white);
+        QPainter p(&image);
+        painter.Paint(p, QSize(800, 550), in, state);
+    }
+    st.counters["samples_drawn"] = double(state.walkEnd - state.walkStart);
+}
+BENCHMARK(BM_GraphPaint20000InView)->Unit(benchmark::kMillisecond);
+
+// "グラフ" on a 72,022-line listing: hand-over, conversion and first paint.
+void BM_GraphButtonOnFullListing(benchmark::State& st) {
+    SharedState state;
+    GraphState graph;
+    QuietDialogs dialogs;
+    TForm2 form2(state, graph, dialogs);
+    const Listing listing = MakeListing(72020);
+    for (auto _ : st) {
+        form2.Behaviour().Button12Click(listing);
+        QPixmap shot = form2.grab();
+        benchmark::DoNotOptimize(shot);
+    }
+    st.counters["lines_handed_over"] = state.LineTotal;
+}
+BENCHMARK(BM_GraphButtonOnFullListing)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zorv

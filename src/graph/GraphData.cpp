@@ -1,0 +1,155 @@
+#include "graph/GraphData.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace zorv {
+namespace {
+
+// Characters first..first+count-1 of text, as far as it has them.
+std::string_view Sub(std::string_view text, std::size_t first, std::size_t count) {
+    if (first >= text.size()) return {};
+    return text.substr(first, count);
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+void SampleLabelText::Assign(std::string_view text) {
+    size = static_cast<std::uint8_t>(std::min<std::size_t>(text.size(), chars.size()));
+    std::copy_n(text.data(), size, chars.data());
+}
+
+std::string_view SampleLabelText::Part(std::size_t first, std::size_t last) const {
+    if (last < first) return {};
+    return Sub(View(), first, last - first + 1);
+}
+
+GraphArrays::GraphArrays()
+    : SampleTimeMs(kGraphCapacity),
+      SampleX(kGraphCapacity),
+      SampleY(kGraphCapacity),
+      SampleZ(kGraphCapacity),
+      SampleTemp(kGraphCapacity),
+      SampleRh(kGraphCapacity),
+      SampleLabel(kGraphCapacity) {}
+
+void ClearNumericArrays(GraphArrays& a) {
+    std::fill(a.SampleTimeMs.begin(), a.SampleTimeMs.end(), 0);
+    for (auto* v : {&a.SampleX, &a.SampleY, &a.SampleZ, &a.SampleTemp, &a.SampleRh}) std::fill(v->begin(), v->end(), 0);
+}
+
+std::optional<std::int32_t> HeaderCountsPerG(std::string_view header) {
+    header = header.substr(0, kHandOverLineBytes);
+    std::size_t at = std::string_view::npos;
+    for (std::size_t p = 4; p <= 19 && p < header.size(); ++p) {
+        if (header[p] == '@') {
+            at = p;
+            break;
+        }
+    }
+    if (at == std::string_view::npos) return std::nullopt;
+    std::string_view rest = Sub(header, at + 4, std::string_view::npos);
+    std::size_t i = 0;
+    while (i < rest.size() && IsBlank(rest[i])) ++i;
+    rest = rest.substr(i, 2);  // at most two characters, sign included
+    bool negative = false;
+    std::size_t j = 0;
+    if (j < rest.size() && (rest[j] == '-' || rest[j] == '+')) {
+        negative = rest[j] == '-';
+        ++j;
+    }
+    if (j >= rest.size() || !IsDigit(rest[j])) return std::nullopt;
+    std::int32_t value = 0;
+    for (; j < rest.size() && IsDigit(rest[j]); ++j) value = value * 10 + (rest[j] - '0');
+    return negative ? -value : value;
+}
+
+std::string HandOverLine(std::string_view line) {
+    std::string copy(line.substr(0, kHandOverLineBytes));
+    if (copy.size() > 24 && copy[24] == ',') copy.erase(22, 1);
+    return copy;
+}
+
+bool IsHandOverSkipped(std::string_view line) { return line.substr(0, kIrregularMarker.size()) == kIrregularMarker; }
+
+std::optional<std::int32_t> ParseWholeInteger(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size()) return std::nullopt;
+    std::int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        if (!IsDigit(text[i])) return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+        if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) return std::nullopt;
+    }
+    if (negative) value = -value;
+    if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+std::int32_t ScanLeadingInteger(std::string_view field) {
+    std::size_t i = 0;
+    while (i < field.size() && (IsBlank(field[i]) || field[i] == '\r' || field[i] == '\n')) ++i;
+    bool negative = false;
+    if (i < field.size() && (field[i] == '-' || field[i] == '+')) {
+        negative = field[i] == '-';
+        ++i;
+    }
+    // Fields are at most seven characters, so the value stays far inside 32 bits.
+    std::int32_t value = 0;
+    for (; i < field.size() && IsDigit(field[i]); ++i) value = value * 10 + (field[i] - '0');
+    return negative ? -value : value;
+}
+
+std::optional<std::string> LineConverter::Convert(int i, std::string_view line) {
+    const std::string_view rest = Sub(line, 5, kConvertRestBytes);
+    auto whole = [](std::string_view text) { return ParseWholeInteger(text); };
+
+    const std::string_view dayText = Sub(rest, 3, 2);
+    const auto day = whole(dayText);
+    if (!day) return std::string(dayText);
+    const bool isFirst = i == first;
+    if (isFirst) {
+        result.firstTime = std::string(Sub(rest, 0, 14));
+        previousDay = *day;
+    }
+    if (*day != previousDay) result.dayOffset += kMsPerDay;
+    previousDay = *day;
+
+    arrays.SampleLabel[i].Assign(Sub(rest, 0, kSampleLabelBytes));
+
+    const std::string_view parts[] = {Sub(rest, 6, 2), Sub(rest, 9, 2), Sub(rest, 12, 2), Sub(rest, 15, 3)};
+    std::int32_t hms[4];
+    for (int k = 0; k < 4; ++k) {
+        const auto v = whole(parts[k]);
+        if (!v) return std::string(parts[k]);
+        hms[k] = *v;
+    }
+    const std::int64_t time = std::int64_t{hms[2]} * 1000 + hms[3] + std::int64_t{hms[1]} * 60000 +
+                              std::int64_t{hms[0]} * 3600000 + result.dayOffset;
+    arrays.SampleTimeMs[i] = time;
+    if (!isFirst && time < arrays.SampleTimeMs[i - 1]) ++result.backStepCount;
+
+    std::int32_t* targets[] = {&arrays.SampleX[i], &arrays.SampleY[i], &arrays.SampleZ[i], &arrays.SampleTemp[i],
+                               &arrays.SampleRh[i]};
+    std::string_view fields = Sub(rest, 19, std::string_view::npos);
+    for (int k = 0; k < 5 && !fields.empty(); ++k) {
+        const std::size_t comma = fields.find(',');
+        const std::string_view field = fields.substr(0, comma);
+        *targets[k] = ScanLeadingInteger(field.substr(0, kFieldBytes));
+        if (comma == std::string_view::npos) break;
+        fields.remove_prefix(comma + 1);
+    }
+    result.lastTime = std::string(Sub(rest, 0, 14));
+    return std::nullopt;
+}
+
+}  // namespace zorv

@@ -1,0 +1,126 @@
+#pragma once
+// The graph's data: how the listing is handed to the graph window and how its
+// lines become the seven per-sample graph arrays. Plain C++, no widgets.
+//
+// A listing line as the graph reads it (positions from 0):
+//   "2012/01/17 11:15:04.000,  5, -5,127, 25.0[,RH]"
+//   0-3 year, 5-6 month, 8-9 day, 11-12 h, 14-15 min, 17-18 s, 20-22 ms,
+//   then X, Y, Z, temperature and an optional fifth field.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorv {
+
+inline constexpr int kGraphCapacity = 72500;     // entries of every graph array
+inline constexpr int kGraphLineLimit = 20000;    // lines handed to the graph
+inline constexpr int kHandOverLineBytes = 63;    // working copy of a line at hand-over
+inline constexpr int kConvertRestBytes = 59;     // line without its year, as converted
+inline constexpr int kFieldBytes = 7;            // one comma-separated field
+inline constexpr int kSampleLabelBytes = 18;     // "MM/DD hh:mm:ss.CCd"
+inline constexpr std::int64_t kMsPerDay = 86400000;
+
+// The marker the download puts before each irregular record (Shift-JIS).
+inline constexpr std::string_view kIrregularMarker = "//\x81\xabIrregular Record //";
+
+// A sample's time label, "MM/DD hh:mm:ss.CCd", kept without allocation.
+struct SampleLabelText {
+    std::array<char, kSampleLabelBytes> chars{};
+    std::uint8_t size = 0;
+
+    void Assign(std::string_view text);
+    std::string_view View() const { return {chars.data(), size}; }
+    // Characters first..last (inclusive) as far as the label has them.
+    std::string_view Part(std::size_t first, std::size_t last) const;
+};
+
+// The seven parallel graph arrays, indexed by the line's index in the graph
+// window's copy. Times are kept 64 bits wide so that long recordings (one
+// day added per day change) never overflow.
+struct GraphArrays {
+    GraphArrays();
+    std::vector<std::int64_t> SampleTimeMs;
+    std::vector<std::int32_t> SampleX;
+    std::vector<std::int32_t> SampleY;
+    std::vector<std::int32_t> SampleZ;
+    std::vector<std::int32_t> SampleTemp;
+    std::vector<std::int32_t> SampleRh;
+    std::vector<SampleLabelText> SampleLabel;
+};
+
+// ---- Hand-over ----------------------------------------------------------
+
+// The header's counts per G: the integer of at most two digits four places
+// after the first "@" at positions 4 to 19 ("Start Year=2012 @1G=10" gives
+// 10). Nothing when there is no such "@" or no digits there.
+std::optional<std::int32_t> HeaderCountsPerG(std::string_view header);
+
+// A listing line as the graph window stores it: cut to the working limit;
+// when position 24 holds ",", the character at position 22 is removed.
+std::string HandOverLine(std::string_view line);
+
+// Whether the hand-over leaves the line out (the irregular-record marker).
+bool IsHandOverSkipped(std::string_view line);
+
+// ---- Conversion ---------------------------------------------------------
+
+// Reads text as the platform's integer conversion does: optional leading
+// blanks, an optional sign, digits and nothing else.
+std::optional<std::int32_t> ParseWholeInteger(std::string_view text);
+
+// Reads a field as a "%d" scan does: leading blanks, optional sign, digits up
+// to the first other character; 0 when there are no digits.
+std::int32_t ScanLeadingInteger(std::string_view field);
+
+struct ConversionResult {
+    std::int32_t backStepCount = 0;
+    std::int64_t dayOffset = 0;
+    int firstConverted = 0;     // first converted index
+    int lastConverted = -1;     // last converted index; -1 when none
+    std::string firstTime;      // "MM/DD hh:mm:ss" of the first converted line
+    std::string lastTime;       // of the last converted line
+    // Set when a line's date or time positions are not an integer: the
+    // offending text; the conversion stopped at that line.
+    std::optional<std::string> notAnInteger;
+};
+
+// Converts lines first .. lineTotal - 4 (every line of `lines` that lies in
+// that range) into the arrays, clearing the numeric arrays first.
+// `lineAt(i)` gives line i.
+template <class LineAt>
+ConversionResult ConvertLines(LineAt&& lineAt, int lineTotal, int first, GraphArrays& arrays);
+
+// One line into entry i; returns the offending text when the date or time
+// does not read as an integer.
+struct LineConverter {
+    GraphArrays& arrays;
+    ConversionResult& result;
+    int first;
+    int previousDay = 0;
+    std::optional<std::string> Convert(int i, std::string_view line);
+};
+
+void ClearNumericArrays(GraphArrays& arrays);
+
+template <class LineAt>
+ConversionResult ConvertLines(LineAt&& lineAt, int lineTotal, int first, GraphArrays& arrays) {
+    ConversionResult result;
+    result.firstConverted = first;
+    ClearNumericArrays(arrays);
+    LineConverter converter{arrays, result, first};
+    const int end = std::min(lineTotal - 3, kGraphCapacity);
+    for (int i = first; i < end; ++i) {
+        if (auto bad = converter.Convert(i, lineAt(i))) {
+            result.notAnInteger = std::move(bad);
+            return result;
+        }
+        result.lastConverted = i;
+    }
+    return result;
+}
+
+}  // namespace zorv

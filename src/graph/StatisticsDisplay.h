@@ -1,0 +1,24 @@
+#pragma once
+// The statistics window's behaviour: every 500 ms it shows the statistics
+// the graph window's paint computed for the selection.
+namespace Ui {
+class TForm4;
+}
+
+namespace zorv {
+
+struct SharedState;
+struct GraphState;
+
+class StatisticsDisplay {
+public:
+    StatisticsDisplay(Ui::TForm4& ui, const SharedState& state, const GraphState& graph);
+    void Timer1Timer();
+
+private:
+    Ui::TForm4& ui_;
+    const SharedState& state_;
+    const GraphState& graph_;
+};
+
+}  // namespace zorv

@@ -1,0 +1,159 @@
+// The hand-over of listing lines and their conversion into the graph arrays.
+#include <gtest/gtest.h>
+
+#include "graph/GraphData.h"
+#include "graph/ListingMaker.h"
+
+namespace zorv::test {
+namespace {
+
+ConversionResult Convert(const std::vector<std::string>& lines, GraphArrays& a) {
+    return ConvertLines([&](int i) { return std::string_view(lines[std::size_t(i)]); }, int(lines.size()), 3, a);
+}
+
+TEST(HandOver, CountsPerGFromTheHeader) {
+    struct Case {
+        const char* header;
+        std::optional<int> counts;
+    };
+    const Case cases[] = {
+        {"Start Year=2012 @1G=10", 10},
+        {"Start Year=2012 @1G=50", 50},
+        {"Start Year=20XX @1G=5", 5},
+        {"Start Year=2012 @1G=  7", 7},      // leading blanks skipped
+        {"Start Year=2012 @1G=123", 12},     // at most two digits
+        {"Start Year=2012 @1G=0", 0},        // read; the window refuses it
+        {"Start Year=2012", std::nullopt},   // no "@"
+        {"Start Year=2012 @1G=", std::nullopt},
+        {"Start Year=2012    @1G=10", 10},            // "@" at position 19: the last looked at
+        {"Start Year=2012     @1G=10", std::nullopt}, // "@" at position 20: not looked at
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        EXPECT_EQ(HeaderCountsPerG(c.header), c.counts);
+    }
+}
+
+TEST(HandOver, LinesAreCutAndTheCommaRuleApplies) {
+    // A comma at position 24 takes out the character at position 22.
+    EXPECT_EQ(HandOverLine("2012/01/17 11:15:04.0001,  5"), "2012/01/17 11:15:04.001,  5");
+    EXPECT_EQ(HandOverLine("2012/01/17 11:15:04.000,  5, -5"), "2012/01/17 11:15:04.000,  5, -5");
+    EXPECT_EQ(HandOverLine("short line"), "short line");
+    EXPECT_EQ(HandOverLine(std::string(200, '7')).size(), 63u);
+    EXPECT_TRUE(IsHandOverSkipped("//\x81\xabIrregular Record //"));
+    EXPECT_FALSE(IsHandOverSkipped("\x81" "012/01/17 11:15:04.000,  5, -5,127, 25.0"));
+}
+
+TEST(Conversion, FieldsTimesAndLabels) {
+    auto lines = MakeListing({});
+    lines.push_back("2012/01/17 11:00:00.000,  1,  2,  3, 20.0");  // index 2: not converted
+    lines.push_back("2012/01/17 11:15:04.120,  5, -5,127, 25.3");  // 3
+    lines.push_back("2012/01/17 11:15:04.250,-128,  0, -1, -0.4,  7");  // 4: fifth field
+    lines.push_back("2012/01/17 11:15:05.000,  4,  4,  4,-12.5");  // 5
+    lines.push_back("2012/01/17 11:15:06.000,  4,  4,  4");        // 6: no temperature
+    lines.push_back("2012/01/17 11:15:06.000, abc,+9,  4, 1.0,,");  // 7: text fields read as 0
+    for (int k = 0; k < 3; ++k) lines.push_back("2012/01/17 23:59:59.999,  9,  9,  9, 99.9");  // the unconverted tail
+    GraphArrays a;
+    const auto r = Convert(lines, a);
+    ASSERT_FALSE(r.notAnInteger);
+    EXPECT_EQ(r.lastConverted, 7);
+    EXPECT_EQ(r.firstTime, "01/17 11:15:04");
+    EXPECT_EQ(r.lastTime, "01/17 11:15:06");
+    EXPECT_EQ(a.SampleTimeMs[3], ((11 * 60 + 15) * 60 + 4) * 1000LL + 120);
+    EXPECT_EQ(a.SampleLabel[3].View(), "01/17 11:15:04.120");
+    const int expected[][6] = {
+        {5, -5, 127, 25, 0},   // 25.3 gives 25
+        {-128, 0, -1, 0, 7},   // -0.4 gives 0
+        {4, 4, 4, -12, 0},     // -12.5 gives -12
+        {4, 4, 4, 0, 0},       // missing fields read as 0
+        {0, 9, 4, 1, 0},
+    };
+    for (int i = 3; i <= 7; ++i) {
+        SCOPED_TRACE(i);
+        const auto& e = expected[i - 3];
+        EXPECT_EQ(a.SampleX[i], e[0]);
+        EXPECT_EQ(a.SampleY[i], e[1]);
+        EXPECT_EQ(a.SampleZ[i], e[2]);
+        EXPECT_EQ(a.SampleTemp[i], e[3]);
+        EXPECT_EQ(a.SampleRh[i], e[4]);
+    }
+    for (int i : {0, 1, 2, 8, 9, 10}) EXPECT_EQ(a.SampleX[i] | a.SampleTemp[i] | int(a.SampleTimeMs[i]), 0) << i;
+}
+
+TEST(Conversion, DayChangesAndBackSteps) {
+    auto lines = MakeListing({});
+    lines.push_back("x");
+    lines.push_back("2012/01/31 23:59:59.000,  1,  1,  1, 20.0");
+    lines.push_back("2012/02/01 00:00:01.000,  1,  1,  1, 20.0");  // 31 to 01: one day
+    lines.push_back("2012/02/08 00:00:02.000,  1,  1,  1, 20.0");  // a week later: one day too
+    lines.push_back("2012/02/08 00:00:01.000,  1,  1,  1, 20.0");  // earlier than its predecessor
+    lines.push_back("2012/02/08 00:00:00.500,  1,  1,  1, 20.0");  // and again
+    for (int k = 0; k < 3; ++k) lines.push_back("");
+    GraphArrays a;
+    const auto r = Convert(lines, a);
+    ASSERT_FALSE(r.notAnInteger);
+    EXPECT_EQ(a.SampleTimeMs[3], 86399000);
+    EXPECT_EQ(a.SampleTimeMs[4], 86400000 + 1000);
+    EXPECT_EQ(a.SampleTimeMs[5], 2 * 86400000 + 2000);
+    EXPECT_EQ(r.dayOffset, 2 * 86400000LL);
+    EXPECT_EQ(r.backStepCount, 2);
+}
+
+TEST(Conversion, ClearsBeforeEachRunAndStopsAtABadTime) {
+    GraphArrays a;
+    auto withRh = MakeListing({{0, 1, 1, 1, 10, 5}, {1000, 1, 1, 1, 10, 6}, {2000, 1, 1, 1, 10, 7}});
+    for (int k = 0; k < 3; ++k) withRh.push_back("");
+    ASSERT_FALSE(Convert(withRh, a).notAnInteger);
+    EXPECT_EQ(a.SampleRh[3], 6);
+    auto without = MakeListing(Ramp(4, 1000));
+    for (int k = 0; k < 3; ++k) without.push_back("");
+    ASSERT_FALSE(Convert(without, a).notAnInteger);
+    EXPECT_EQ(a.SampleRh[3], 0);
+    EXPECT_EQ(a.SampleRh[4], 0);
+
+    // A line whose time is not a number ends the conversion there.
+    auto bad = MakeListing(Ramp(10, 1000));
+    bad[5] = "2012/01/17 1x:00:02.000,  1,  1,  1, 20.0";
+    GraphArrays b;
+    const auto r = Convert(bad, b);
+    ASSERT_TRUE(r.notAnInteger);
+    EXPECT_EQ(*r.notAnInteger, "1x");
+    EXPECT_EQ(r.lastConverted, 4);
+    EXPECT_NE(b.SampleTimeMs[4], 0);
+    EXPECT_EQ(b.SampleTimeMs[5], 0);
+}
+
+TEST(Conversion, OverlongAndShortLinesStayInBounds) {
+    GraphArrays a;
+    auto lines = MakeListing({});
+    lines.push_back("");
+    lines.push_back("2012/01/17 11:15:04.120," + std::string(500, '1') + "," + std::string(300, '-'));
+    lines.push_back("2012/01/17 11:15:04.130");  // time only: fields read as 0
+    for (int k = 0; k < 3; ++k) lines.push_back("");
+    const auto r = Convert(lines, a);
+    ASSERT_FALSE(r.notAnInteger);
+    EXPECT_EQ(a.SampleX[3], 1111111);  // the field's slot holds seven characters
+    EXPECT_EQ(a.SampleY[3], 0);        // the rest of the line is cut at the working limit
+    EXPECT_EQ(a.SampleX[4], 0);
+
+    lines[4] = "2012/01/17 11:1";  // too short for its time: no seconds
+    const auto r2 = Convert(lines, a);
+    ASSERT_TRUE(r2.notAnInteger);
+    EXPECT_EQ(*r2.notAnInteger, "");
+}
+
+TEST(Conversion, LongRecordingsDoNotOverflow) {
+    // Forty day changes: beyond 32 bits of milliseconds.
+    std::vector<Sample> samples;
+    for (int d = 0; d < 40; ++d) samples.push_back({d * 86400000LL % (10 * 86400000LL) + 3600000, 1, 1, 1, 10});
+    auto lines = MakeListing(samples);
+    for (int k = 0; k < 3; ++k) lines.push_back("");
+    GraphArrays a;
+    const auto r = Convert(lines, a);
+    ASSERT_FALSE(r.notAnInteger);
+    EXPECT_EQ(a.SampleTimeMs[r.lastConverted], 3600000 + std::int64_t(r.lastConverted - 3) * 86400000);
+    EXPECT_GT(a.SampleTimeMs[r.lastConverted], std::int64_t{INT32_MAX});
+}
+
+}  // namespace
+}  // namespace zorv::test

@@ -1,0 +1,340 @@
+// The graph's drawing, rendered into images and onto a recording device.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <functional>
+
+#include "graph/GraphPainter.h"
+#include "graph/ListingMaker.h"
+#include "graph/PaintRecorder.h"
+
+namespace zorv::test {
+namespace {
+
+const QRgb kWhite = qRgb(255, 255, 255);
+const QRgb kBlack = qRgb(0, 0, 0);
+const QRgb kGray = qRgb(128, 128, 128);
+const QRgb kSilver = qRgb(192, 192, 192);
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kFuchsia = qRgb(255, 0, 255);
+const QRgb kBlue = qRgb(0, 0, 255);
+const QRgb kGreen = qRgb(0, 128, 0);
+const QRgb kLime = qRgb(0, 255, 0);
+
+const TimeScale kSecond{100, 10, 250};  // "秒": 40 pixels per second
+
+class GraphPaint : public ::testing::Test {
+protected:
+    // Converts the samples as lines 2.. of a listing (index 2 is not converted).
+    void Load(const std::vector<Sample>& samples, int countsPerG = 10) {
+        lines = MakeListing(samples, countsPerG);
+        for (int k = 0; k < 3; ++k) lines.push_back("");
+        conversion = ConvertLines([&](int i) { return std::string_view(lines[std::size_t(i)]); }, int(lines.size()), 3,
+                                  arrays);
+        ASSERT_FALSE(conversion.notAnInteger);
+        in.lineTotal = int(lines.size());
+        in.lastConverted = conversion.lastConverted;
+        in.countsPerG = countsPerG;
+    }
+
+    QImage Render(QSize outer = {800, 550}) {
+        QImage image(outer, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter_.Paint(painter, outer, in, state);
+        return image;
+    }
+
+    // Columns x in [from, to) whose pixel at row y has the colour.
+    static int CountColumns(const QImage& image, int y, int from, int to, QRgb color) {
+        int n = 0;
+        for (int x = std::max(from, 0); x < std::min(to, image.width()); ++x) n += image.pixel(x, y) == color;
+        return n;
+    }
+    static int CountAll(const QImage& image, QRgb color, QRect area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) n += image.pixel(x, y) == color;
+        return n;
+    }
+
+    std::vector<std::string> lines;
+    GraphArrays arrays;
+    ConversionResult conversion;
+    GraphPaintInput in{arrays};
+    GraphPaintState state;
+    GraphPainter painter_;
+};
+
+TEST_F(GraphPaint, GeometryOfTheDefaultWindow) {
+    Load(Ramp(50, 1000));
+    in.marker = 20;
+    in.selectionWidth = 100;
+    const QImage img = Render();
+    EXPECT_EQ(state.MarkerX, 388);
+    EXPECT_EQ(state.MarkerY, 275);
+    // The marker line is black from y 75 to 475; the bracket hangs off it.
+    for (int y : {76, 150, 474}) EXPECT_EQ(img.pixel(388, y), kBlack) << y;
+    EXPECT_EQ(img.pixel(388, 60), kWhite);
+    // Other vertical grid lines are grey, 40 pixels apart.
+    EXPECT_EQ(img.pixel(348, 100), kGray);
+    EXPECT_EQ(img.pixel(788, 100), kGray);
+    EXPECT_EQ(img.pixel(368, 100), kWhite);
+    // Grid rows: grey text colour every 20 counts, silver between, y 75 to 475.
+    const QRgb grayText = in.colors.grayText.rgb();
+    EXPECT_EQ(img.pixel(600, 75), grayText);
+    EXPECT_EQ(img.pixel(600, 95), kSilver);
+    EXPECT_EQ(img.pixel(600, 85), kWhite);
+    EXPECT_EQ(img.pixel(600, 475), grayText);
+    EXPECT_EQ(img.pixel(600, 74), kWhite);
+    EXPECT_EQ(img.pixel(600, 476), kWhite);
+    // The zero line is black between two grey lines; the vertical axis is black.
+    EXPECT_EQ(img.pixel(600, 274), kGray);
+    EXPECT_EQ(img.pixel(600, 275), kBlack);
+    EXPECT_EQ(img.pixel(600, 276), kGray);
+    EXPECT_EQ(img.pixel(28, 20), kBlack);
+    EXPECT_EQ(img.pixel(29, 520), kBlack);
+    // Legend rows.
+    EXPECT_EQ(img.pixel(43, 20), kRed);
+    EXPECT_EQ(img.pixel(43, 32), in.colors.highlight.rgb());
+    EXPECT_EQ(img.pixel(43, 44), kFuchsia);
+    EXPECT_EQ(img.pixel(43, 56), kBlue);
+    EXPECT_EQ(img.pixel(43, 68), kGreen);
+    // The selection bracket, 100 pixels wide and 200 high.
+    EXPECT_EQ(img.pixel(488, 200), kLime);
+    EXPECT_EQ(img.pixel(450, 175), kLime);
+    EXPECT_EQ(img.pixel(450, 375), kLime);
+    EXPECT_EQ(img.pixel(489, 200), kWhite);
+    // The controls' places.
+    EXPECT_EQ(state.label4Pos, QPoint(388, 75));
+    EXPECT_EQ(state.checkBoxPos[0], QPoint(68, 38));
+    EXPECT_EQ(state.checkBoxPos[1], QPoint(68, 50));
+    EXPECT_EQ(state.checkBoxPos[2], QPoint(68, 62));
+}
+
+TEST_F(GraphPaint, LabelsAndTexts) {
+    Load(Ramp(200, 1000));
+    in.marker = 100;
+    in.scale = kSecond;  // one sample per 40 pixels: a time label every second sample
+    const QFontMetrics fm(in.font);
+    PaintRecorder rec(QSize(800, 550));
+    {
+        QPainter painter(&rec);
+        painter_.Paint(painter, QSize(800, 550), in, state);
+    }
+    const int a = fm.ascent();
+    for (int v = 100; v >= -100; v -= 10)
+        EXPECT_TRUE(rec.HasTextAt(QString::number(v / 10) + "G", 5, 275 - 2 * v - 9, a)) << v;
+    const struct {
+        int v, x;
+    } temps[] = {{40, 40}, {20, 40}, {0, 40}, {-20, 35}, {-40, 35}};
+    for (const auto& t : temps) EXPECT_TRUE(rec.HasTextAt(QString::number(t.v) + "℃", t.x, 275 - 2 * t.v - 9, a)) << t.v;
+    EXPECT_FALSE(rec.HasText("60℃"));
+    const char* legend[] = {"'C (G*10)", "RH(G*10)", "X", "Y", "Z"};
+    for (int k = 0; k < 5; ++k) EXPECT_TRUE(rec.HasTextAt(legend[k], 53, 20 + 12 * k - 5, a)) << legend[k];
+    // Time labels with hundredths at numerator 100, every 80 pixels both ways.
+    // (line 100 holds the sample of 11:01:38)
+    EXPECT_TRUE(rec.HasTextAt("↑11:01:38.00", 383, 425, a));
+    EXPECT_TRUE(rec.HasTextAt("↑11:01:40.00", 463, 425, a));
+    EXPECT_TRUE(rec.HasTextAt("↑11:01:36.00", 303, 425, a));
+    EXPECT_FALSE(rec.HasText("↑11:01:39.00"));
+
+    // Other scales: hh:mm:ss, and labels by counts per G.
+    Load(Ramp(200, 1000), 50);
+    in.scale = TimeScale{1, 10, 25};  // "10秒": 4 pixels per second
+    PaintRecorder rec2(QSize(800, 550));
+    {
+        QPainter painter(&rec2);
+        painter_.Paint(painter, QSize(800, 550), in, state);
+    }
+    EXPECT_TRUE(rec2.HasTextAt("↑11:01:38", 383, 425, a));
+    EXPECT_TRUE(rec2.HasTextAt("↑11:01:58", 463, 425, a));
+    EXPECT_TRUE(rec2.HasTextAt("0.20G", 5, 275 - 20 - 9, a));
+    EXPECT_TRUE(rec2.HasTextAt("1.0G", 5, 275 - 100 - 9, a));
+    EXPECT_TRUE(rec2.HasTextAt("-0.20G", 5, 275 + 20 - 9, a));
+    Load(Ramp(200, 1000), 5);
+    PaintRecorder rec3(QSize(800, 550));
+    {
+        QPainter painter(&rec3);
+        painter_.Paint(painter, QSize(800, 550), in, state);
+    }
+    EXPECT_TRUE(rec3.HasTextAt("20G", 5, 75 - 9, a));
+    EXPECT_TRUE(rec3.HasTextAt("2G", 5, 255 - 9, a));
+}
+
+TEST_F(GraphPaint, CurvesByColourAndCheckBoxes) {
+    std::vector<Sample> s;
+    for (int i = 0; i < 60; ++i) s.push_back({11 * 3600000LL + i * 1000, 20, -20, 40, 250});
+    Load(s);
+    in.marker = 30;
+    in.scale = kSecond;
+    const QImage all = Render();
+    // Between samples (x 390..420) each curve is a flat line at 2 pixels per count.
+    EXPECT_EQ(all.pixel(400, 275 - 50), kRed);
+    EXPECT_EQ(all.pixel(400, 275 - 40), kFuchsia);
+    EXPECT_EQ(all.pixel(400, 275 + 40), kBlue);
+    EXPECT_EQ(all.pixel(400, 275 - 80), kGreen);
+    EXPECT_EQ(all.pixel(200, 275 + 40), kBlue);  // left of the marker too
+    EXPECT_EQ(CountAll(all, in.colors.highlight.rgb(), QRect(60, 80, 740, 400)), 0);  // no fifth field: no RH
+
+    in.showY = false;
+    const QImage noY = Render();
+    int changed = 0;
+    for (int y = 0; y < 550; ++y)
+        for (int x = 0; x < 800; ++x)
+            if (all.pixel(x, y) != noY.pixel(x, y)) {
+                ++changed;
+                EXPECT_EQ(all.pixel(x, y), kBlue) << x << "," << y;
+            }
+    EXPECT_GT(changed, 700);
+    EXPECT_EQ(CountAll(noY, kBlue, QRect(60, 80, 740, 400)), 0);
+    EXPECT_EQ(noY.pixel(400, 225), kRed);  // the temperature cannot be switched off
+}
+
+TEST_F(GraphPaint, BreaksAndSamplingGaps) {
+    // Samples every 30 s in three blocks, five minutes between blocks; at
+    // "10分" 30 s is 2 pixels and a break 20.
+    std::vector<Sample> s;
+    std::int64_t t = 10 * 3600000LL;
+    for (int block = 0; block < 3; ++block) {
+        for (int i = 0; i < 40; ++i, t += 30000) s.push_back({t, 20, 0, 0, 250});
+        t += 5 * 60000 - 30000;
+    }
+    Load(s);
+    in.marker = 2 + 60;  // the middle block's 21st sample: 20 samples (40 pixels) to its left, 19 to its right
+    in.scale = TimeScale{1, 10, 1500};
+    const QImage img = Render();
+    const int y = 275 - 50;  // temperature row
+    // The middle block spans 388-40 .. 388+38; breaks of 20 pixels on each side.
+    EXPECT_EQ(CountColumns(img, y, 388 - 40, 388 + 39, kRed), 79);
+    EXPECT_EQ(CountColumns(img, y, 388 + 39, 388 + 58, kRed), 0);  // empty right of the marker
+    EXPECT_EQ(CountColumns(img, y, 388 - 59, 388 - 40, kRed), 0);  // and left of it
+    EXPECT_GT(CountColumns(img, y, 388 + 58, 388 + 130, kRed), 60);
+    EXPECT_GT(CountColumns(img, y, 388 - 130, 388 - 59, kRed), 60);
+
+    // A sampling gap under three minutes is drawn, in grey for X, Y and Z.
+    s.clear();
+    t = 10 * 3600000LL;
+    for (int i = 0; i < 40; ++i, t += 1000) s.push_back({t, 20, 0, 0, 250});
+    t += 119000;  // two minutes
+    for (int i = 0; i < 40; ++i, t += 1000) s.push_back({t, 20, 0, 0, 250});
+    Load(s);
+    in.marker = 3 + 20;
+    in.scale = TimeScale{1, 10, 75};  // "30秒": 4 pixels per 3 s
+    const QImage gap = Render();
+    // 19 samples of 1.33 px to the gap, then a 160-pixel stroke.
+    const int gapStart = 388 + int(TimeOffsetPixels(17000, in.scale)) + 3;
+    EXPECT_EQ(gap.pixel(gapStart + 60, 275 - 40), kGray);
+    EXPECT_EQ(gap.pixel(gapStart + 60, 275 - 50), kRed);
+    EXPECT_EQ(gap.pixel(388 + 5, 275 - 40), kFuchsia);
+}
+
+TEST_F(GraphPaint, EndsOfTheData) {
+    std::vector<Sample> s;
+    for (int i = 0; i < 100; ++i) s.push_back({11 * 3600000LL + i * 1000, 20, -20, 40, 250});
+    Load(s);
+    in.scale = kSecond;
+    // Marker at the first converted line: nothing left of it.
+    in.marker = 3;
+    QImage img = Render();
+    EXPECT_EQ(GraphCaption(state).left(8), QStringLiteral("start= 3"));
+    EXPECT_EQ(CountAll(img, kRed, QRect(30, 80, 357, 390)), 0);
+    EXPECT_GT(CountAll(img, kRed, QRect(389, 80, 400, 390)), 300);
+
+    // Marker at the last converted line: no strokes from the unconverted
+    // tail, and the strokes to the left keep their colour.
+    in.marker = conversion.lastConverted;
+    img = Render();
+    EXPECT_EQ(state.walkEnd, conversion.lastConverted);
+    EXPECT_EQ(CountAll(img, kRed, QRect(389, 80, 400, 390)), 0);
+    EXPECT_EQ(img.pixel(388 - 20, 275 - 40), kFuchsia);
+    EXPECT_EQ(img.pixel(388 - 20, 275 + 40), kBlue);
+    EXPECT_GT(CountAll(img, kFuchsia, QRect(30, 80, 357, 390)), 300);
+
+    // The scroll range reaches one past the last converted line; the graph
+    // stays on the last one.
+    in.marker = conversion.lastConverted + 1;
+    img = Render();
+    EXPECT_EQ(state.markerSample, conversion.lastConverted);
+    EXPECT_GT(CountAll(img, kFuchsia, QRect(30, 80, 357, 390)), 200);
+}
+
+TEST_F(GraphPaint, FarAndLongDataStayBounded) {
+    // Ten hours of 1 s samples at 8 ms per division, marker in the middle:
+    // far samples would wrap around in 32 bits; the walks stop at the edges.
+    Load(Ramp(20000, 1000, 0));
+    in.marker = 10000;
+    in.scale = TimeScale{100, 10, 2};
+    Render();
+    EXPECT_LT(state.walkEnd - in.marker, 5);
+    EXPECT_LT(in.marker - state.walkStart, 5);
+
+    // Thirty-four days of samples 2.5 minutes apart at one day per
+    // division, the marker 33 days in: beyond 32 bits of milliseconds.
+    Load(Ramp(20000, 150000, 0));
+    in.marker = 19000;
+    ASSERT_GT(arrays.SampleTimeMs[19000], std::int64_t{INT32_MAX});
+    in.scale = TimeScale{1, 10, 216000};
+    in.showX = in.showY = in.showZ = false;
+    const QImage img = Render();
+    // Nine days left of the marker, 41 hours right of it.
+    EXPECT_NEAR(CountColumns(img, 275 - 50, 0, 800, kRed), 360 + 69, 3);
+    EXPECT_NEAR(state.walkStart, 19000 - 9 * 24 * 24, 30);
+}
+
+TEST_F(GraphPaint, BatchedCurvesDrawTheSamePixelsAsStrokeByStroke) {
+    // Noisy X, 1 s apart, at "30分": about 45 samples share each pixel
+    // column, strokes alternate between colour and grey. The temperature
+    // lies above the window.
+    std::vector<Sample> s;
+    for (int i = 0; i < 6000; ++i) s.push_back({8 * 3600000LL + i * 1000, (i * 37) % 101 - 50, 0, 0, 2000});
+    Load(s);
+    in.marker = 3000;
+    in.scale = TimeScale{1, 10, 4500};
+    in.showY = in.showZ = false;
+    in.showX = false;
+    QImage reference = Render();
+    in.showX = true;
+    const QImage batched = Render();
+
+    // The same strokes, one line each, by the stroke rule.
+    const int p = in.marker;
+    const std::int64_t t0 = arrays.SampleTimeMs[p];
+    auto X = [&](int i) { return int(TimeOffsetPixels(arrays.SampleTimeMs[i] - t0, in.scale) + 388); };
+    const int meanStep = (X(p + 10) - 388) / 10;
+    QPainter painter(&reference);
+    auto stroke = [&](int a, int b, int width) {
+        painter.setPen(QPen(width > 2 * meanStep ? QColor(128, 128, 128) : QColor(255, 0, 255), 1));
+        painter.drawLine(X(a), 275 - 2 * arrays.SampleX[a], X(b), 275 - 2 * arrays.SampleX[b]);
+    };
+    for (int i = p; i < state.walkEnd; ++i) stroke(i, i + 1, X(i + 1) - X(i));
+    for (int i = p; i > state.walkStart; --i) stroke(i, i - 1, X(i) - X(i - 1));
+    painter.end();
+    int differing = 0;
+    for (int y = 0; y < 550; ++y)
+        for (int x = 0; x < 800; ++x) differing += reference.pixel(x, y) != batched.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(CountAll(batched, kFuchsia, QRect(30, 170, 770, 210)), 2000);
+}
+
+TEST_F(GraphPaint, SelectionEndIsFoundByTheRightWalk) {
+    Load(Ramp(100, 1000));
+    in.scale = kSecond;
+    in.marker = 40;
+    in.selectionWidth = 120;  // three samples: 0, 40 and 80 pixels right of the marker
+    Render();
+    EXPECT_EQ(state.SelectionStart, 40);
+    EXPECT_EQ(state.SelectionEnd, 43);
+    EXPECT_EQ(state.selectionEndLabel, 43);
+    // Beyond the data the end is not found.
+    in.marker = conversion.lastConverted - 1;
+    Render();
+    EXPECT_EQ(state.SelectionEnd, 0);
+    EXPECT_EQ(state.selectionEndLabel, -1);
+    EXPECT_EQ(state.SelectionStart, 40);  // kept from the last paint that found it
+}
+
+}  // namespace
+}  // namespace zorv::test

@@ -1,0 +1,315 @@
+// The graph and statistics windows driven as the user drives them, from the
+// main window's listing and its "グラフ" button.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "core/Listing.h"
+#include "graph/GraphState.h"
+#include "graph/GraphWindow.h"
+#include "graph/ListingMaker.h"
+#include "graph/StatisticsDisplay.h"
+#include "graph/TForm2.h"
+#include "graph/TForm4.h"
+#include "support/Form1Fixture.h"
+
+namespace zorv::test {
+namespace {
+
+class GraphWindowTest : public Form1Fixture {
+protected:
+    void SetUp() override {
+        Form1Fixture::SetUp();
+        form2 = std::make_unique<TForm2>(*state, graph, dialogs);
+        form4 = std::make_unique<TForm4>(*state, graph);
+        form2->SetStatisticsWindow(form4.get());
+        form2->Behaviour().screenHeight = [this] { return screenHeight; };
+        form->AttachGraph(*form2);
+    }
+    void TearDown() override {
+        form2.reset();
+        form4.reset();
+    }
+
+    // The listing arrives in the main window (as a download leaves it) and
+    // the user presses "グラフ".
+    void Graph(const std::vector<std::string>& lines) {
+        form->Memo1().Clear();
+        for (const auto& line : lines) form->Memo1().Add(line);
+        form->ui().Button12->click();
+    }
+    // One paint of the window as it stands.
+    QImage Paint() { return form2->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    void Pick(QComboBox* box, const QString& text) {
+        const int index = box->findText(text);
+        if (index >= 0) box->setCurrentIndex(index);
+        else box->setEditText(text);
+        emit box->textActivated(text);
+    }
+    void Click(int x) { QTest::mouseClick(form2.get(), Qt::LeftButton, {}, QPoint(x, 300)); }
+    Ui::TForm2& ui2() { return form2->ui; }
+    Ui::TForm4& ui4() { return form4->ui; }
+
+    GraphState graph;
+    std::unique_ptr<TForm2> form2;
+    std::unique_ptr<TForm4> form4;
+    int screenHeight = 1024;
+};
+
+TEST_F(GraphWindowTest, GraphButtonHandsTheListingOverAndShowsTheGraph) {
+    auto lines = MakeListing(Ramp(1000, 1000), 50);
+    Graph(lines);
+    ASSERT_TRUE(form2->isVisible());
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+    EXPECT_EQ(form2->Outer(), QSize(800, 550));
+    EXPECT_EQ(state->CountsPerG, 50);
+    EXPECT_EQ(state->LineTotal, 1002);
+    EXPECT_EQ(state->RecordLines[5], lines[5]);
+    EXPECT_EQ(form2->Behaviour().Memo1Lines().size(), 1002u);
+    EXPECT_EQ(ui2().Memo1->document()->blockCount(), 1002);
+    EXPECT_EQ(ui2().Label2->text(), QStringLiteral("01/17 11:00:01"));  // line 3 = second sample
+    EXPECT_EQ(ui2().Label3->text(), QStringLiteral("01/17 11:16:36"));  // line 998
+    EXPECT_EQ(ui2().Label1->text(), QStringLiteral("0"));
+    EXPECT_EQ(ui2().ScrollBar1->minimum(), 3);
+    EXPECT_EQ(ui2().ScrollBar1->maximum(), 999);
+    EXPECT_EQ(ui2().ScrollBar1->value(), 499);
+    EXPECT_EQ(ui2().Label4->text(), QStringLiteral("01/17 11:08:17.000"));
+    EXPECT_EQ(graph.PlotOriginY, 275);
+
+    const QImage img = Paint();
+    EXPECT_EQ(img.pixel(388, 100), qRgb(0, 0, 0));
+    EXPECT_EQ(ui2().Label4->pos(), QPoint(388, 75));
+    EXPECT_EQ(ui2().CheckBox2->pos(), QPoint(68, 50));
+    EXPECT_TRUE(ui2().CheckBox1->isChecked() && ui2().CheckBox2->isChecked() && ui2().CheckBox3->isChecked());
+    EXPECT_TRUE(form2->windowTitle().startsWith(QStringLiteral("start= ")));
+    EXPECT_TRUE(form2->windowTitle().contains(QStringLiteral("end=")));
+
+    // Scrolling moves the marker sample and its label.
+    ui2().ScrollBar1->setValue(500);
+    EXPECT_EQ(ui2().Label4->text(), QStringLiteral("01/17 11:08:18.000"));
+
+    // A listing that does not begin with "Start" changes nothing.
+    form->Memo1().Clear();
+    form->Memo1().Add("date time,x(G),y(G),z(G),temperature(C)");
+    form->ui().Button12->click();
+    EXPECT_EQ(state->LineTotal, 1002);
+    EXPECT_EQ(ui2().ScrollBar1->value(), 500);
+}
+
+TEST_F(GraphWindowTest, HandOverLimitsAndIrregularRecords) {
+    // 20005 lines: 20000 handed over, lines 3 to 19996 converted.
+    Graph(MakeListing(Ramp(20003, 1000)));
+    EXPECT_EQ(state->LineTotal, 20000);
+    EXPECT_EQ(graph.conversion.lastConverted, 19996);
+    EXPECT_EQ(ui2().ScrollBar1->maximum(), 19997);
+
+    // Irregular records: the markers are left out, the records kept and drawn.
+    auto lines = MakeListing(Ramp(40, 1000));
+    lines.insert(lines.begin() + 20, "//\x81\xabIrregular Record //");
+    lines[21][0] = '\x81';
+    lines.insert(lines.begin() + 30, "//\x81\xabIrregular Record //");
+    lines[31][0] = '\x81';
+    dialogs.errors.clear();
+    Graph(lines);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+    EXPECT_EQ(state->LineTotal, 42);
+    EXPECT_EQ(graph.conversion.lastConverted, 38);
+    EXPECT_EQ(graph.arrays.SampleX[20], 18);  // the irregular record itself
+    EXPECT_EQ(graph.arrays.SampleX[29], 27);
+
+    // A header of 0 counts per G is refused; the value in force stays.
+    dialogs.messages.clear();
+    state->CountsPerG = 10;
+    auto zero = MakeListing(Ramp(40, 1000), 0);
+    Graph(zero);
+    EXPECT_EQ(state->CountsPerG, 10);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(form2->isVisible());
+}
+
+TEST_F(GraphWindowTest, ConversionFailures) {
+    // Fewer than six lines: the scroll range is refused.
+    Graph(MakeListing(Ramp(3, 1000)));
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_EQ(dialogs.errors[0], QStringLiteral("スクロールバー プロパティが範囲を越えました"));
+    EXPECT_EQ(ui2().Label3->text(), QString());
+    Paint();  // and the paint still works on nothing
+
+    // Six lines: nothing converted, range 3 to 3.
+    dialogs.errors.clear();
+    Graph(MakeListing(Ramp(4, 1000)));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_EQ(ui2().ScrollBar1->maximum(), 3);
+
+    // A line whose time is not a number stops the conversion with the platform's message.
+    auto lines = MakeListing(Ramp(30, 1000));
+    lines[10] = "2012/01/17 1x:00:02.000,  1,  1,  1, 20.0";
+    Graph(lines);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_EQ(dialogs.errors[0], QStringLiteral("'1x' は整数ではありません"));
+    EXPECT_EQ(graph.conversion.lastConverted, 9);
+    Paint();
+}
+
+TEST_F(GraphWindowTest, TimeScaleBox) {
+    Graph(MakeListing(Ramp(100, 1000)));
+    EXPECT_EQ(graph.scale.MsPerPixel, 300);  // the design text "分" is not applied until changed
+    Pick(ui2().ComboBox1, QStringLiteral("秒"));
+    EXPECT_EQ(ui2().Edit8->text(), QStringLiteral("250"));
+    EXPECT_EQ(graph.scale.TimeScaleNumerator, 100);
+    EXPECT_EQ(graph.scale.MsPerPixel, 250);
+    Pick(ui2().ComboBox1, QStringLiteral("分"));
+    EXPECT_EQ(ui2().Edit8->text(), QStringLiteral("150"));
+    EXPECT_EQ(graph.scale.TimeScaleNumerator, 1);
+    EXPECT_EQ(graph.scale.TimeScaleDenominator, 10);
+    EXPECT_EQ(graph.scale.MsPerPixel, 150);
+
+    // 600 typed into Edit8 and " " chosen: 4 minutes per division.
+    ui2().Edit8->setText(QStringLiteral("600"));
+    Pick(ui2().ComboBox1, QStringLiteral(" "));
+    EXPECT_EQ(graph.scale.MsPerPixel, 600);
+    EXPECT_EQ(graph.scale.TimeScaleNumerator, 1);
+    EXPECT_EQ(graph.scale.TimeScaleDenominator, 10);
+    EXPECT_EQ(TimeOffsetPixels(240000, graph.scale), 40);
+
+    // Text that is not an integer, and 0, are refused; the scale stays.
+    ui2().Edit8->setText(QStringLiteral("Edit8"));
+    Pick(ui2().ComboBox1, QStringLiteral(" "));
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_EQ(dialogs.errors[0], QStringLiteral("'Edit8' は整数ではありません"));
+    ui2().Edit8->setText(QStringLiteral("0"));
+    Pick(ui2().ComboBox1, QStringLiteral(" "));
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(graph.scale.MsPerPixel, 600);
+    Paint();
+
+    // The axis box: exactly "X", "Y" or "Z".
+    Pick(ui2().ComboBox2, QStringLiteral("Y"));
+    EXPECT_EQ(graph.StatAxis, 1);
+    Pick(ui2().ComboBox2, QStringLiteral("y"));
+    EXPECT_EQ(graph.StatAxis, 1);
+    Pick(ui2().ComboBox2, QStringLiteral("Z"));
+    EXPECT_EQ(graph.StatAxis, 2);
+}
+
+TEST_F(GraphWindowTest, SelectionAndStatistics) {
+    // X runs 4, -2, 7 from the marker sample on, one second apart; at "秒"
+    // a sample is 40 pixels, so a 120-pixel selection holds three.
+    std::vector<Sample> s;
+    for (int i = 0; i < 60; ++i) s.push_back({11 * 3600000LL + i * 1000, 50, 30, 10, 200});
+    const int p = (60 + 2 - 3) / 2;  // the marker index after the hand-over
+    const int xs[] = {4, -2, 7, 9};
+    const int ys[] = {1, 2, 3, 9};
+    for (int k = 0; k < 4; ++k) {
+        s[std::size_t(p - 2 + k)].x = xs[k];
+        s[std::size_t(p - 2 + k)].y = ys[k];
+    }
+    Graph(MakeListing(s));
+    ASSERT_EQ(ui2().ScrollBar1->value(), p);
+    Pick(ui2().ComboBox1, QStringLiteral("秒"));
+    form2->move(200, 300);
+    Paint();
+
+    Click(388 + 120);
+    EXPECT_EQ(graph.SelectionWidth, 120);
+    EXPECT_TRUE(form4->isVisible());
+    Click(388 + 120);  // placed again, now that its frame is known
+    EXPECT_EQ(form4->pos(), QPoint(200 + 800 / 3, 300 - form4->frameGeometry().height() + 20));
+    QImage img = Paint();
+    EXPECT_EQ(img.pixel(508, 220), qRgb(0, 255, 0));
+    EXPECT_EQ(graph.stats.StatMax, 7);
+    EXPECT_EQ(graph.stats.StatMin, -2);
+    EXPECT_EQ(graph.stats.StatAverage, 3);
+    EXPECT_EQ(graph.stats.StatCount, 3);
+    // The window shows them within its 500 ms tick.
+    QTRY_COMPARE_WITH_TIMEOUT(ui4().Label3->text(), QStringLiteral("●最大値  :   0.700g    (7)dgt"), 3000);
+    EXPECT_EQ(ui4().Label4->text(), QStringLiteral("●最小値  : - 0.200g    (-2)dgt"));
+    EXPECT_EQ(ui4().Label7->text(), QStringLiteral("●平均値  :   0.300g    (3)dgt"));
+    EXPECT_EQ(ui4().Label5->text(), QStringLiteral("●データ数  : 3個"));
+    EXPECT_EQ(ui4().Label1->text(), QStringLiteral("開始:01/17 11:00:27.000"));
+    EXPECT_EQ(ui4().Label2->text(), QStringLiteral("終了:01/17 11:00:30.000"));
+
+    // The zero level stands in for the mean; a double-click puts "VOID" back.
+    ui2().Edit1->setText(QStringLiteral("5"));
+    Paint();
+    EXPECT_EQ(graph.stats.StatAverage, 5);
+    ui2().Edit1->setText(QStringLiteral("20"));
+    Paint();
+    EXPECT_EQ(graph.stats.StatAverage, 3);
+    ui2().Edit1->setText(QStringLiteral("5"));
+    QTest::mouseDClick(ui2().Edit1, Qt::LeftButton);
+    EXPECT_EQ(ui2().Edit1->text(), QStringLiteral("VOID"));
+    Paint();
+    EXPECT_EQ(graph.stats.StatAverage, 3);
+
+    // The axis box switches the statistics to Y at the next paint.
+    Pick(ui2().ComboBox2, QStringLiteral("Y"));
+    Paint();
+    EXPECT_EQ(graph.stats.StatMax, 3);
+    EXPECT_EQ(graph.stats.StatMin, 1);
+    Pick(ui2().ComboBox2, QStringLiteral("X"));
+
+    // Scrolling one sample keeps the width: the range moves with the marker,
+    // the start text stays.
+    ui2().ScrollBar1->setValue(p + 1);
+    img = Paint();
+    EXPECT_EQ(img.pixel(508, 220), qRgb(0, 255, 0));
+    EXPECT_EQ(graph.stats.StatMax, 9);
+    EXPECT_EQ(graph.stats.StatMin, -2);
+    EXPECT_EQ(graph.stats.StatCount, 3);
+    EXPECT_EQ(graph.SelectionStartText, QStringLiteral("開始:01/17 11:00:27.000"));
+
+    // At the end of the data the range is empty: count 0 and dashes.
+    ui2().ScrollBar1->setValue(ui2().ScrollBar1->maximum());
+    Paint();
+    EXPECT_TRUE(graph.stats.empty);
+    form4->Behaviour().Timer1Timer();
+    EXPECT_EQ(ui4().Label5->text(), QStringLiteral("●データ数  : 0個"));
+    EXPECT_FALSE(ui4().Label3->text().contains(QStringLiteral("9")));
+
+    // A click left of the marker removes the selection and hides the window.
+    Click(300);
+    EXPECT_EQ(graph.SelectionWidth, 0);
+    EXPECT_FALSE(form4->isVisible());
+    img = Paint();
+    EXPECT_NE(img.pixel(508, 220), qRgb(0, 255, 0));
+
+    // On a small screen the window sits inside the graph window's top.
+    screenHeight = 600;
+    Click(450);
+    EXPECT_EQ(form4->pos(), QPoint(200 + 800 / 6, 300 + 10));
+    // Closing the graph window closes the statistics window.
+    form2->close();
+    EXPECT_FALSE(form4->isVisible());
+}
+
+TEST_F(GraphWindowTest, CheckBoxesAndEditedCopy) {
+    std::vector<Sample> s;
+    for (int i = 0; i < 100; ++i) s.push_back({11 * 3600000LL + i * 1000, 20, -20, 40, 250});
+    Graph(MakeListing(s));
+    const QRgb blue = qRgb(0, 0, 255);
+    EXPECT_EQ(Paint().pixel(390, 315), blue);
+    ui2().CheckBox2->click();
+    EXPECT_NE(Paint().pixel(390, 315), blue);
+    EXPECT_EQ(Paint().pixel(390, 235), qRgb(255, 0, 255));
+    ui2().CheckBox2->click();
+
+    // The user edits the copy below the graph and converts it again.
+    QTextCursor cursor(ui2().Memo1->document()->findBlockByNumber(50));
+    cursor.select(QTextCursor::LineUnderCursor);
+    cursor.insertText(QStringLiteral("2012/01/17 11:00:48.000, 99, 99, 99, 25.0"));
+    ui2().Button4->click();
+    EXPECT_EQ(graph.arrays.SampleX[50], 99);
+    EXPECT_EQ(graph.arrays.SampleX[51], 20);
+    // Showing again re-copies the handed-over lines.
+    form->ui().Button12->click();
+    EXPECT_EQ(graph.arrays.SampleX[50], 20);
+}
+
+}  // namespace
+}  // namespace zorv::test
