@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/SharedState.h"
+#include "app/CommandLine.h"
 #include "app/TForm1.h"
 #include "graph/TForm2.h"
 #include "graph/TForm4.h"
@@ -17,6 +18,8 @@
 
 int main(int argc, char** argv) {
     using namespace zorv;
+    if (const auto answered = AnswerInformationOptions(argc, argv)) return *answered;  // --help, --version
+
     SharedState state;
     state.InstanceMutex = InstanceLock::Acquire("vewnebriqec");
     if (!state.InstanceMutex) return 1;
@@ -24,6 +27,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZORV_UPDATER"));
     QApplication::setApplicationDisplayName(QStringLiteral("ZORV_UPDATER"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zorv-updater"));  // its desktop entry and icon
     try {
         auto catalog = MakeSystemPortCatalog();
         QtComPort port;
