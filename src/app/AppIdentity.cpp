@@ -1,11 +1,12 @@
 #include "app/AppIdentity.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace zorv {
 
 void SetApplicationIdentity() {
     QCoreApplication::setApplicationName(QStringLiteral("ZORV_UPDATER"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zorv-updater"));  // its desktop entry and icon
 }
 
 }  // namespace zorv

@@ -5,6 +5,7 @@
 
 #include "app/AppIdentity.h"
 #include "core/SharedState.h"
+#include "app/CommandLine.h"
 #include "app/TForm1.h"
 #include "graph/GraphState.h"
 #include "graph/TForm2.h"
@@ -19,6 +20,8 @@
 
 int main(int argc, char** argv) {
     using namespace zorv;
+    if (const auto answered = AnswerInformationOptions(argc, argv)) return *answered;  // --help, --version
+
     SharedState state;
     state.InstanceMutex = InstanceLock::Acquire("vewnebriqec");
     if (!state.InstanceMutex) return 1;

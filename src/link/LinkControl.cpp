@@ -3,6 +3,7 @@
 #include "core/DateTime.h"
 #include "core/SharedState.h"
 #include "core/Listing.h"
+#include "link/PortOpenMessage.h"
 #include "platform/ComPort.h"
 #include "platform/DeviceManager.h"
 #include "platform/Timer.h"
@@ -160,7 +161,11 @@ void LinkControl::Button4Click() {
     else
         ctx_.port.SetComNumber(PortNumberOf(portName));
     ctx_.port.SetOpen(false);
-    ctx_.port.SetOpen(true);
+    try {
+        ctx_.port.SetOpen(true);
+    } catch (const PortOpenError& e) {
+        throw PlatformError(PortOpenMessage(e));  // the reason, and what to do about it
+    }
     ctx_.port.FlushInBuffer();
     ui.Button4->setText(QStringLiteral("|=|"));
     ctx_.port.PutString(std::string(1, kProbe));

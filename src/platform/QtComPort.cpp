@@ -6,7 +6,12 @@
 #include <QInputDialog>
 #include <QSerialPortInfo>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "platform/PlatformError.h"
 
@@ -26,7 +31,29 @@ private:
     bool& flag_;
 };
 
+// Whether the device's permissions let this user read and write it. On
+// Windows a refused port is one that another program holds.
+bool MayAccess(const std::string& device) {
+#ifdef _WIN32
+    (void)device;
+    return true;
+#else
+    return ::access(device.c_str(), R_OK | W_OK) == 0 || errno != EACCES;
+#endif
+}
+
 }  // namespace
+
+PortOpenError::Cause QtComPort::CauseOf(QSerialPort::SerialPortError error, bool mayAccess) {
+    switch (error) {
+        case QSerialPort::PermissionError:
+            return mayAccess ? PortOpenError::Cause::InUse : PortOpenError::Cause::NoAccess;
+        case QSerialPort::DeviceNotFoundError:
+            return PortOpenError::Cause::Missing;
+        default:
+            return PortOpenError::Cause::Other;
+    }
+}
 
 QtComPort::QtComPort(PortPicker picker, QObject* parent)
     : QObject(parent), picker_(picker ? std::move(picker) : PortPicker(&QtComPort::DefaultPortPicker)) {
@@ -80,9 +107,10 @@ void QtComPort::SetOpen(bool open) {
     port_.setStopBits(QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
     if (!port_.open(QIODevice::ReadWrite)) {
+        const QSerialPort::SerialPortError error = port_.error();
         const std::string reason = port_.errorString().toStdString();
         port_.clearError();
-        throw PlatformError("Cannot open port " + device + ": " + reason);
+        throw PortOpenError(device, reason, CauseOf(error, MayAccess(device)));
     }
     // Pseudo-terminals and some bridges have no modem lines: ignore refusals.
     port_.setDataTerminalReady(true);

@@ -19,8 +19,9 @@
 //
 // Opening: a picker that returns nothing (the user cancelled) fails the open
 // with PlatformError("No port selected"). A device that will not open fails
-// with PlatformError naming the port and the system's reason. Opening
-// discards anything the driver received while the port was closed.
+// with PortOpenError naming the port, the system's reason and its cause (see
+// CauseOf). Opening discards anything the driver received while the port was
+// closed.
 //
 // Receiving: every readyRead raises OnTriggerAvail(bytes waiting) on the GUI
 // thread. The handler is never entered twice at once: data that arrives while
@@ -40,6 +41,7 @@
 #include <string>
 
 #include "platform/ComPort.h"
+#include "platform/PortOpenError.h"
 
 namespace zorv {
 
@@ -77,6 +79,11 @@ public:
     // A list of the system's serial ports (QSerialPortInfo) to choose from;
     // the entry may also be typed. Nothing when cancelled or left empty.
     static std::optional<std::string> DefaultPortPicker();
+
+    // Why an open failed. Qt reports a device the user may not open, and one
+    // that another program holds, alike as a permission error; `mayAccess`
+    // (read and write allowed by the device's permissions) tells them apart.
+    static PortOpenError::Cause CauseOf(QSerialPort::SerialPortError error, bool mayAccess);
 
 private:
     void OnReadyRead();

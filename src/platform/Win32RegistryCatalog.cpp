@@ -46,7 +46,8 @@ std::optional<std::string> ReadString(HKEY key, const wchar_t* valueName) {
     DWORD bytes = 0;
     if (RegQueryValueExW(key, valueName, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS) return std::nullopt;
     if ((type != REG_SZ && type != REG_EXPAND_SZ) || bytes > kMaxDataBytes) return std::nullopt;
-    std::vector<wchar_t> data(bytes / sizeof(wchar_t) + 1, L'\0');
+    // Rounded up: an odd byte count still fits, its last half character dropped.
+    std::vector<wchar_t> data((bytes + sizeof(wchar_t) - 1) / sizeof(wchar_t) + 1, L'\0');
     DWORD size = static_cast<DWORD>((data.size() - 1) * sizeof(wchar_t));
     if (RegQueryValueExW(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS)
         return std::nullopt;

@@ -3,6 +3,7 @@
 
 #include "core/DateTime.h"
 #include "link/LinkControl.h"
+#include "platform/PortOpenError.h"
 #include "support/Form1Fixture.h"
 
 namespace zorv::test {
@@ -140,6 +141,25 @@ TEST_F(LinkTest, PortThatWillNotOpenShowsTheErrorAndStopsTheTick) {
     EXPECT_EQ(dialogs.errors[0], QStringLiteral("Permission denied: /dev/ttyUSB0"));
     EXPECT_TRUE(port.writes.empty());
     EXPECT_EQ(form->Timer1().Interval(), 0);
+}
+
+TEST_F(LinkTest, PortThatWillNotOpenTellsWhyAndWhatToDo) {
+    catalog.PlugLogger();
+    port.failNextOpenWith = std::make_exception_ptr(
+        PortOpenError("/dev/ttyUSB0", "Permission denied", PortOpenError::Cause::NoAccess));
+    form->Timer1().OnTimer();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    const QString text = dialogs.errors[0];
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot open port /dev/ttyUSB0: Permission denied."))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("dialout"))) << text.toStdString();
+    EXPECT_TRUE(port.writes.empty()) << "no probe after a failed open";
+    EXPECT_EQ(form->Timer1().Interval(), 0) << "the tick ends there, as for any platform error";
+    EXPECT_NE(ui().Button4->text(), QStringLiteral("|=|"));
+
+    // The user fixed it and connects by hand.
+    ui().Button4->click();
+    EXPECT_EQ(port.Written(), "m");
+    EXPECT_EQ(ui().Button4->text(), QStringLiteral("|=|"));
 }
 
 TEST_F(LinkTest, NoPortAsksForPortNumberZero) {

@@ -236,12 +236,41 @@ TEST_F(QtComPortTest, APortThatCannotOpenThrowsWithItsNameAndReason) {
     try {
         port.SetOpen(true);
         FAIL() << "opened a missing device";
-    } catch (const PlatformError& e) {
+    } catch (const PortOpenError& e) {
         EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
+        EXPECT_EQ(e.Port(), missing);
+        EXPECT_EQ(e.GetCause(), PortOpenError::Cause::Missing) << e.what();
     }
     EXPECT_FALSE(port.Open());
     EXPECT_FALSE(port.CharReady());
     EXPECT_THROW(port.PutString("m"), PlatformError);
+}
+
+TEST_F(QtComPortTest, APortHeldByAnotherIsInUse) {
+    QtComPort other;
+    other.SetDeviceName(pty.SlavePath());
+    other.SetOpen(true);
+    port.SetDeviceName(pty.SlavePath());
+    try {
+        port.SetOpen(true);
+        FAIL() << "opened a port another holds";
+    } catch (const PortOpenError& e) {
+        EXPECT_EQ(e.Port(), pty.SlavePath());
+        EXPECT_EQ(e.GetCause(), PortOpenError::Cause::InUse) << e.what();
+    }
+    EXPECT_FALSE(port.Open());
+    other.SetOpen(false);
+    port.SetOpen(true);
+    EXPECT_TRUE(port.Open());
+}
+
+TEST(QtComPortCause, PermissionErrorsAreSplitByTheDevicesPermissions) {
+    using Cause = PortOpenError::Cause;
+    EXPECT_EQ(QtComPort::CauseOf(QSerialPort::PermissionError, false), Cause::NoAccess);
+    EXPECT_EQ(QtComPort::CauseOf(QSerialPort::PermissionError, true), Cause::InUse);
+    EXPECT_EQ(QtComPort::CauseOf(QSerialPort::DeviceNotFoundError, true), Cause::Missing);
+    EXPECT_EQ(QtComPort::CauseOf(QSerialPort::OpenError, true), Cause::Other);
+    EXPECT_EQ(QtComPort::CauseOf(QSerialPort::UnknownError, false), Cause::Other);
 }
 
 TEST_F(QtComPortTest, PortNumberZeroAsksThePicker) {

@@ -2,6 +2,8 @@
 
 #include "platform/PlatformError.h"
 
+#include <utility>
+
 namespace zorv::test {
 
 void FakeComPort::SetOpen(bool open) {
@@ -11,6 +13,7 @@ void FakeComPort::SetOpen(bool open) {
         failNextOpen.clear();
         throw PlatformError(reason);
     }
+    if (open && failNextOpenWith) std::rethrow_exception(std::exchange(failNextOpenWith, nullptr));
     open_ = open;
     if (open) {
         ++opens;

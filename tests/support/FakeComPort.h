@@ -3,6 +3,7 @@
 // whether the port was open at the time), lets a test feed received bytes and
 // raise the data-available event, and can be told to fail its next open.
 #include <deque>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ public:
     int opens = 0;
     int closes = 0;
     std::string failNextOpen;  // non-empty: the next open throws this reason
+    std::exception_ptr failNextOpenWith;  // set: the next open throws it
 
 private:
     bool open_ = false;

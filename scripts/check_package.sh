@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks it: lintian (no errors, no warnings),
+# its contents, the desktop entry and AppStream data. Under CI (or with
+# --install) it also installs the package with apt, runs the installed
+# program's --version and --help, and removes it again, checking that nothing
+# of it is left behind. Installing needs root.
+# Usage: scripts/check_package.sh [build-dir] [--install]
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="$here/build"
+install=no
+[ "${CI:-}" = "true" ] && install=yes
+for arg in "$@"; do
+  case "$arg" in
+    --install) install=yes ;;
+    *) build="$arg" ;;
+  esac
+done
+
+fail() { echo "package check: $*" >&2; exit 1; }
+
+build="$(cd "$build" && pwd)"
+log="$(mktemp)"
+cmake --build "$build" --target package >"$log" 2>&1 || { cat "$log"; rm -f "$log"; fail "cpack failed"; }
+rm -f "$log"
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+deb="$build/zorv-updater_${version}_amd64.deb"
+[ -f "$deb" ] || fail "no package at $deb"
+echo "Package: $deb"
+
+lintian --fail-on error,warning "$deb" 2>&1 | grep -v "running with root privileges" || true
+[ "${PIPESTATUS[0]}" -eq 0 ] || fail "lintian found errors or warnings"
+
+contents="$(dpkg-deb -c "$deb" | awk '{print $6}')"
+for path in ./usr/bin/zorv_updater \
+            ./usr/share/applications/zorv-updater.desktop \
+            ./usr/share/icons/hicolor/48x48/apps/zorv-updater.png \
+            ./usr/share/icons/hicolor/128x128/apps/zorv-updater.png \
+            ./usr/share/icons/hicolor/256x256/apps/zorv-updater.png \
+            ./usr/share/icons/hicolor/scalable/apps/zorv-updater.svg \
+            ./lib/udev/rules.d/70-zorv-logger.rules; do
+  grep -qxF "$path" <<<"$contents" || fail "$path is not in the package"
+done
+
+unpacked="$(mktemp -d)"
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+desktop-file-validate "$unpacked/usr/share/applications/zorv-updater.desktop" || fail "desktop entry not valid"
+appstreamcli validate --no-net --pedantic "$unpacked"/usr/share/metainfo/*.metainfo.xml >/dev/null \
+  || fail "AppStream data not valid"
+
+if [ "$install" = yes ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt_log="$unpacked.apt.log"
+  apt-get install -y -qq "$deb" >"$apt_log" 2>&1 || { cat "$apt_log"; fail "apt-get install $deb failed"; }
+  got="$(/usr/bin/zorv_updater --version)"
+  [ "$got" = "zorv_updater $version" ] || fail "installed --version printed '$got'"
+  /usr/bin/zorv_updater --help | grep -q -- "--version" || fail "installed --help is wrong"
+  apt-get purge -y -qq zorv-updater >"$apt_log" 2>&1 || { cat "$apt_log"; fail "apt-get purge failed"; }
+  rm -f "$apt_log"
+  while read -r path; do
+    [ -d "$unpacked/$path" ] && continue
+    [ ! -e "/$path" ] || fail "/$path is left behind after removal"
+  done < <(cd "$unpacked" && find . -mindepth 1 | sed 's|^\./||')
+  ! dpkg-query -W zorv-updater >/dev/null 2>&1 || fail "the package is still known to dpkg"
+  echo "Package installs, runs --version and --help, and removes cleanly."
+fi
+echo "Package checks passed."
