@@ -17,6 +17,7 @@ cmake --build "$build" --target "${target}_fuzz"
 work="$build/corpus/$target"
 mkdir -p "$work"
 export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 # Fontconfig keeps its caches to the end of the process: no leak reports.
 exec "$build/fuzz/${target}_fuzz" "$work" "$here/fuzz/corpus/$target" \
   -max_total_time="$seconds" -detect_leaks=0 -rss_limit_mb=4096 -print_final_stats=1

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "core/Handlers.h"
+#include "platform/ComboBoxEvents.h"
 #include "graph/GraphPrint.h"
 #include "graph/GraphWindow.h"
 
@@ -36,9 +37,7 @@ void TForm2::Wire() {
     connect(ui.ScrollBar1, &QScrollBar::valueChanged, this, [this, b] { Run([b] { b->ScrollBar1Change(); }); });
     // Only the user's picks and edits are changes; text the program writes is not.
     auto onChange = [this](QComboBox* box, void (GraphWindow::*handler)()) {
-        auto run = [this, handler] { Run([this, handler] { (behaviour_.get()->*handler)(); }); };
-        connect(box, &QComboBox::textActivated, this, run);
-        connect(box->lineEdit(), &QLineEdit::textEdited, this, run);
+        ConnectUserChange(*box, this, [this, handler] { Run([this, handler] { (behaviour_.get()->*handler)(); }); });
     };
     onChange(ui.ComboBox1, &GraphWindow::ComboBox1Change);
     onChange(ui.ComboBox2, &GraphWindow::ComboBox2Change);

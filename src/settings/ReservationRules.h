@@ -8,13 +8,14 @@
 
 namespace zorv {
 
-// "予約時間" dialog messages.
-inline constexpr const char16_t* kLeapYearQuestion = u"うるう年ですか？";
-inline constexpr const char16_t* kDayNotAllowed = u"その日は指定できません";
-inline constexpr const char16_t* kNextYearNotice = u"来年の話ですけど、よいですか？";
-inline constexpr const char16_t* kFarAheadNotice = u"ずいぶんさきですけど、よいですか？";
-inline constexpr const char16_t* kReservationTooLong = u"予約日時が長すぎます（18文字まで）";
-inline constexpr const char16_t* kReservationNotDigits = u"予約日時には数字だけを指定してください";
+// "予約時間" dialog messages (arrays: one address for every user, so a
+// message can be told by its pointer).
+inline constexpr char16_t kLeapYearQuestion[] = u"うるう年ですか？";
+inline constexpr char16_t kDayNotAllowed[] = u"その日は指定できません";
+inline constexpr char16_t kNextYearNotice[] = u"来年の話ですけど、よいですか？";
+inline constexpr char16_t kFarAheadNotice[] = u"ずいぶんさきですけど、よいですか？";
+inline constexpr char16_t kReservationTooLong[] = u"予約日時が長すぎます（18文字まで）";
+inline constexpr char16_t kReservationNotDigits[] = u"予約日時には数字だけを指定してください";
 
 // "l" and the reservation must fit PendingCommand1 (19 characters).
 inline constexpr int kMaxReservationChars = 18;

@@ -45,11 +45,10 @@ protected:
     // One paint of the window as it stands.
     QImage Paint() { return form2->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
+    // The user picks an item of the list, or types a text the list lacks.
     void Pick(QComboBox* box, const QString& text) {
-        const int index = box->findText(text);
-        if (index >= 0) box->setCurrentIndex(index);
-        else box->setEditText(text);
-        emit box->textActivated(text);
+        if (box->findText(text) >= 0) UserPick(box, text);
+        else UserType(box, text);
     }
     void Click(int x) { QTest::mouseClick(form2.get(), Qt::LeftButton, {}, QPoint(x, 300)); }
     Ui::TForm2& ui2() { return form2->ui; }
