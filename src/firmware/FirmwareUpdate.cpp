@@ -9,6 +9,7 @@
 #include "core/SharedState.h"
 #include "platform/ComPort.h"
 #include "platform/Timer.h"
+#include "protocol/ReceiveDispatcher.h"
 
 namespace zorv {
 namespace {
@@ -93,19 +94,8 @@ void FirmwareUpdate::Button38Click() {
         return;
     }
     // The connected state as the handshake makes it, without a word on the wire.
-    auto& ui = ctx_.ui;
     s.ModelCode = 0;
-    s.HandshakeDone = 1;
-    ui.Button4->setText(QStringLiteral("接続"));
-    ui.Image4->hide();
-    ui.Image5->show();
-    ui.Button45->show();
-    ctx_.Memo1.Clear();
-    s.MonitorRequestOpen = 0;
-    s.DeviceReady = 1;
-    s.ReservationState = 0;
-    s.ReservationText = s.NowText.mid(5, 11);  // "mm/dd hh:mm"
-    ui.Label25->setText(s.ReservationText);
+    ApplyConnectedState(ctx_);
 }
 
 void FirmwareUpdate::Button39Click() {

@@ -36,12 +36,18 @@ void ReceiveDispatcher::Handshake() {
     ui.Button4->setText(QStringLiteral("待機"));
     s.ModelCode = 0;
     ctx_.port.PutChar(kProbe);
+    ApplyConnectedState(ctx_);
+}
+
+void ApplyConnectedState(Form1Context& ctx) {
+    SharedState& s = ctx.state;
+    auto& ui = ctx.ui;
     s.HandshakeDone = 1;
     ui.Button4->setText(QStringLiteral("接続"));
     ui.Image4->hide();
     ui.Image5->show();
     ui.Button45->show();
-    ctx_.Memo1.Clear();
+    ctx.Memo1.Clear();
     s.MonitorRequestOpen = 0;
     s.DeviceReady = 1;
     s.ReservationState = 0;

@@ -13,6 +13,10 @@ namespace zorv {
 
 class StatusDisplay;
 
+// The connected state the handshake leaves: "接続", the plugged picture, an
+// empty listing, the device ready, the reservation text from the clock.
+void ApplyConnectedState(Form1Context& ctx);
+
 class ReceiveDispatcher {
 public:
     ReceiveDispatcher(Form1Context& ctx, ReceiveHooks& hooks, StatusDisplay& status);

@@ -1,6 +1,7 @@
 // The virtual logger's capture stream and monitor answers.
 #include "CaptureStream.h"
 #include "Device.h"
+#include "DeviceSend.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +12,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const Clock::time_point t0 = Clock::time_point() + 1h;
+using vlogger::test::t0;
 
-std::string send(Device& d, std::string_view text, Clock::time_point now = t0)
-{
-    CommandReader reader(20ms);
-    std::vector<Token> tokens;
-    reader.feed(text, now, tokens);
-    reader.expire(now + 1s, tokens);
-    std::string out;
-    for (const Token& t : tokens)
-        out += d.handle(t, now);
-    return out;
-}
+using vlogger::test::send;
 
 int signedByte(const std::string& s, std::size_t pos)
 {

@@ -1,5 +1,6 @@
 // The virtual logger's answers, read at the positions the host reads.
 #include "Device.h"
+#include "DeviceSend.h"
 #include "HostView.h"
 #include "ScheduledStart.h"
 
@@ -14,21 +15,9 @@ namespace hv = hostview;
 
 namespace {
 
-const Clock::time_point t0 = Clock::time_point() + 1h;
+using vlogger::test::t0;
 
-// Sends the host's command text through the command reader into the device
-// and returns the device's answer to it.
-std::string send(Device& d, std::string_view text, Clock::time_point now = t0)
-{
-    CommandReader reader(20ms);
-    std::vector<Token> tokens;
-    reader.feed(text, now, tokens);
-    reader.expire(now + 1s, tokens);
-    std::string out;
-    for (const Token& t : tokens)
-        out += d.handle(t, now);
-    return out;
-}
+using vlogger::test::send;
 
 std::string statusLine(Device& d, char key) { return hv::only(hv::statusLines(send(d, "p")), key); }
 
