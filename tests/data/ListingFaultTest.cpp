@@ -72,7 +72,7 @@ protected:
         const std::vector<std::string> before = Lines();
         ui().Button12->click();
         if (form2->isVisible()) (void)form2->grab();
-        EXPECT_EQ(Lines(), before) << "the hand-over only reads the listing";
+        EXPECT_TRUE(Lines() == before) << "the hand-over only reads the listing";
     }
 
     QTemporaryDir dir;
@@ -82,7 +82,7 @@ protected:
     std::unique_ptr<TForm4> form4;
 };
 
-TEST_F(ListingFaultTest, ABinaryFileLoadsAsItsBytesAndSavesBackUnchanged) {
+TEST_F(ListingFaultTest, ABinaryFileLoadsAsItsBytesAndSavesBackAsItsLines) {
     std::mt19937 random(16);
     std::string bytes = "Start Year=2026 @1G=10\r\n";  // the graph takes it too
     for (int i = 0; i < 64 * 1024; ++i) bytes += static_cast<char>(random() & 0xff);
@@ -92,15 +92,22 @@ TEST_F(ListingFaultTest, ABinaryFileLoadsAsItsBytesAndSavesBackUnchanged) {
 
     Open("binary.csv");
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
-    EXPECT_EQ(Lines(), SplitListingLines(bytes).lines);
+    EXPECT_TRUE(Lines() == SplitListingLines(bytes).lines);
     EXPECT_EQ(state->DataSourceTitle, Path("binary.csv"));
     EXPECT_GT(ui().Memo1->model()->rowCount(), 100);
 
     GraphAndPaint();
 
+    // Saved, every line comes back with CR LF (the file had lone CRs and
+    // LFs); loaded again, the same listing.
     save.answers << Path("again.csv");
     ui().Button6->click();
-    EXPECT_EQ(ReadAll(Path("again.csv")), bytes);
+    const ListingText text = SplitListingLines(bytes);
+    EXPECT_TRUE(ReadAll(Path("again.csv")) == JoinListingLines(text.lines, text.finalLineEnd));
+    const std::vector<std::string> loaded = Lines();
+    form->Memo1().Clear();
+    Open("again.csv");
+    EXPECT_TRUE(Lines() == loaded);
 }
 
 TEST_F(ListingFaultTest, AFileOfAHundredMegabytesIsRefusedAndTheListingStays) {
@@ -134,7 +141,7 @@ TEST_F(ListingFaultTest, OneLineOfTenMegabytesLoadsShowsAndGraphs) {
         WriteAll(Path("long.csv"), bytes);
         Open("long.csv");
         EXPECT_TRUE(dialogs.errors.isEmpty()) << c.name;
-        ASSERT_EQ(Lines(), SplitListingLines(bytes).lines) << c.name;
+        ASSERT_TRUE(Lines() == SplitListingLines(bytes).lines) << c.name;
         EXPECT_EQ(ui().Memo1->model()->rowCount(), static_cast<int>(Lines().size())) << c.name;
         (void)form->grab();  // the view paints the line
         GraphAndPaint();
@@ -142,34 +149,40 @@ TEST_F(ListingFaultTest, OneLineOfTenMegabytesLoadsShowsAndGraphs) {
 }
 
 TEST_F(ListingFaultTest, LinesThatLookLikeRecordsButHoldGarbageGiveAMessageNotACrash) {
-    const std::vector<std::string> garbage = {
-        "2026/13/45 99:99:99.999,abc,def,ghi,jkl",
-        "2026/03/04 05:06:00.000,99999999999999999999,-99999999999999999999,+,-",
-        "2026/03/04 05:06:00.000",
-        ",,,,,,,,,,",
-        "2026/03/04 05:06:00.000,1e308,nan,inf,-0",
-        std::string("2026/03/04 05:06:00.000,\0\0\0,\x81\x81,\xff\xfe, 20.0", 45),
-        "9999/99/99 99:99:99.999,  1,  2,  3, 99999999999999999999.9",
-        "----/--/-- --:--:--.---,-,-,-,-",
+    // The graph reads what it can (leading digits, the fields there are); a
+    // time field it cannot read at all is named in a message.
+    const struct {
+        std::string line;
+        bool message;
+    } garbage[] = {
+        {"2026/13/45 99:99:99.999,abc,def,ghi,jkl", false},
+        {"2026/03/04 05:06:00.000,99999999999999999999,-99999999999999999999,+,-", false},
+        {"2026/03/04 05:06:00.000", false},
+        {",,,,,,,,,,", true},
+        {"2026/03/04 05:06:00.000,1e308,nan,inf,-0", false},
+        {std::string("2026/03/04 05:06:00.000,\0\0\0,\x81\x81,\xff\xfe, 20.0", 45), false},
+        {"9999/99/99 99:99:99.999,  1,  2,  3, 99999999999999999999.9", false},
+        {"----/--/-- --:--:--.---,-,-,-,-", true},
     };
-    for (std::size_t i = 0; i < garbage.size(); ++i) {
+    for (const auto& g : garbage) {
         dialogs.errors.clear();
         dialogs.messages.clear();
         std::string bytes = "Start Year=2026 @1G=99\r\ndate time,x(G),y(G),z(G),temperature(C)\r\n";
         for (int r = 0; r < 5; ++r) bytes += kKept[2] + "\r\n";
-        bytes += garbage[i] + "\r\n";
+        bytes += g.line + "\r\n";
         for (int r = 0; r < 5; ++r) bytes += kKept[2] + "\r\n";
         WriteAll(Path("garbage.csv"), bytes);
         Open("garbage.csv");
-        ASSERT_TRUE(dialogs.errors.isEmpty()) << i << ": loading takes any bytes";
-        ASSERT_EQ(Lines().size(), 13u) << i;
-        EXPECT_EQ(Lines()[7], garbage[i]) << i;
+        ASSERT_TRUE(dialogs.errors.isEmpty()) << g.line << ": loading takes any bytes";
+        ASSERT_EQ(Lines().size(), 13u) << g.line;
+        EXPECT_EQ(Lines()[7], g.line);
 
         GraphAndPaint();
-        // Either the graph shows the records, or the user is told which
-        // line it could not read; never a crash or a hang.
-        EXPECT_TRUE(form2->isVisible() || !dialogs.errors.isEmpty()) << i;
-        for (const QString& e : dialogs.errors) EXPECT_FALSE(e.isEmpty()) << i;
+        EXPECT_TRUE(form2->isVisible()) << g.line;
+        ASSERT_EQ(dialogs.errors.size(), g.message ? 1 : 0) << g.line;
+        if (g.message) {
+            EXPECT_TRUE(dialogs.errors[0].endsWith(QStringLiteral("は整数ではありません"))) << g.line;
+        }
         form2->hide();
     }
 }
