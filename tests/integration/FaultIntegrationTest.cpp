@@ -37,6 +37,19 @@ protected:
     // The cable pulled: the port vanishes and nothing more arrives.
     void Pull() { Do("pull"); }
 
+    // A status request has gone and the logger keeps quiet: what the test
+    // sends next arrives while the port is open, as the request's answer
+    // (between exchanges the program flushes what came when it opens).
+    void StatusRequestOpen() {
+        Do("silent on");
+        const std::size_t before = logger.Transcript().size();
+        state.StatusRefreshDue = 1;
+        ASSERT_TRUE(WaitUntil([&] { return logger.Transcript().size() > before; }));
+    }
+    bool YearShows(const QString& year) {
+        return WaitUntil([&] { return ui().Label15->text() == year; });
+    }
+
     // The poll ticks see the logger gone: the caption says so.
     bool SeesTheLoggerGone() {
         return WaitUntil([&] {
@@ -142,9 +155,12 @@ TEST_F(FaultIntegration, PulledDuringAFirmwareUpdateEndsItWithTheLineItStoppedAt
 // ---- What the line brings --------------------------------------------------
 
 TEST_F(FaultIntegration, GarbageAndNulBytesBetweenAnswersLeaveTheNextAnswersIntact) {
-    Do(R"(send \0\0\0garbage\xff\x81\0\r\n\0\x7f\x80\r)");
-    Do(R"(send \0\0\0)");
-    ExpectTheStatusReadsAgain("2029");
+    StatusRequestOpen();
+    Do(R"(send \0\0\0garbage\xff\x81\0\r\n\0\x7f\x80\r\n)");
+    Do(R"(send \0@Y=20\029\r\n\0\0\0#\0\xff\0)");  // NULs inside the answer's line too
+    EXPECT_TRUE(YearShows("2029")) << ui().Label15->text().toStdString();
+    Do("silent off");
+    ExpectTheStatusReadsAgain("2028");
     Do("set count 3");
     Do("set start 2026/03/04 05:06:00");
     ui().Button30->click();
@@ -157,8 +173,15 @@ TEST_F(FaultIntegration, GarbageAndNulBytesBetweenAnswersLeaveTheNextAnswersInta
 TEST_F(FaultIntegration, AnEnqStormIsAnsweredAndTheLinkGoesOn) {
     QString storm;
     for (int i = 0; i < 500; ++i) storm += "\\x05";
+    StatusRequestOpen();
     for (int i = 0; i < 4; ++i) Do("send " + storm);
+    Do(R"(send @Y=2033\r\n#)");
+    EXPECT_TRUE(YearShows("2033"));
     EXPECT_TRUE(Responsive());
+    // Each ENQ gets its ACK (the logger counts them as answers to no ENQ of its own).
+    EXPECT_TRUE(WaitUntil([&] { return logger.State("stray_acks") == QStringLiteral("2000"); }))
+        << logger.State("stray_acks").toStdString();
+    Do("silent off");
     ExpectTheStatusReadsAgain("2030");
     Do("set count 5");
     ui().Button30->click();
@@ -168,14 +191,18 @@ TEST_F(FaultIntegration, AnEnqStormIsAnsweredAndTheLinkGoesOn) {
 }
 
 TEST_F(FaultIntegration, ALineOfTenThousandCharactersIsCutNotOverrun) {
-    // Idle: the line arrives between exchanges.
+    // In a status answer.
     const QString chunk(2500, u'A');
+    StatusRequestOpen();
     for (int i = 0; i < 4; ++i) Do("send " + chunk);
-    Do(R"(send \r\n)");
-    ExpectTheStatusReadsAgain("2031");
+    Do(R"(send \r\n@Y=2031\r\n#)");
+    EXPECT_TRUE(YearShows("2031"));
+    bool cut = false;  // the line buffer keeps its first 127 characters
+    for (const auto& line : Lines()) cut = cut || line == std::string(127, 'A');
+    EXPECT_TRUE(cut);
 
     // In a download's answer: the records after it still decode.
-    Do("silent on");
+    ASSERT_TRUE(ConnectedAndIdle());
     ui().Button30->click();
     ASSERT_TRUE(WaitUntil([&] { return logger.Transcript().ends_with("D"); }));
     Do(R"(send @Y=2031\r\n)");
@@ -184,7 +211,7 @@ TEST_F(FaultIntegration, ALineOfTenThousandCharactersIsCutNotOverrun) {
     ASSERT_TRUE(Downloaded());
     ASSERT_GE(Lines().size(), 4u);
     EXPECT_EQ(Lines().back(), "2032/01/17 11:15:04.000,  5, -5,127, 25.0");
-    for (const auto& line : Lines()) EXPECT_LE(line.size(), 10000u);
+    for (const auto& line : Lines()) EXPECT_LT(line.size(), 200u);
 }
 
 TEST_F(FaultIntegration, ADownloadAnswerWithoutItsHashEndsByTheSilenceLimit) {
