@@ -45,6 +45,9 @@ protected:
         const std::size_t before = logger.Transcript().size();
         state.StatusRefreshDue = 1;
         ASSERT_TRUE(WaitUntil([&] { return logger.Transcript().size() > before; }));
+        // The poll timer held, as in a command's exchange, so that no tick
+        // closes the port under a slow test; the answer's '#' restarts it.
+        form->Timer1().SetInterval(0);
     }
     bool YearShows(const QString& year) {
         return WaitUntil([&] { return ui().Label15->text() == year; });
