@@ -149,6 +149,7 @@ TEST_F(ListingFaultTest, OneLineOfTenMegabytesLoadsShowsAndGraphs) {
 }
 
 TEST_F(ListingFaultTest, LinesThatLookLikeRecordsButHoldGarbageGiveAMessageNotACrash) {
+    static constexpr char kNulsAndHighBytes[] = "2026/03/04 05:06:00.000,\0\0\0,\x81\x81,\xff\xfe, 20.0";
     // The graph reads what it can (leading digits, the fields there are); a
     // time field it cannot read at all is named in a message.
     const struct {
@@ -160,7 +161,7 @@ TEST_F(ListingFaultTest, LinesThatLookLikeRecordsButHoldGarbageGiveAMessageNotAC
         {"2026/03/04 05:06:00.000", false},
         {",,,,,,,,,,", true},
         {"2026/03/04 05:06:00.000,1e308,nan,inf,-0", false},
-        {std::string("2026/03/04 05:06:00.000,\0\0\0,\x81\x81,\xff\xfe, 20.0", 45), false},
+        {std::string(kNulsAndHighBytes, sizeof kNulsAndHighBytes - 1), false},
         {"9999/99/99 99:99:99.999,  1,  2,  3, 99999999999999999999.9", false},
         {"----/--/-- --:--:--.---,-,-,-,-", true},
     };
