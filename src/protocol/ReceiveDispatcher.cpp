@@ -70,6 +70,7 @@ void ReceiveDispatcher::NormalHandling() {
             case '\r':
             case '!':
             case '?':
+            case '\0':  // line noise: kept, a NUL would end the line it fell in
                 break;
             case '#':
                 if (ReplyEnd()) return;

@@ -62,6 +62,14 @@ TEST_F(DispatcherTest, EnqIsAnsweredAndTheLineGoesOn) {
     EXPECT_TRUE(port.Open());  // no '#' yet
 }
 
+TEST_F(DispatcherTest, NulBytesFromLineNoiseDoNotCutTheirLine) {
+    form->Memo1().Clear();
+    StartExchange();
+    port.Receive(std::string("\0AB\0CD\r\n\0\0\r\n@Y=20\0" "31\n", 21));
+    EXPECT_EQ(MemoLines(), (QStringList{"ABCD", "@Y=2031"}));
+    EXPECT_EQ(ui().Label15->text(), QStringLiteral("2031"));
+}
+
 TEST_F(DispatcherTest, OneFollowUpPerReplyEnd) {
     StartExchange();
     state->PendingCommand1.Assign("p");

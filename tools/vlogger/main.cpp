@@ -1,6 +1,7 @@
 // vlogger: plays a ZORV logger on a pseudo-terminal. See README.md.
 #include "CommandReader.h"
 #include "Control.h"
+#include "Faults.h"
 #include "Device.h"
 #include "SysRoot.h"
 
@@ -248,6 +249,8 @@ private:
     Device device_;
     SysRoot root_;
     Pacer pacer_;
+    PauseJitter jitter_;  // random pauses inside answers (control "jitter")
+    Clock::time_point jitterUntil_{};
     int master_ = -1, slaveHold_ = -1, control_ = -1, transcript_ = -1, transcriptLog_ = -1;
     int loaded_ = -1;  // <root>/loaded: the lines of firmware transfers
     // Paced: an answer leaves once the command's bytes and its own first
@@ -352,6 +355,7 @@ void App::writeState()
     std::string text = device_.stateText();
     text += "plugged=" + std::string(root_.plugged() ? "1" : "0") + "\n";
     text += "paced=" + std::string(opt_.paced ? "1" : "0") + "\n";
+    text += "jitter=" + std::to_string(jitter_.maxMs()) + "\n";
     text += "queued=" + std::to_string(queued()) + "\n";
     text += "dropped=" + std::to_string(dropped_) + "\n";
     text += "controls=" + std::to_string(controls_) + "\n";
@@ -437,6 +441,22 @@ void App::runControl(const std::string& line)
         const std::string bytes = unescape(c.rest);
         if (queued() + bytes.size() <= kMaxQueued)
             out_ += bytes;
+    } else if (c.verb == "pull") {  // the cable pulled: gone, quiet, and what was on its way lost
+        if (!root_.unplug(error))
+            std::fprintf(stderr, "vlogger: %s\n", error.c_str());
+        device_.setSilent(true);
+        out_.clear();
+        outHead_ = 0;
+    } else if (c.verb == "baud") {
+        if (const std::optional<long> rate = parseLineRate(c.rest)) {
+            opt_.baud = *rate;
+            pacer_ = Pacer(static_cast<double>(*rate) / 10.0);
+        } else {
+            std::fprintf(stderr, "vlogger: baud 300-4000000\n");
+        }
+    } else if (c.verb == "jitter") {
+        if (!jitter_.configure(c.rest, error))
+            std::fprintf(stderr, "vlogger: %s\n", error.c_str());
     } else if (c.verb == "enq") {
         device_.armEnq();
     } else if (c.verb == "set") {
@@ -472,6 +492,8 @@ void App::flushOutput(Clock::time_point now)
 {
     if (opt_.paced && now < holdUntil_)
         return;
+    if (jitter_.on() && now < jitterUntil_)
+        return;
     while (queued() > 0 && !blocked_) {
         std::size_t n = queued();
         if (opt_.paced) {
@@ -482,6 +504,8 @@ void App::flushOutput(Clock::time_point now)
         } else {
             n = std::min<std::size_t>(n, 65536);
         }
+        if (jitter_.on())
+            n = jitter_.nextPiece(n);
         const ssize_t w = write(master_, out_.data() + outHead_, n);
         if (w < 0) {
             if (errno == EINTR)
@@ -490,6 +514,10 @@ void App::flushOutput(Clock::time_point now)
             break;
         }
         outHead_ += static_cast<std::size_t>(w);
+        if (jitter_.on()) {
+            jitterUntil_ = now + jitter_.nextPause();
+            break;  // the rest after the pause
+        }
         if (opt_.paced) {
             pacer_.spend(static_cast<std::size_t>(w));
             break;  // one chunk per turn; the next when its time has come
@@ -561,6 +589,8 @@ int App::run()
             consider(std::max(pacer_.readyAt(queued()), holdUntil_));
         if (masterBackoff_ > now)
             consider(masterBackoff_);
+        if (queued() > 0 && !blocked_ && jitter_.on())
+            consider(jitterUntil_);
 
         pollfd fds[4];
         nfds_t nfds = 0;
