@@ -20,23 +20,12 @@
 #include "graph/GraphState.h"
 #include "graph/TForm2.h"
 #include "graph/TForm4.h"
+#include "support/FileBytes.h"
 #include "support/Form1Fixture.h"
 #include "support/ScriptedFileDialog.h"
 
 namespace zorv::test {
 namespace {
-
-std::string ReadAll(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-    return f.readAll().toStdString();
-}
-
-void WriteAll(const QString& path, std::string_view bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
-}
 
 const std::vector<std::string> kKept = {"Start Year=2026 @1G=10", "date time,x(G),y(G),z(G),temperature(C)",
                                         "2026/03/04 05:06:00.000,-20, 15, 10, 20.0"};

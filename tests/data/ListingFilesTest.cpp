@@ -15,23 +15,12 @@
 #include "data/ListingFile.h"
 #include "data/ListingFiles.h"
 #include "platform/PlatformError.h"
+#include "support/FileBytes.h"
 #include "support/Form1Fixture.h"
 #include "support/ScriptedFileDialog.h"
 
 namespace zorv::test {
 namespace {
-
-std::string ReadAll(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-    return f.readAll().toStdString();
-}
-
-void WriteAll(const QString& path, std::string_view bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
 
 const std::vector<std::string> kDownloaded = {
     "Start Year=2012 @1G=10",
