@@ -192,12 +192,12 @@ void FirmwareUpdate::ReceiveAnswer() {
         return;
     }
     const int line = std::max(s.FirmwareLine, 0);
+    SendLine(line);  // first: the logger waits for it, the display does not
+    s.FirmwareLine = line + 1;
+    Arm(limits_.lineAnswerMs);
     ctx_.ui.ProgressBar1->setValue(line);
     ctx_.ui.Edit12->setText(Text(image_.lines[static_cast<std::size_t>(line)]) + QString::number(line) +
                             QString::number(s.LineTotal));
-    SendLine(line);
-    s.FirmwareLine = line + 1;
-    Arm(limits_.lineAnswerMs);
 }
 
 // The logger restarts after "qs" and reports it with 'M'. An event whose

@@ -130,6 +130,9 @@ void QtComPort::PutString(std::string_view bytes) {
     if (port_.write(bytes.data(), size) != size)
         throw PlatformError("Cannot write to port " + port_.portName().toStdString() + ": " +
                             port_.errorString().toStdString());
+    // QSerialPort only buffers; hand the bytes to the driver now, so the
+    // logger has them even when the caller goes on with a long step.
+    port_.flush();
 }
 
 void QtComPort::PutChar(char c) { PutString(std::string_view(&c, 1)); }

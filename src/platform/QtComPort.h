@@ -30,6 +30,10 @@
 // only with the next arrival. The handler may read, write and close the port;
 // it should not throw.
 //
+// Sending: PutString and PutChar hand the bytes to the driver before they
+// return (whatever the driver does not take at once follows from the event
+// loop).
+//
 // Closing (SetOpen(false), or destruction) first gives queued output up to
 // kCloseDrainMs to leave, then discards unread input. A device that
 // disappears (unplugged: a resource error, or a read that only ends) closes

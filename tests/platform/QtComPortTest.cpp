@@ -70,6 +70,20 @@ public:
         return got;
     }
 
+    // The same without running the event loop: waits on the terminal only.
+    std::string ReceiveWithoutEventLoop(std::size_t count) {
+        std::string got;
+        const QDeadlineTimer deadline(kWaitMs);
+        while (got.size() < count && !deadline.hasExpired()) {
+            pollfd ready{master_, POLLIN, 0};
+            if (::poll(&ready, 1, static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1))) != 1) break;
+            char buffer[4096];
+            const ssize_t n = ::read(master_, buffer, sizeof buffer);
+            if (n > 0) got.append(buffer, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
+
     void CloseMaster() {
         if (master_ >= 0) ::close(master_);
         master_ = -1;
@@ -142,6 +156,15 @@ TEST_F(QtComPortTest, PutStringAndPutCharReachTheDeviceByteExact) {
     port.PutChar('m');
     port.PutChar('\0');
     EXPECT_EQ(pty.Receive(all.size() + 2), all + std::string("m\0", 2));
+}
+
+// A handler that writes and then works on (a dialog, a long step) must not
+// hold the command back until the event loop runs again.
+TEST_F(QtComPortTest, AWriteLeavesBeforeTheEventLoopRuns) {
+    port.SetOpen(true);
+    port.PutString("qs");
+    port.PutChar('m');
+    EXPECT_EQ(pty.ReceiveWithoutEventLoop(3), "qsm");
 }
 
 TEST_F(QtComPortTest, ClosingSendsWhatIsQueuedAndThenCloses) {

@@ -397,6 +397,24 @@ TEST(VloggerProcess, ControlSendSilentAndSet)
     EXPECT_EQ(v.exchange("#"), "#") << "nothing was answered while silent";
 }
 
+// Paced, no answer comes sooner than the command and the answer could have
+// crossed a 115200-baud line, however fast the pseudo-terminal is.
+TEST(VloggerProcess, PacedAnswersNeverBeatTheWire)
+{
+    Vlogger v({});
+    ASSERT_TRUE(v.started());
+    ASSERT_TRUE(v.openPort());
+    EXPECT_EQ(v.exchange("e").back(), '#');
+    const std::string record = ":10001000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF0";  // 43 bytes, checksum F0
+    const std::chrono::duration<double> wire((record.size() + 1) * 10 / 115200.0);  // command and answer, 10 bits a byte
+    for (int i = 0; i < 3; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        v.write(record);
+        EXPECT_EQ(v.readUntil("."), ".") << "record " << i;
+        EXPECT_GE(std::chrono::steady_clock::now() - start, wire) << "record " << i;
+    }
+}
+
 TEST(VloggerProcess, SurvivesThePortBeingClosedAndReopened)
 {
     Vlogger v({});  // paced, as in the demo

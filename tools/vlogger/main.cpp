@@ -178,10 +178,13 @@ public:
     explicit Pacer(double bytesPerSecond) : rate_(bytesPerSecond) {}
     static constexpr double kChunk = 16;
 
-    void refill(Clock::time_point now)
+    // `start` is when a new answer could first go on an idle line (it was
+    // queued, or the command behind it had crossed): a late wake-up does not
+    // delay the answer on the wire.
+    void refill(Clock::time_point now, Clock::time_point start)
     {
         if (!busy_) {
-            wireFree_ = now;  // a new answer starts on an idle line
+            wireFree_ = std::min(start, now);
             busy_ = true;
         }
         now_ = now;
@@ -201,12 +204,10 @@ public:
     }
     // Everything queued has left: the line goes idle.
     void idle() { busy_ = false; }
-    Clock::time_point readyAt(std::size_t queued) const
+    Clock::time_point readyAt(std::size_t queued, Clock::time_point start) const
     {
-        if (!busy_)
-            return Clock::now();
         const double need = std::min<double>(kChunk, static_cast<double>(queued));
-        return wireFree_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(need / rate_));
+        return (busy_ ? wireFree_ : start) + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(need / rate_));
     }
 
 private:
@@ -253,19 +254,24 @@ private:
     Clock::time_point jitterUntil_{};
     int master_ = -1, slaveHold_ = -1, control_ = -1, transcript_ = -1, transcriptLog_ = -1;
     int loaded_ = -1;  // <root>/loaded: the lines of firmware transfers
-    // Paced: an answer leaves once the command's bytes and its own first
-    // bytes would have crossed the line (a pty delivers them at once).
+    // Paced: an answer starts once the command's bytes would have crossed
+    // the line (a pty delivers them at once); the pacer then gives each of
+    // the answer's own bytes its time.
     Clock::time_point holdUntil_{};
+    Clock::time_point queuedAt_{};  // when the queue last went from empty to not
     Clock::duration lineTime(std::size_t bytes) const
     {
         return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(static_cast<double>(bytes) * 10.0 / opt_.baud));
     }
     std::string slavePath_;
+    std::string stateWritten_;  // the state file's text as last written
     std::string out_;
     std::size_t outHead_ = 0;
     bool blocked_ = false;  // the pty's buffer is full: wait for POLLOUT
     bool quit_ = false;
     bool dirty_ = true;
+    std::optional<Clock::time_point> stateDueAt_;  // the deferred state write
+    static constexpr auto kStateDelay = std::chrono::milliseconds(1);
     LineCollector controlLines_;
     Clock::time_point masterBackoff_{};
     long dropped_ = 0;
@@ -360,6 +366,11 @@ void App::writeState()
     text += "dropped=" + std::to_string(dropped_) + "\n";
     text += "controls=" + std::to_string(controls_) + "\n";
     text += "pty=" + slavePath_ + "\n";
+    if (text == stateWritten_) {
+        dirty_ = false;
+        stateDueAt_.reset();
+        return;  // unchanged: spare the file system on every record
+    }
     const auto tmp = root_.root() / "state.tmp";
     const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -367,7 +378,9 @@ void App::writeState()
     writeAll(fd, text);
     close(fd);
     std::rename(tmp.c_str(), (root_.root() / "state").c_str());
+    stateWritten_ = std::move(text);
     dirty_ = false;
+    stateDueAt_.reset();
 }
 
 void App::handleTokens(std::vector<Token>& tokens, Clock::time_point now)
@@ -378,10 +391,10 @@ void App::handleTokens(std::vector<Token>& tokens, Clock::time_point now)
         if (queued() + answer.size() > kMaxQueued) {
             ++dropped_;  // the host stopped reading long ago
         } else {
+            if (queued() == 0)
+                queuedAt_ = now;
             out_ += answer;
         }
-        if (opt_.paced && !answer.empty())
-            holdUntil_ = std::max(holdUntil_, now) + lineTime(std::min<std::size_t>(answer.size(), 16));
         dirty_ = true;
     }
     tokens.clear();
@@ -497,7 +510,7 @@ void App::flushOutput(Clock::time_point now)
     while (queued() > 0 && !blocked_) {
         std::size_t n = queued();
         if (opt_.paced) {
-            pacer_.refill(now);
+            pacer_.refill(now, std::max(queuedAt_, holdUntil_));
             n = pacer_.allowance(n);
             if (n == 0)
                 break;
@@ -566,17 +579,23 @@ int App::run()
         reader_.expire(now, tokens);
         handleTokens(tokens, now);
         const std::string due = device_.tick(now);
-        if (!due.empty() && queued() + due.size() <= kMaxQueued)
+        if (!due.empty() && queued() + due.size() <= kMaxQueued) {
+            if (queued() == 0)
+                queuedAt_ = now;
             out_ += due;
+        }
         if (device_.takeStateChanged())
             dirty_ = true;
         // The state file is current before the answer that follows from it
         // leaves, so a test that has read an answer may read the state at once.
-        if (dirty_)
+        if (dirty_ && (queued() > 0 || (stateDueAt_ && now >= *stateDueAt_)))
             writeState();
         flushOutput(now);
-        if (dirty_)
-            writeState();
+        // What changed as the answer left (the queue emptied) is written a
+        // little later: the host usually answers at once, and its bytes
+        // should not wait behind the file system.
+        if (dirty_ && !stateDueAt_)
+            stateDueAt_ = now + kStateDelay;
 
         std::optional<Clock::time_point> wake;
         auto consider = [&](std::optional<Clock::time_point> t) {
@@ -584,9 +603,11 @@ int App::run()
                 wake = t;
         };
         consider(reader_.deadline());
+        if (dirty_)
+            consider(stateDueAt_);
         consider(device_.nextTick());
         if (queued() > 0 && !blocked_ && opt_.paced)
-            consider(std::max(pacer_.readyAt(queued()), holdUntil_));
+            consider(pacer_.readyAt(queued(), std::max(queuedAt_, holdUntil_)));
         if (masterBackoff_ > now)
             consider(masterBackoff_);
         if (queued() > 0 && !blocked_ && jitter_.on())
@@ -610,6 +631,7 @@ int App::run()
 
         timespec ts{};
         timespec* tsp = nullptr;
+        now = Clock::now();  // the state file may have taken a while
         if (wake) {
             const auto d = std::max(Clock::duration::zero(), *wake - now);
             const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
