@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Handlers.h"
 #include "core/Listing.h"
 #include "core/SharedState.h"
 #include "data/CaptureFormat.h"
@@ -35,7 +36,34 @@ QString CaptureEndText(const QDateTime& when, const QLocale& locale) {
     return text;
 }
 
-OnlineCapture::OnlineCapture(Form1Context& ctx, WindowHeight height) : ctx_(ctx), height_(std::move(height)) {}
+OnlineCapture::OnlineCapture(Form1Context& ctx, WindowHeight height) : ctx_(ctx), height_(std::move(height)) {
+    SetSilenceLimit(silenceLimit_);
+    QObject::connect(&watchdog_, &QTimer::timeout, [this] {
+        RunHandler(ctx_.dialogs, [this] { CheckSilence(); });
+    });
+}
+
+void OnlineCapture::SetSilenceLimit(std::chrono::milliseconds limit) {
+    silenceLimit_ = limit;
+    watchdog_.setInterval(std::clamp<std::chrono::milliseconds>(limit / 4, std::chrono::milliseconds(10),
+                                                                std::chrono::milliseconds(500)));
+}
+
+// The stream has stopped (logger pulled or reset): the capture ends as if
+// "5ms" had been pressed again, and the user learns why.
+void OnlineCapture::CheckSilence() {
+    SharedState& s = ctx_.state;
+    if (s.CaptureRow == 0) {
+        watchdog_.stop();
+        return;
+    }
+    if (std::chrono::steady_clock::now() - lastData_ < silenceLimit_) return;
+    const int samples = std::max(s.CaptureRow - 1, 0);
+    s.CaptureRowsWanted = s.CaptureRow;
+    EndCapture();
+    ctx_.dialogs.ShowMessage(
+        QStringLiteral("The logger stopped sending: the capture ended with %1 samples.").arg(samples));
+}
 
 OnlineCapture::~OnlineCapture() {
     if (ctx_.state.CaptureRow != 0) StopStream();
@@ -84,6 +112,8 @@ void OnlineCapture::Button40Click() {
     ctx_.port.PutChar(kCaptureStart);
     s.CaptureRow = 1;
     s.CaptureColumn = 0;
+    lastData_ = std::chrono::steady_clock::now();
+    watchdog_.start();
 }
 
 void OnlineCapture::ReadCapture(int /*count*/) {
@@ -94,8 +124,10 @@ void OnlineCapture::ReadCapture(int /*count*/) {
     ComPort& port = ctx_.port;
     const int lastRow = kCaptureRowCapacity - 1;
     s.CaptureColumn = std::clamp(s.CaptureColumn, 0, kCaptureRowChars);
+    bool heard = false;
     while (s.CaptureRow >= 1 && s.CaptureRow <= s.CaptureRowsWanted && s.CaptureRow <= lastRow && port.CharReady()) {
         const char c = port.GetChar();
+        heard = true;
         CaptureRow20& row = rows[static_cast<std::size_t>(s.CaptureRow)];
         if (c == '\r') {
             row[static_cast<std::size_t>(s.CaptureColumn)] = '\0';
@@ -106,6 +138,7 @@ void OnlineCapture::ReadCapture(int /*count*/) {
             ++s.CaptureColumn;
         }  // characters beyond a row's 19 are dropped up to its CR
     }
+    if (heard) lastData_ = std::chrono::steady_clock::now();
     ctx_.ui.ProgressBar1->setValue(std::min(s.CaptureRow, s.CaptureRowsWanted));
     if (s.CaptureRow <= s.CaptureRowsWanted && s.CaptureRow <= lastRow) return;
     EndCapture();
@@ -126,6 +159,7 @@ void OnlineCapture::StopStream() {
 void OnlineCapture::EndCapture() {
     SharedState& s = ctx_.state;
     auto& ui = ctx_.ui;
+    watchdog_.stop();
     StopStream();
     ui.ProgressBar1->hide();
     s.CaptureRow = 0;

@@ -11,11 +11,14 @@
 // The reader never waits for bytes: a sample cut between two data-available
 // events continues in the next one (CaptureColumn keeps its place); a row
 // keeps at most 19 characters; no row beyond the store is written. Pressing
-// "5ms" while the stream runs ends the capture early with the rows so far,
-// so a logger that stops sending never holds the window.
+// "5ms" while the stream runs ends the capture early with the rows so far;
+// so does a logger that sends nothing for three seconds (pulled, reset),
+// and the user is told how many samples came.
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QTimer>
+#include <chrono>
 #include <functional>
 
 #include "core/Form1Context.h"
@@ -44,6 +47,9 @@ public:
     void Button40Click();
     void ReadCapture(int count) override;
 
+    // How long the stream may stay silent before the capture ends.
+    void SetSilenceLimit(std::chrono::milliseconds limit);
+
     const QString& CaptureStartText() const { return startText_; }
     const QString& CaptureEndText() const { return endText_; }
 
@@ -52,11 +58,15 @@ public:
 private:
     void EndCapture();
     void StopStream();
+    void CheckSilence();
 
     Form1Context& ctx_;
     WindowHeight height_;
     QString startText_;
     QString endText_;
+    std::chrono::milliseconds silenceLimit_{3000};
+    std::chrono::steady_clock::time_point lastData_{};
+    QTimer watchdog_;
 };
 
 }  // namespace zorv

@@ -5,6 +5,8 @@
 #include <QProgressBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTest>
+#include <chrono>
 
 #include "core/Listing.h"
 #include "data/CaptureFormat.h"
@@ -196,6 +198,25 @@ TEST_F(CaptureTest, ALoggerGoneDuringTheStreamCanStillBeEnded) {
     EXPECT_TRUE(port.writes.empty());
     EXPECT_EQ(Lines().size(), 2u + 3u + 1u);
     EXPECT_NE(form->Timer1().Interval(), 0);
+}
+
+// A logger that stops streaming (pulled, reset) ends the capture by itself:
+// the rows so far are listed, the poll timer runs again, the user is told.
+TEST_F(CaptureTest, AStreamThatFallsSilentEndsWithTheRowsSoFar) {
+    Connect();
+    const int interval = form->Timer1().Interval();
+    form->Capture().SetSilenceLimit(std::chrono::milliseconds(50));
+    StartCapture(QStringLiteral("60"));
+    port.ClearWrites();
+    port.Receive(Samples(1, 3) + "S0B");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state->CaptureRow == 0; }, 5000));
+    EXPECT_EQ(Lines().size(), 2u + 3u + 1u);
+    EXPECT_EQ(Lines().back().rfind("End=>", 0), 0u);
+    EXPECT_EQ(port.Written(), " ") << "the stream is stopped";
+    EXPECT_EQ(form->Timer1().Interval(), interval);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral(" 3 samples"))) << dialogs.messages[0].toStdString();
+    EXPECT_TRUE(ui().ProgressBar1->isHidden());
 }
 
 TEST_F(CaptureTest, ClosingTheProgramStopsAStreamStillRunning) {

@@ -7,8 +7,10 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include <chrono>
 
 #include "core/Listing.h"
+#include "data/OnlineCapture.h"
 #include "data/RecordDownload.h"
 #include "firmware/FirmwareUpdate.h"
 #include "integration/LoggerFixture.h"
@@ -102,18 +104,16 @@ TEST_F(FaultIntegration, PulledDuringADownloadListsTheRecordsThatCameAndSaysSo) 
     EXPECT_EQ(Lines().size(), std::size_t(2 + got)) << "the listing stays";
 }
 
-TEST_F(FaultIntegration, PulledDuringACaptureKeepsTheSamplesAndTheButtonEndsIt) {
+TEST_F(FaultIntegration, PulledDuringACaptureEndsItWithTheSamplesSoFar) {
+    form->Capture().SetSilenceLimit(std::chrono::milliseconds(1000));
     dialogs.answer = QStringLiteral("30");
     dialogs.whileAsking = [this] { WaitUntil([this] { return form->Memo1().Count() >= 1; }); };
     ui().Button40->click();
     ASSERT_TRUE(WaitUntil([&] { return state.CaptureRow >= 100; }));
     Pull();
-    const int before = ui().ProgressBar1->value();
     EXPECT_TRUE(Responsive());
-    EXPECT_LT(ui().ProgressBar1->value(), state.CaptureRowsWanted) << "the bar stands where the stream stopped";
-    EXPECT_GE(ui().ProgressBar1->value(), before);
 
-    ui().Button40->click();  // the user ends it
+    // The stream falls silent and the capture ends by itself.
     ASSERT_TRUE(WaitUntil([&] { return state.CaptureRow == 0 && form->Memo1().Count() > 2; }));
     const auto& lines = Lines();
     ASSERT_GE(lines.size(), 100u);
@@ -125,6 +125,9 @@ TEST_F(FaultIntegration, PulledDuringACaptureKeepsTheSamplesAndTheButtonEndsIt) 
                   static_cast<int>((w - 2) % kSequencePeriod))
             << "row " << w << ": " << lines[w];
     }
+    ASSERT_FALSE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.messages.last().contains(QStringLiteral(" %1 samples").arg(lines.size() - 3)))
+        << dialogs.messages.last().toStdString();
     EXPECT_TRUE(SeesTheLoggerGone());
 }
 
