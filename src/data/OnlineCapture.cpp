@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/Handlers.h"
 #include "core/Listing.h"
 #include "core/SharedState.h"
 #include "data/CaptureFormat.h"
@@ -36,28 +35,16 @@ QString CaptureEndText(const QDateTime& when, const QLocale& locale) {
     return text;
 }
 
-OnlineCapture::OnlineCapture(Form1Context& ctx, WindowHeight height) : ctx_(ctx), height_(std::move(height)) {
-    SetSilenceLimit(silenceLimit_);
-    QObject::connect(&watchdog_, &QTimer::timeout, [this] {
-        RunHandler(ctx_.dialogs, [this] { CheckSilence(); });
-    });
-}
+OnlineCapture::OnlineCapture(Form1Context& ctx, WindowHeight height)
+    : ctx_(ctx), height_(std::move(height)), silence_(ctx.dialogs, std::chrono::seconds(3), [this] { OnSilence(); }) {}
 
-void OnlineCapture::SetSilenceLimit(std::chrono::milliseconds limit) {
-    silenceLimit_ = limit;
-    watchdog_.setInterval(std::clamp<std::chrono::milliseconds>(limit / 4, std::chrono::milliseconds(10),
-                                                                std::chrono::milliseconds(500)));
-}
+void OnlineCapture::SetSilenceLimit(std::chrono::milliseconds limit) { silence_.SetLimit(limit); }
 
 // The stream has stopped (logger pulled or reset): the capture ends as if
 // "5ms" had been pressed again, and the user learns why.
-void OnlineCapture::CheckSilence() {
+void OnlineCapture::OnSilence() {
     SharedState& s = ctx_.state;
-    if (s.CaptureRow == 0) {
-        watchdog_.stop();
-        return;
-    }
-    if (std::chrono::steady_clock::now() - lastData_ < silenceLimit_) return;
+    if (s.CaptureRow == 0) return;
     const int samples = std::max(s.CaptureRow - 1, 0);
     s.CaptureRowsWanted = s.CaptureRow;
     EndCapture();
@@ -112,8 +99,7 @@ void OnlineCapture::Button40Click() {
     ctx_.port.PutChar(kCaptureStart);
     s.CaptureRow = 1;
     s.CaptureColumn = 0;
-    lastData_ = std::chrono::steady_clock::now();
-    watchdog_.start();
+    silence_.Start();
 }
 
 void OnlineCapture::ReadCapture(int /*count*/) {
@@ -138,7 +124,7 @@ void OnlineCapture::ReadCapture(int /*count*/) {
             ++s.CaptureColumn;
         }  // characters beyond a row's 19 are dropped up to its CR
     }
-    if (heard) lastData_ = std::chrono::steady_clock::now();
+    if (heard) silence_.Heard();
     ctx_.ui.ProgressBar1->setValue(std::min(s.CaptureRow, s.CaptureRowsWanted));
     if (s.CaptureRow <= s.CaptureRowsWanted && s.CaptureRow <= lastRow) return;
     EndCapture();
@@ -159,7 +145,7 @@ void OnlineCapture::StopStream() {
 void OnlineCapture::EndCapture() {
     SharedState& s = ctx_.state;
     auto& ui = ctx_.ui;
-    watchdog_.stop();
+    silence_.Stop();
     StopStream();
     ui.ProgressBar1->hide();
     s.CaptureRow = 0;

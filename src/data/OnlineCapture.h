@@ -17,11 +17,11 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
-#include <QTimer>
 #include <chrono>
 #include <functional>
 
 #include "core/Form1Context.h"
+#include "data/SilenceWatch.h"
 #include "protocol/ReceiveHooks.h"
 
 namespace zorv {
@@ -58,15 +58,13 @@ public:
 private:
     void EndCapture();
     void StopStream();
-    void CheckSilence();
+    void OnSilence();
 
     Form1Context& ctx_;
     WindowHeight height_;
     QString startText_;
     QString endText_;
-    std::chrono::milliseconds silenceLimit_{3000};
-    std::chrono::steady_clock::time_point lastData_{};
-    QTimer watchdog_;
+    SilenceWatch silence_;
 };
 
 }  // namespace zorv

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/DateTime.h"
-#include "core/Handlers.h"
 #include "core/Listing.h"
 #include "core/SharedState.h"
 #include "platform/ComPort.h"
@@ -37,29 +36,16 @@ QString DownloadSummary(int records, double elapsedDays) {
     return QStringLiteral("%1rec %2sec").arg(records).arg(minutes * 60 + seconds);
 }
 
-RecordDownload::RecordDownload(Form1Context& ctx, Window window) : ctx_(ctx), window_(std::move(window)) {
-    SetSilenceLimit(silenceLimit_);
-    QObject::connect(&watchdog_, &QTimer::timeout, [this] {
-        RunHandler(ctx_.dialogs, [this] { CheckSilence(); });
-    });
-}
+RecordDownload::RecordDownload(Form1Context& ctx, Window window)
+    : ctx_(ctx), window_(std::move(window)), silence_(ctx.dialogs, std::chrono::seconds(10), [this] { OnSilence(); }) {}
 
-void RecordDownload::SetSilenceLimit(std::chrono::milliseconds limit) {
-    silenceLimit_ = limit;
-    watchdog_.setInterval(std::clamp<std::chrono::milliseconds>(limit / 4, std::chrono::milliseconds(10),
-                                                                std::chrono::milliseconds(1000)));
-}
+void RecordDownload::SetSilenceLimit(std::chrono::milliseconds limit) { silence_.SetLimit(limit); }
 
 // The logger has gone quiet in the middle of its answer (unplugged, reset):
 // the exchange ends as at its '#', and the records that came are listed.
-void RecordDownload::CheckSilence() {
+void RecordDownload::OnSilence() {
     SharedState& s = ctx_.state;
-    if (s.DownloadActive != 1) {
-        watchdog_.stop();
-        return;
-    }
-    if (std::chrono::steady_clock::now() - lastLine_ < silenceLimit_) return;
-    watchdog_.stop();
+    if (s.DownloadActive != 1) return;
     ctx_.port.SetOpen(false);
     s.LineLength = 0;
     s.LineBuffer.Clear();
@@ -124,8 +110,7 @@ void RecordDownload::Start(Starter which) {
     }
 
     s.DownloadActive = 1;
-    lastLine_ = std::chrono::steady_clock::now();
-    watchdog_.start();
+    silence_.Start();
     if (timed) s.DataSourceTitle = ui.ComboBox5->currentText() + ui.Label18->text();
     s.RecordCount = 0;
     stored_ = 0;
@@ -134,7 +119,7 @@ void RecordDownload::Start(Starter which) {
 bool RecordDownload::CollectRecordLine(std::string_view line) {
     SharedState& s = ctx_.state;
     if (s.DownloadActive != 1 || line.size() <= 3) return false;
-    lastLine_ = std::chrono::steady_clock::now();
+    silence_.Heard();
     if (stored_ == std::numeric_limits<std::int32_t>::max()) return true;  // beyond any logger's memory
     const auto i = static_cast<std::size_t>(stored_);
     if (i < s.RecordLines.size()) {
@@ -152,7 +137,7 @@ void RecordDownload::EndOfDownload() {
     SharedState& s = ctx_.state;
     auto& ui = ctx_.ui;
     s.DownloadActive = 0;
-    watchdog_.stop();
+    silence_.Stop();
 
     decoder_.StartRun(LeadingYear(ToCp932(ui.Label15->text())));
 

@@ -13,13 +13,13 @@
 // sending in the middle of its answer does not keep the window shrunk for
 // ever: after ten seconds without a line the download ends with what came.
 #include <QString>
-#include <QTimer>
 #include <chrono>
 #include <functional>
 #include <string_view>
 
 #include "core/Form1Context.h"
 #include "data/RecordDecoder.h"
+#include "data/SilenceWatch.h"
 #include "protocol/ReceiveHooks.h"
 
 namespace zorv {
@@ -49,7 +49,7 @@ public:
 private:
     enum class Starter { Button30, Button47, Button3, Button28 };
     void Start(Starter which);
-    void CheckSilence();
+    void OnSilence();
 
     Form1Context& ctx_;
     Window window_;
@@ -57,9 +57,7 @@ private:
     // Lines stored by this download. RecordCount follows it; a record-count
     // status line that arrives among the records cannot move it.
     std::int32_t stored_ = 0;
-    std::chrono::milliseconds silenceLimit_{10000};
-    std::chrono::steady_clock::time_point lastLine_{};
-    QTimer watchdog_;
+    SilenceWatch silence_;
 };
 
 // "%drec %dsec": the record count and the minutes and seconds (hours
