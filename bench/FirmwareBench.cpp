@@ -64,6 +64,8 @@ BENCHMARK(BM_FirmwareHostTimePerRecord)->Unit(benchmark::kMillisecond);
 
 #ifdef ZORV_VLOGGER_EXE
 // Runs the event loop until `done` holds or `ms` pass; true when it holds.
+// Looks every 20 ms: a faster check would load the loop it measures, and
+// the end is found at most 20 ms late in a run of over ten seconds.
 bool RunUntil(const std::function<bool()>& done, int ms) {
     if (done()) return true;
     QEventLoop loop;
@@ -71,7 +73,7 @@ bool RunUntil(const std::function<bool()>& done, int ms) {
     QObject::connect(&check, &QTimer::timeout, &loop, [&] {
         if (done()) loop.quit();
     });
-    check.start(1);
+    check.start(20);
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
     return done();
