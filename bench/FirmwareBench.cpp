@@ -5,9 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QProcess>
-#include <QTimer>
 #include <chrono>
 
 #ifdef ZORV_VLOGGER_EXE
@@ -26,6 +23,9 @@
 #include "platform/SysfsPortCatalog.h"
 #include "support/FakeComPort.h"
 #include "support/QuietFakes.h"
+#ifdef ZORV_VLOGGER_EXE
+#include "integration/VirtualLogger.h"
+#endif
 
 namespace zorv {
 namespace {
@@ -63,21 +63,10 @@ void BM_FirmwareHostTimePerRecord(benchmark::State& st) {
 BENCHMARK(BM_FirmwareHostTimePerRecord)->Unit(benchmark::kMillisecond);
 
 #ifdef ZORV_VLOGGER_EXE
-// Runs the event loop until `done` holds or `ms` pass; true when it holds.
-// Looks every 20 ms: a faster check would load the loop it measures, and
-// the end is found at most 20 ms late in a run of over ten seconds.
-bool RunUntil(const std::function<bool()>& done, int ms) {
-    if (done()) return true;
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    check.start(20);
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
+// Looks for the update's end every 20 ms: a faster check would load the
+// event loop it measures, and the end is found at most 20 ms late in a run
+// of over ten seconds.
+bool RunUntil(const std::function<bool()>& done, int ms) { return test::RunEventsUntil(done, ms, 20); }
 
 // The bytes on the wire in a whole update: "e", lines 0 to N - 2 and "qs"
 // one way; the loader's "OK e" answer, one answer per line sent, the answer
@@ -92,22 +81,11 @@ double WireBytes(const FirmwareImage& image) {
 }
 double WireSeconds(double bytes) { return bytes * 10.0 / 115200.0; }
 
-// Starts the paced virtual logger; its system root and its pty, or empty.
-std::pair<QString, QString> StartLogger(QProcess& vlogger) {
-    vlogger.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    vlogger.start(QStringLiteral(ZORV_VLOGGER_EXE), {QStringLiteral("--exit-on-stdin-eof")});
-    QString root, pty;
-    RunUntil(
-        [&] {
-            while (vlogger.canReadLine()) {
-                const QString line = QString::fromUtf8(vlogger.readLine()).trimmed();
-                if (line.startsWith("ZORV_SYSROOT=")) root = line.mid(13);
-                if (line.startsWith("PTY=")) pty = line.mid(4);
-            }
-            return !root.isEmpty() && !pty.isEmpty();
-        },
-        10000);
-    return {root, pty};
+// The virtual logger paced at the line rate, as the update meets it.
+bool StartPaced(test::VirtualLogger& logger) {
+    if (!logger.Started()) return false;
+    logger.Control(QStringLiteral("pace on"));
+    return test::WaitUntil([&] { return logger.State(QStringLiteral("paced")) == QStringLiteral("1"); });
 }
 
 // The test rig alone: the same exchange with the paced virtual logger from a
@@ -115,8 +93,8 @@ std::pair<QString, QString> StartLogger(QProcess& vlogger) {
 // wire time is the pseudo-terminal's and the machine's own latency, which the
 // program's figure below contains as well.
 void BM_FirmwareRigBaseline(benchmark::State& st) {
-    QProcess vlogger;
-    const auto [root, ptyPath] = StartLogger(vlogger);
+    test::VirtualLogger logger;
+    const QString ptyPath = StartPaced(logger) ? logger.State(QStringLiteral("pty")) : QString();
     const int fd = ptyPath.isEmpty() ? -1 : ::open(ptyPath.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
     if (fd < 0) {
         st.SkipWithError("the virtual logger did not start");
@@ -160,21 +138,18 @@ void BM_FirmwareRigBaseline(benchmark::State& st) {
     st.counters["total_s"] = mean;
     st.counters["over_wire_%"] = (mean / wire - 1.0) * 100.0;
     ::close(fd);
-    vlogger.closeWriteChannel();
-    vlogger.waitForFinished(5000);
 }
 BENCHMARK(BM_FirmwareRigBaseline)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_FirmwareUpdateAtWireSpeed(benchmark::State& st) {
-    QProcess vlogger;
-    const QString root = StartLogger(vlogger).first;
-    if (root.isEmpty()) {
+    test::VirtualLogger logger;
+    if (!StartPaced(logger)) {
         st.SkipWithError("the virtual logger did not start");
         return;
     }
     SharedState state;
     QtComPort port{[] { return std::optional<std::string>(); }};
-    SysfsPortCatalog catalog(root.toStdString());
+    SysfsPortCatalog catalog(logger.Root().toStdString());
     YesDialogs dialogs;
     TForm1 form({state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
     auto idle = [&] { return form.ui().Button4->text() == QStringLiteral("接続") && !port.Open() && form.Timer1().Interval() != 0; };
@@ -207,8 +182,6 @@ void BM_FirmwareUpdateAtWireSpeed(benchmark::State& st) {
     st.counters["over_wire_%"] = (mean / wireSeconds - 1.0) * 100.0;
     st.counters["bytes"] = bytes;
     if (!dialogs.errors.isEmpty()) st.SkipWithError(dialogs.errors.join('\n').toStdString().c_str());
-    vlogger.closeWriteChannel();
-    vlogger.waitForFinished(5000);
 }
 BENCHMARK(BM_FirmwareUpdateAtWireSpeed)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
 #endif

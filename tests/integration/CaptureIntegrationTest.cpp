@@ -13,11 +13,6 @@
 namespace zorv::test {
 namespace {
 
-// The virtual logger numbers its samples in X and Y: base 41, each digit
-// shown from -20 to 20.
-constexpr int kSequencePeriod = 41 * 41;
-int SequenceOf(int x, int y) { return (x + 20) + 41 * (y + 20); }
-
 class CaptureIntegration : public LoggerFixture {
 protected:
     void SetUp() override {

@@ -18,9 +18,6 @@
 namespace zorv::test {
 namespace {
 
-constexpr int kSequencePeriod = 41 * 41;
-int SequenceOf(int x, int y) { return (x + 20) + 41 * (y + 20); }
-
 class FaultIntegration : public LoggerFixture {
 protected:
     void SetUp() override {

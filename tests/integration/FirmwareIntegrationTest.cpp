@@ -3,9 +3,7 @@
 // and a logger that stalls or dies never holds the window.
 #include <gtest/gtest.h>
 
-#include <QEventLoop>
 #include <QFile>
-#include <QTimer>
 
 #include "firmware/FirmwareUpdate.h"
 #include "integration/LoggerFixture.h"
@@ -32,16 +30,7 @@ protected:
     // Runs the event loop as the program does (no sleeping between passes, as
     // a wait with qWait would) until the update is over or `ms` pass.
     bool UpdateOver(int ms) {
-        auto over = [&] { return Firmware().CurrentPhase() == FirmwareUpdate::Phase::Idle; };
-        QEventLoop loop;
-        QTimer check;
-        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-            if (over()) loop.quit();
-        });
-        check.start(1);
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        if (!over()) loop.exec();
-        return over();
+        return RunEventsUntil([&] { return Firmware().CurrentPhase() == FirmwareUpdate::Phase::Idle; }, ms);
     }
 
     // What the logger should hold after a whole update: lines 0 to N - 2, the

@@ -2,9 +2,11 @@
 // Runs the virtual logger as a child process for a test: its system root, its
 // control channel and the transcript of every byte the host sent.
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <string>
 
@@ -19,6 +21,27 @@ inline bool WaitUntil(const std::function<bool()>& done, int ms = 10000) {
     }
     return true;
 }
+
+// The same without sleeping between passes: the event loop runs as in the
+// program and `done` is looked at every `checkMs`. For exchanges whose
+// timing counts (qWait sleeps up to 10 ms between its passes).
+inline bool RunEventsUntil(const std::function<bool()>& done, int ms, int checkMs = 1) {
+    if (done()) return true;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    check.start(checkMs);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
+// The virtual logger numbers its capture samples in X and Y: base 41, each
+// digit shown from -20 to 20, so the numbers repeat every 41 * 41 samples.
+constexpr int kSequencePeriod = 41 * 41;
+inline int SequenceOf(int x, int y) { return (x + 20) + 41 * (y + 20); }
 
 class VirtualLogger {
 public:

@@ -244,6 +244,16 @@ private:
     void flushOutput(Clock::time_point now);
     void writeState();
     std::size_t queued() const { return out_.size() - outHead_; }
+    // Queues bytes for the host; false (nothing queued) when the queue is full.
+    bool enqueue(std::string_view bytes, Clock::time_point now)
+    {
+        if (queued() + bytes.size() > kMaxQueued)
+            return false;
+        if (queued() == 0 && !bytes.empty())
+            queuedAt_ = now;
+        out_ += bytes;
+        return true;
+    }
 
     Options opt_;
     CommandReader reader_;
@@ -388,13 +398,8 @@ void App::handleTokens(std::vector<Token>& tokens, Clock::time_point now)
     for (const Token& t : tokens) {
         writeAll(transcriptLog_, t.logText() + "\n");
         const std::string answer = device_.handle(t, now);
-        if (queued() + answer.size() > kMaxQueued) {
+        if (!enqueue(answer, now))
             ++dropped_;  // the host stopped reading long ago
-        } else {
-            if (queued() == 0)
-                queuedAt_ = now;
-            out_ += answer;
-        }
         dirty_ = true;
     }
     tokens.clear();
@@ -578,12 +583,7 @@ int App::run()
         auto now = Clock::now();
         reader_.expire(now, tokens);
         handleTokens(tokens, now);
-        const std::string due = device_.tick(now);
-        if (!due.empty() && queued() + due.size() <= kMaxQueued) {
-            if (queued() == 0)
-                queuedAt_ = now;
-            out_ += due;
-        }
+        enqueue(device_.tick(now), now);
         if (device_.takeStateChanged())
             dirty_ = true;
         // The state file is current before the answer that follows from it
