@@ -16,7 +16,7 @@
 
 #include "app/TForm1.h"
 #include "core/SharedState.h"
-#include "firmware/FirmwareUpdate.h"
+#include "ui/firmware/FirmwareUpdate.h"
 #include "platform/Dialogs.h"
 #include "platform/PortCatalog.h"
 #include "platform/QtComPort.h"

@@ -10,10 +10,10 @@
 
 #include "core/Listing.h"
 #include "core/SharedState.h"
-#include "graph/GraphPainter.h"
-#include "graph/GraphState.h"
-#include "graph/GraphWindow.h"
-#include "graph/TForm2.h"
+#include "ui/graph/GraphPainter.h"
+#include "ui/graph/GraphState.h"
+#include "ui/graph/GraphWindow.h"
+#include "ui/graph/TForm2.h"
 #include "platform/Dialogs.h"
 #include "support/QuietFakes.h"
 

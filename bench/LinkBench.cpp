@@ -13,7 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/PortCatalog.h"
 #include "platform/SysfsPortCatalog.h"
-#include "protocol/ReceiveDispatcher.h"
+#include "ui/main/ReceiveDispatcher.h"
 #include "protocol/StatusLine.h"
 #include "protocol/RecordingTables.h"
 #include "support/FakeComPort.h"

@@ -1,6 +1,6 @@
 #include "Harness.h"
 
-#include "link/LinkControl.h"
+#include "ui/main/LinkControl.h"
 
 #include <QApplication>
 #include <QDateTime>

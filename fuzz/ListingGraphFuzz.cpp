@@ -5,9 +5,9 @@
 #include "Harness.h"
 #include "core/Listing.h"
 #include "data/ListingFile.h"
-#include "graph/GraphState.h"
-#include "graph/GraphWindow.h"
-#include "graph/TForm2.h"
+#include "ui/graph/GraphState.h"
+#include "ui/graph/GraphWindow.h"
+#include "ui/graph/TForm2.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zorv;

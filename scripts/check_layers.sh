@@ -1,38 +1,53 @@
 #!/usr/bin/env bash
 # Checks that the source rooms are layered one way: a file includes only from
-# its own room or from rooms below it.
-#   app                                  the program's entry and main window
-#   firmware graph data settings         features (peers: none includes another)
-#   link                                 port search, poll tick, connect
-#   protocol                             dispatcher, status lines, commands
-#   core                                 shared state, listing, window context
-#   platform                             the layer over Qt and the system
+# its own room or from rooms below it. The core library's rooms come first;
+# the widgets library's rooms (under ui/) and the program's entry sit above.
+#   core library (links Qt Core and Qt Serial Port only):
+#     platform                              the layer over Qt Core and the system
+#     core                                  shared state, listing, date-times
+#     protocol                              status lines, commands, code tables
+#     link                                  port search
+#     settings data graph firmware          features (peers: none includes another)
+#   widgets library:
+#     ui/widgets                            helpers over Qt Widgets
+#     ui/main                               the main window's design and context
+#     ui/settings ui/data ui/graph ui/firmware   panels and windows (peers)
+#     app                                   the program's entry and main window
 set -euo pipefail
 src="${1:-$(cd "$(dirname "$0")/.." && pwd)/src}"
 declare -A level=([platform]=0 [core]=1 [protocol]=2 [link]=3
-                  [settings]=4 [data]=4 [graph]=4 [firmware]=4 [app]=5)
+                  [settings]=4 [data]=4 [graph]=4 [firmware]=4
+                  [ui/widgets]=5 [ui/main]=6
+                  [ui/settings]=7 [ui/data]=7 [ui/graph]=7 [ui/firmware]=7 [app]=8)
+# The room of a path below src: "ui/x" for the widgets rooms, else the first part.
+room_of() {
+  local path="$1" first="${1%%/*}"
+  if [[ "$first" == ui ]]; then local rest="${path#ui/}"; echo "ui/${rest%%/*}"; else echo "$first"; fi
+}
 status=0
 while IFS= read -r -d '' file; do
-  room="${file#"$src"/}"; room="${room%%/*}"
+  room="$(room_of "${file#"$src"/}")"
   [[ -n "${level[$room]+x}" ]] || continue
-  while IFS= read -r included; do
+  while IFS= read -r path; do
+    included="$(room_of "$path")"
     [[ -n "${level[$included]+x}" ]] || continue
     [[ "$included" == "$room" ]] && continue
     if (( level[$included] >= level[$room] )); then
       echo "${file#"$src"/}: includes from $included, which is not below $room"
       status=1
     fi
-  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([a-z]*\)\/.*/\1/p' "$file")
-done < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.ui' \) -print0)
+  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([a-z]*\/[^"]*\)".*/\1/p' "$file")
+done < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
 # Promoted widgets name their header inside the Designer forms.
 while IFS= read -r -d '' form; do
-  room="${form#"$src"/}"; room="${room%%/*}"
-  while IFS= read -r included; do
+  room="$(room_of "${form#"$src"/}")"
+  while IFS= read -r path; do
+    included="$(room_of "$path")"
     [[ "$included" == "$room" || -z "${level[$included]+x}" ]] && continue
     if (( level[$included] >= level[$room] )); then
       echo "${form#"$src"/}: form names a header in $included, which is not below $room"; status=1
     fi
-  done < <(sed -n 's/.*<header>\([a-z]*\)\/.*/\1/p' "$form")
+  done < <(sed -n 's/.*<header>\([a-z]*\/[^<]*\)<.*/\1/p' "$form")
 done < <(find "$src" -name '*.ui' -print0)
 [[ $status -eq 0 ]] && echo "layers: every include points down"
 exit $status

@@ -8,18 +8,18 @@
 #include <QShortcut>
 
 #include "app/TForm1.h"
-#include "core/ClickLabel.h"
+#include "ui/widgets/ClickLabel.h"
 #include "core/Handlers.h"
-#include "settings/DetectionOptions.h"
-#include "settings/IdWaitDialogs.h"
-#include "settings/KeyPressFilter.h"
-#include "settings/ReservationDialog.h"
-#include "settings/ServiceCommands.h"
-#include "settings/StartControl.h"
-#include "settings/TForm3.h"
-#include "settings/TForm5.h"
-#include "settings/TForm6.h"
-#include "platform/ComboBoxEvents.h"
+#include "ui/settings/DetectionOptions.h"
+#include "ui/settings/IdWaitDialogs.h"
+#include "ui/widgets/KeyPressFilter.h"
+#include "ui/settings/ReservationDialog.h"
+#include "ui/settings/ServiceCommands.h"
+#include "ui/settings/StartControl.h"
+#include "ui/settings/TForm3.h"
+#include "ui/settings/TForm5.h"
+#include "ui/settings/TForm6.h"
+#include "ui/widgets/ComboBoxEvents.h"
 
 namespace zorv {
 namespace {

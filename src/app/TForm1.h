@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-#include "core/Form1Context.h"
+#include "ui/main/Form1Context.h"
 #include "core/Listing.h"
-#include "protocol/ReceiveHooks.h"
+#include "ui/main/ReceiveHooks.h"
 #include "platform/Timer.h"
 #include "ui_TForm1.h"
 

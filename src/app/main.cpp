@@ -7,16 +7,17 @@
 #include "core/SharedState.h"
 #include "app/CommandLine.h"
 #include "app/TForm1.h"
-#include "graph/GraphState.h"
-#include "graph/TForm2.h"
-#include "graph/TForm4.h"
+#include "ui/graph/GraphState.h"
+#include "ui/graph/TForm2.h"
+#include "ui/graph/TForm4.h"
 #include "platform/InstanceLock.h"
 #include "platform/PortCatalog.h"
 #include "platform/QtComPort.h"
-#include "platform/QtDialogs.h"
-#include "settings/TForm3.h"
-#include "settings/TForm5.h"
-#include "settings/TForm6.h"
+#include "ui/widgets/PortPicker.h"
+#include "ui/widgets/QtDialogs.h"
+#include "ui/settings/TForm3.h"
+#include "ui/settings/TForm5.h"
+#include "ui/settings/TForm6.h"
 
 int main(int argc, char** argv) {
     using namespace zorv;
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     SetApplicationIdentity();
     try {
         auto catalog = MakeSystemPortCatalog();
-        QtComPort port;
+        QtComPort port(&AskForSerialPort);
         QtDialogs dialogs(nullptr);
         TForm1 form1({state, port, *catalog, dialogs, [] { return QDateTime::currentDateTime(); }, {}});
         GraphState graph;  // the graph arrays and statistics, shared by Form2 and Form4

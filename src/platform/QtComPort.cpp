@@ -1,10 +1,6 @@
 #include "platform/QtComPort.h"
 
-#include <QApplication>
-#include <QCollator>
 #include <QDeadlineTimer>
-#include <QInputDialog>
-#include <QSerialPortInfo>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -56,7 +52,7 @@ PortOpenError::Cause QtComPort::CauseOf(QSerialPort::SerialPortError error, bool
 }
 
 QtComPort::QtComPort(PortPicker picker, QObject* parent)
-    : QObject(parent), picker_(picker ? std::move(picker) : PortPicker(&QtComPort::DefaultPortPicker)) {
+    : QObject(parent), picker_(std::move(picker)) {
     port_.setReadBufferSize(kReadBufferBytes);
     connect(&port_, &QSerialPort::readyRead, this, &QtComPort::OnReadyRead);
     connect(&port_, &QSerialPort::errorOccurred, this, &QtComPort::OnError);
@@ -94,7 +90,7 @@ void QtComPort::SetOpen(bool open) {
 
     std::string device = SelectedDevice();
     if (device.empty()) {
-        std::optional<std::string> picked = picker_();
+        std::optional<std::string> picked = picker_ ? picker_() : std::nullopt;
         if (!picked || picked->empty()) throw PlatformError("No port selected");
         device = *picked;
         deviceName_ = device;
@@ -211,21 +207,6 @@ void QtComPort::CloseNow() {
     port_.close();
     port_.clearError();
     unreadAnnounced_ = 0;
-}
-
-std::optional<std::string> QtComPort::DefaultPortPicker() {
-    QStringList ports;
-    const auto infos = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo& info : infos) ports << info.systemLocation();
-    QCollator natural;
-    natural.setNumericMode(true);
-    std::sort(ports.begin(), ports.end(), natural);
-
-    bool ok = false;
-    const QString choice = QInputDialog::getItem(QApplication::activeWindow(), QStringLiteral("Select a serial port"),
-                                                 QStringLiteral("Port:"), ports, 0, /*editable=*/true, &ok);
-    if (!ok || choice.trimmed().isEmpty()) return std::nullopt;
-    return choice.trimmed().toStdString();
 }
 
 }  // namespace zorv

@@ -14,7 +14,8 @@
 //                          n > 0 elsewhere:  "/dev/ttyS<n-1>" (the usual
 //                                            COM1 = ttyS0 numbering);
 //                          n == 0:           no port; the next open asks the
-//                                            user through the port picker.
+//                                            port picker (the window's is a
+//                                            list of the system's ports).
 //   A selection applies to the next open; an open port stays on its device.
 //
 // Opening: a picker that returns nothing (the user cancelled) fails the open
@@ -60,7 +61,7 @@ public:
     // back (and, without flow control, eventually drops) further input.
     static constexpr qint64 kReadBufferBytes = 256 * 1024;
 
-    // An empty picker selects DefaultPortPicker.
+    // Without a picker an open with no port selected fails at once.
     explicit QtComPort(PortPicker picker = {}, QObject* parent = nullptr);
     ~QtComPort() override;
 
@@ -79,10 +80,6 @@ public:
 
     // The device the next open uses ("" when the picker will be asked).
     std::string SelectedDevice() const;
-
-    // A list of the system's serial ports (QSerialPortInfo) to choose from;
-    // the entry may also be typed. Nothing when cancelled or left empty.
-    static std::optional<std::string> DefaultPortPicker();
 
     // Why an open failed. Qt reports a device the user may not open, and one
     // that another program holds, alike as a permission error; `mayAccess`

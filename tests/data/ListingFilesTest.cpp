@@ -11,9 +11,9 @@
 #endif
 
 #include "core/Listing.h"
-#include "data/FileDialog.h"
+#include "ui/widgets/FileDialog.h"
 #include "data/ListingFile.h"
-#include "data/ListingFiles.h"
+#include "ui/data/ListingFiles.h"
 #include "platform/PlatformError.h"
 #include "support/FileBytes.h"
 #include "support/Form1Fixture.h"

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "core/Listing.h"
-#include "data/ListingView.h"
+#include "ui/widgets/ListingView.h"
 
 namespace zorv {
 namespace {

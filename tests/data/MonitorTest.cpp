@@ -1,5 +1,5 @@
 // "モニタ": the live monitor against a scripted port.
-#include "data/MonitorControl.h"
+#include "ui/data/MonitorControl.h"
 
 #include <QSlider>
 

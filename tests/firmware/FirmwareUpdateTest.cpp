@@ -8,7 +8,7 @@
 #include <QTextDocument>
 #include <array>
 
-#include "firmware/FirmwareUpdate.h"
+#include "ui/firmware/FirmwareUpdate.h"
 #include "support/Form1Fixture.h"
 
 namespace zorv::test {

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <functional>
 
-#include "graph/GraphPainter.h"
+#include "ui/graph/GraphPainter.h"
 #include "graph/ListingMaker.h"
 #include "graph/PaintRecorder.h"
 

@@ -10,12 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "graph/GraphPrint.h"
-#include "graph/GraphState.h"
-#include "graph/GraphWindow.h"
+#include "ui/graph/GraphPrint.h"
+#include "ui/graph/GraphState.h"
+#include "ui/graph/GraphWindow.h"
 #include "graph/ListingMaker.h"
-#include "graph/TForm2.h"
-#include "graph/TForm4.h"
+#include "ui/graph/TForm2.h"
+#include "ui/graph/TForm4.h"
 #include "support/Form1Fixture.h"
 
 namespace zorv::test {

@@ -9,8 +9,8 @@
 
 #include "core/Listing.h"
 #include "data/ListingFile.h"
-#include "data/ListingFiles.h"
-#include "data/RecordDownload.h"
+#include "ui/data/ListingFiles.h"
+#include "ui/data/RecordDownload.h"
 #include "integration/LoggerFixture.h"
 #include "support/ScriptedFileDialog.h"
 

@@ -10,9 +10,9 @@
 #include <chrono>
 
 #include "core/Listing.h"
-#include "data/OnlineCapture.h"
-#include "data/RecordDownload.h"
-#include "firmware/FirmwareUpdate.h"
+#include "ui/data/OnlineCapture.h"
+#include "ui/data/RecordDownload.h"
+#include "ui/firmware/FirmwareUpdate.h"
 #include "integration/LoggerFixture.h"
 
 namespace zorv::test {

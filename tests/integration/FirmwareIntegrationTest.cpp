@@ -5,7 +5,7 @@
 
 #include <QFile>
 
-#include "firmware/FirmwareUpdate.h"
+#include "ui/firmware/FirmwareUpdate.h"
 #include "integration/LoggerFixture.h"
 
 namespace zorv::test {

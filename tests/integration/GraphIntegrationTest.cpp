@@ -7,9 +7,9 @@
 #include <QTest>
 #include <algorithm>
 
-#include "graph/GraphState.h"
-#include "graph/TForm2.h"
-#include "graph/TForm4.h"
+#include "ui/graph/GraphState.h"
+#include "ui/graph/TForm2.h"
+#include "ui/graph/TForm4.h"
 #include "integration/LoggerFixture.h"
 
 namespace zorv::test {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "integration/LoggerFixture.h"
-#include "link/LinkControl.h"
+#include "ui/main/LinkControl.h"
 
 namespace zorv::test {
 namespace {

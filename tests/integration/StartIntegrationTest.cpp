@@ -7,10 +7,10 @@
 #include <QRegularExpression>
 
 #include "integration/LoggerFixture.h"
-#include "settings/ReservationDialog.h"
-#include "settings/TForm3.h"
-#include "settings/TForm5.h"
-#include "settings/TForm6.h"
+#include "ui/settings/ReservationDialog.h"
+#include "ui/settings/TForm3.h"
+#include "ui/settings/TForm5.h"
+#include "ui/settings/TForm6.h"
 
 namespace zorv::test {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/DateTime.h"
-#include "link/LinkControl.h"
+#include "ui/main/LinkControl.h"
 #include "platform/PortOpenError.h"
 #include "support/Form1Fixture.h"
 

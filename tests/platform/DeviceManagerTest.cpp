@@ -1,4 +1,4 @@
-#include "platform/DeviceManager.h"
+#include "ui/widgets/DeviceManager.h"
 
 #include <gtest/gtest.h>
 

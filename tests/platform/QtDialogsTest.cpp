@@ -1,4 +1,4 @@
-#include "platform/QtDialogs.h"
+#include "ui/widgets/QtDialogs.h"
 
 #include <gtest/gtest.h>
 

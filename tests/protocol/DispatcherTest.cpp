@@ -2,7 +2,7 @@
 // the handshake and the modes that take the bytes elsewhere.
 #include <gtest/gtest.h>
 
-#include "protocol/ReceiveDispatcher.h"
+#include "ui/main/ReceiveDispatcher.h"
 #include "support/Form1Fixture.h"
 
 namespace zorv::test {

@@ -1,7 +1,7 @@
 // Status lines: what each key reads and where, and what the display does.
 #include <gtest/gtest.h>
 
-#include "protocol/StatusDisplay.h"
+#include "ui/main/StatusDisplay.h"
 #include "protocol/StatusLine.h"
 #include "protocol/RecordingTables.h"
 #include "support/Form1Fixture.h"

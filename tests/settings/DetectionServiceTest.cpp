@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/DateTime.h"
-#include "settings/DetectionOptions.h"
+#include "ui/settings/DetectionOptions.h"
 #include "settings/SettingsFixture.h"
 
 namespace zorv::test {

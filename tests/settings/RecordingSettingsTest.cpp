@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "settings/RecordingSettings.h"
+#include "ui/settings/RecordingSettings.h"
 #include "protocol/RecordingTables.h"
 #include "support/Form1Fixture.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/PlatformError.h"
-#include "settings/IdWaitDialogs.h"
+#include "settings/DialogValue.h"
 #include "settings/ReservationRules.h"
 
 namespace zorv::test {

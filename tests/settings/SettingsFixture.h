@@ -5,13 +5,13 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "settings/IdWaitDialogs.h"
-#include "settings/ReservationDialog.h"
-#include "settings/ServiceCommands.h"
-#include "settings/StartControl.h"
-#include "settings/TForm3.h"
-#include "settings/TForm5.h"
-#include "settings/TForm6.h"
+#include "ui/settings/IdWaitDialogs.h"
+#include "ui/settings/ReservationDialog.h"
+#include "ui/settings/ServiceCommands.h"
+#include "ui/settings/StartControl.h"
+#include "ui/settings/TForm3.h"
+#include "ui/settings/TForm5.h"
+#include "ui/settings/TForm6.h"
 #include "support/Form1Fixture.h"
 
 namespace zorv::test {

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "data/FileDialog.h"
+#include "ui/widgets/FileDialog.h"
 
 namespace zorv::test {
 

@@ -1,0 +1,46 @@
+#include "ui/data/ListingFiles.h"
+
+#include "core/Listing.h"
+#include "core/SharedState.h"
+#include "ui/widgets/FileDialog.h"
+#include "data/ListingFile.h"
+
+namespace zorv {
+
+ListingFiles::ListingFiles(Form1Context& ctx, FileDialog& saveDialog1, FileDialog& openDialog1)
+    : ctx_(ctx), save_(&saveDialog1), open_(&openDialog1) {}
+
+void ListingFiles::UseDialogs(FileDialog& saveDialog1, FileDialog& openDialog1) {
+    save_ = &saveDialog1;
+    open_ = &openDialog1;
+}
+
+void ListingFiles::Button6Click() {
+    save_->Options = FileDialog::OverwritePrompt;
+    save_->FileName = QStringLiteral("ZORV") + ctx_.ui.Label18->text();
+    save_->Filter = QStringLiteral("CSV files (*.csv)|*.CSV");
+    save_->DefaultExt.clear();
+    if (!save_->Execute()) return;
+    SaveListingFile(ctx_.Memo1, CsvSavePath(save_->FileName));
+}
+
+void ListingFiles::Button11Click() {
+    open_->DefaultExt = QStringLiteral("csv");
+    open_->Filter = QStringLiteral("text|*.csv");
+    open_->Options = FileDialog::FileMustExist;
+    if (open_->Execute()) {
+        // Read first: a file that cannot be read leaves the listing as it was.
+        ListingText text = LoadListingFile(open_->FileName);
+        ctx_.Memo1.ReplaceAll(std::move(text.lines), text.finalLineEnd);
+    }
+    ctx_.state.DataSourceTitle = open_->FileName;
+}
+
+void ListingFiles::Button27Click() {
+    save_->Options |= FileDialog::OverwritePrompt;
+    save_->FileName = QStringLiteral("Config-zorv") + ctx_.ui.Label18->text() + QStringLiteral(".txt");
+    if (!save_->Execute()) return;
+    SaveListingFile(ctx_.Memo1, save_->FileName);
+}
+
+}  // namespace zorv

@@ -1,0 +1,172 @@
+#include "ui/data/RecordDownload.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/DateTime.h"
+#include "core/Listing.h"
+#include "core/SharedState.h"
+#include "platform/ComPort.h"
+#include "platform/Dialogs.h"
+#include "platform/TextCodec.h"
+#include "platform/Timer.h"
+
+namespace zorv {
+namespace {
+
+constexpr int kHeightDuringEnq = 160;  // "ENQ" and "V3"
+constexpr int kProgressBarMargin = 45;  // "取得": the window ends just below the bar
+constexpr int kEndTimerInterval = 1000;
+
+constexpr std::string_view kColumnsLine = "date time,x(G),y(G),z(G),temperature(C)";
+constexpr std::string_view kShortColumnsLine = "Date,Xaxis,Yaxis,Zaxis,Temp";
+
+}  // namespace
+
+QString DownloadSummary(int records, double elapsedDays) {
+    // The time of day of the elapsed time, to the millisecond.
+    const double magnitude = std::fabs(elapsedDays);
+    const double fraction = std::isfinite(magnitude) ? magnitude - std::floor(magnitude) : 0.0;
+    const auto ms = static_cast<long long>(std::llround(fraction * kSecondsPerDay * 1000.0));
+    const long long seconds = (ms / 1000) % 60;
+    const long long minutes = (ms / 60000) % 60;
+    return QStringLiteral("%1rec %2sec").arg(records).arg(minutes * 60 + seconds);
+}
+
+RecordDownload::RecordDownload(Form1Context& ctx, Window window)
+    : ctx_(ctx), window_(std::move(window)), silence_(ctx.dialogs, std::chrono::seconds(10), [this] { OnSilence(); }) {}
+
+void RecordDownload::SetSilenceLimit(std::chrono::milliseconds limit) { silence_.SetLimit(limit); }
+
+// The logger has gone quiet in the middle of its answer (unplugged, reset):
+// the exchange ends as at its '#', and the records that came are listed.
+void RecordDownload::OnSilence() {
+    SharedState& s = ctx_.state;
+    if (s.DownloadActive != 1) return;
+    ctx_.port.SetOpen(false);
+    s.LineLength = 0;
+    s.LineBuffer.Clear();
+    EndOfDownload();
+    if (ctx_.Timer1.Interval() == 0) ctx_.Timer1.SetInterval(kEndTimerInterval);
+    ctx_.dialogs.ShowMessage(
+        QStringLiteral("The logger stopped answering: the download ended with %1 records.").arg(s.LineTotal));
+}
+
+void RecordDownload::Button30Click() { Start(Starter::Button30); }
+void RecordDownload::Button47Click() { Start(Starter::Button47); }
+void RecordDownload::Button3Click() { Start(Starter::Button3); }
+void RecordDownload::Button28Click() { Start(Starter::Button28); }
+
+void RecordDownload::Start(Starter which) {
+    SharedState& s = ctx_.state;
+    auto& ui = ctx_.ui;
+    if (s.DeviceReady == 0) return;
+
+    ctx_.Timer1.SetInterval(0);
+    ctx_.Memo1.Clear();
+    ui.Memo1->hide();
+
+    const bool timed = which == Starter::Button30 || which == Starter::Button47;
+    if (timed) {
+        s.SavedFormHeight = window_.height();
+        window_.setHeight(which == Starter::Button30 ? ui.ProgressBar1->y() + kProgressBarMargin : kHeightDuringEnq);
+        ui.ProgressBar1->show();
+        s.DownloadStart = ToDayCount(ctx_.now());
+    } else if (which == Starter::Button3) {
+        ui.ProgressBar1->show();
+    } else {
+        s.SavedFormHeight = window_.height();
+        ui.ProgressBar1->show();
+    }
+
+    std::string first = "Start Year=" + ToCp932(ui.Label15->text());
+    if (timed) first += " @1G=" + std::to_string(s.CountsPerG);
+    ctx_.Memo1.Add(first);
+    ctx_.Memo1.Add(which == Starter::Button28 ? kShortColumnsLine : kColumnsLine);
+
+    if (which == Starter::Button3) {
+        s.SavedFormHeight = window_.height();
+        window_.setHeight(kHeightDuringEnq);
+    }
+
+    s.LineLength = 0;
+    s.LineBuffer.Clear();
+
+    // A port that will not open ends the download before it began: the
+    // window comes back as it was and polling goes on; the error is shown.
+    try {
+        ctx_.port.SetOpen(true);
+        ctx_.port.FlushInBuffer();
+        ctx_.port.PutString(which == Starter::Button30 ? "D" : which == Starter::Button47 ? "C" : "G");
+    } catch (...) {
+        ui.ProgressBar1->hide();
+        window_.setHeight(s.SavedFormHeight);
+        ui.Memo1->show();
+        ctx_.Timer1.SetInterval(kEndTimerInterval);
+        throw;
+    }
+
+    s.DownloadActive = 1;
+    silence_.Start();
+    if (timed) s.DataSourceTitle = ui.ComboBox5->currentText() + ui.Label18->text();
+    s.RecordCount = 0;
+    stored_ = 0;
+}
+
+bool RecordDownload::CollectRecordLine(std::string_view line) {
+    SharedState& s = ctx_.state;
+    if (s.DownloadActive != 1 || line.size() <= 3) return false;
+    silence_.Heard();
+    if (stored_ == std::numeric_limits<std::int32_t>::max()) return true;  // beyond any logger's memory
+    const auto i = static_cast<std::size_t>(stored_);
+    if (i < s.RecordLines.size()) {
+        s.RecordLines[i].assign(line);  // reuses the entry's storage
+    } else {
+        s.RecordLines.resize(i + 1);  // more than the store was made for: grow it
+        s.RecordLines[i].assign(line);
+    }
+    s.RecordCount = ++stored_;
+    ctx_.ui.ProgressBar1->setValue(s.RecordCount);
+    return true;
+}
+
+void RecordDownload::EndOfDownload() {
+    SharedState& s = ctx_.state;
+    auto& ui = ctx_.ui;
+    s.DownloadActive = 0;
+    silence_.Stop();
+
+    decoder_.StartRun(LeadingYear(ToCp932(ui.Label15->text())));
+
+    s.RecordCount = stored_;
+    const std::int32_t count = std::min<std::int32_t>(stored_, static_cast<std::int32_t>(s.RecordLines.size()));
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        s.LineBuffer.Assign(s.RecordLines[static_cast<std::size_t>(i)]);
+        decoder_.MonthBefore = decoder_.DecodeMonth;
+        if (DecodeRecordLine(s.LineBuffer, decoder_, s.FastSampling)) lines.emplace_back(kIrregularMarkerLine);
+        lines.emplace_back(s.LineBuffer.View());
+        const std::int32_t v = count + 2 - i;
+        if (v % 100 == 0) ui.ProgressBar1->setValue(v);
+    }
+    ctx_.Memo1.AddMany(std::move(lines));
+    s.LineTotal = count;
+
+    if (decoder_.IrregularFound) ctx_.dialogs.ShowMessage(QStringLiteral("時間不整合"));
+    if (count > kRecordLineCapacity)
+        ctx_.dialogs.ShowMessage(
+            QStringLiteral("%1 records: more than the %2 a logger holds; all are in the listing.").arg(count).arg(kRecordLineCapacity));
+
+    ui.ProgressBar1->hide();
+    s.DownloadElapsed = ToDayCount(ctx_.now()) - s.DownloadStart;
+    ui.Label33->setText(DownloadSummary(s.LineTotal, s.DownloadElapsed));
+
+    window_.setHeight(s.SavedFormHeight);
+    ui.Memo1->show();
+}
+
+}  // namespace zorv

@@ -1,0 +1,67 @@
+#pragma once
+// Downloading the logger's recording into the listing. Four buttons start it
+// ("取得" D, "ENQ" C, "V3" G, "*" G); they differ in the command letter, the
+// header lines and what they do with the window. While the answer arrives,
+// the dispatcher hands every line of four or more characters to
+// CollectRecordLine, which keeps it in RecordLines; when the answer has
+// ended, EndOfDownload decodes every kept line into the listing under the
+// two header lines, marks the records whose time does not advance, and
+// shows "%drec %dsec".
+//
+// The store grows past its 72,020 lines when a logger sends more: no record
+// is lost, and the user is told how many arrived. A logger that stops
+// sending in the middle of its answer does not keep the window shrunk for
+// ever: after ten seconds without a line the download ends with what came.
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <string_view>
+
+#include "ui/main/Form1Context.h"
+#include "data/RecordDecoder.h"
+#include "data/SilenceWatch.h"
+#include "ui/main/ReceiveHooks.h"
+
+namespace zorv {
+
+class RecordDownload : public DownloadCollector {
+public:
+    struct Window {
+        std::function<int()> height;           // the main window's outer height
+        std::function<void(int)> setHeight;
+    };
+
+    RecordDownload(Form1Context& ctx, Window window);
+
+    void Button30Click();  // "取得": D
+    void Button47Click();  // "ENQ": C
+    void Button3Click();   // "V3": G
+    void Button28Click();  // "*": G, other column names
+
+    bool CollectRecordLine(std::string_view line) override;
+    void EndOfDownload() override;
+
+    const RecordDecoderState& Decoder() const { return decoder_; }
+
+    // How long the logger may stay silent during a download.
+    void SetSilenceLimit(std::chrono::milliseconds limit);
+
+private:
+    enum class Starter { Button30, Button47, Button3, Button28 };
+    void Start(Starter which);
+    void OnSilence();
+
+    Form1Context& ctx_;
+    Window window_;
+    RecordDecoderState decoder_;
+    // Lines stored by this download. RecordCount follows it; a record-count
+    // status line that arrives among the records cannot move it.
+    std::int32_t stored_ = 0;
+    SilenceWatch silence_;
+};
+
+// "%drec %dsec": the record count and the minutes and seconds (hours
+// dropped) of an elapsed day count.
+QString DownloadSummary(int records, double elapsedDays);
+
+}  // namespace zorv

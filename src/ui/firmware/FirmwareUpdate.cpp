@@ -1,0 +1,251 @@
+#include "ui/firmware/FirmwareUpdate.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <climits>
+
+#include "core/Handlers.h"
+#include "core/Listing.h"
+#include "core/SharedState.h"
+#include "platform/ComPort.h"
+#include "platform/Timer.h"
+#include "ui/main/ReceiveDispatcher.h"
+
+namespace zorv {
+namespace {
+
+constexpr std::string_view kLoaderPreparation = "\x03\x06\x03\x06\x03";  // ETX ACK ETX ACK ETX
+constexpr std::string_view kEnterLoader = "e";
+constexpr std::string_view kLeaveLoader = "qs";
+constexpr std::string_view kWakeUp = "m";
+constexpr char kLoaderReady = '#';
+constexpr char kRecordRefused = '!';
+constexpr char kRestarted = 'M';
+// The poll timer's pace after an exchange, when it had been stopped.
+constexpr int kRestartInterval = 1000;
+
+QString Text(std::string_view line) { return QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())); }
+
+}  // namespace
+
+FirmwareUpdate::FirmwareUpdate(Form1Context& ctx, FirmwareImage image, QObject* parent)
+    : QObject(parent), ctx_(ctx), image_(image) {
+    limit_.setSingleShot(true);
+    connect(&limit_, &QTimer::timeout, this, [this] { RunHandler(ctx_.dialogs, [this] { OnTimeLimit(); }); });
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(image_.lines.size()));
+    for (std::string_view line : image_.lines) lines << Text(line);
+    ctx_.ui.Memo2->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+QString FirmwareUpdate::WarningText() {
+    return QStringLiteral("ファームウェアの書き換えをします。終了するまで操作しないでください。");
+}
+
+QString FirmwareUpdate::StandInQuestion(const FirmwareImage& image) {
+    return QStringLiteral(
+               "このプログラムが持っているのは試験用の代用イメージ (%1) で、本物のファームウェアではありません。\n"
+               "実際に使うロガーに書き込むと、そのロガーは動かなくなります。\n"
+               "試験用のロガーに送りますか？\n\n"
+               "This build carries a stand-in test image, not the logger's firmware. Send it to a test logger?")
+        .arg(Text(image.source));
+}
+
+QString FirmwareUpdate::StoppedText(Phase phase, int lineSent, int lineTotal) {
+    const QString head = QStringLiteral("ファームウェアの書き換えを中止しました。\n");
+    switch (phase) {
+        case Phase::EnteringLoader:
+            return head + QStringLiteral("ロガーがローダーに入りません (\"e\" の後の \"#\" が届きません)。\n\n"
+                                         "Firmware update stopped: the logger did not enter its loader.");
+        case Phase::Sending:
+            return head + QStringLiteral("%1 行目 (0 から数えて、全 %2 行) への応答がありません。\n"
+                                         "ロガーを確かめて、もう一度「更新」を押してください。\n\n"
+                                         "Firmware update stopped: no answer to line %1 of %2.")
+                              .arg(lineSent)
+                              .arg(lineTotal);
+        case Phase::Finishing:
+        case Phase::Idle:
+            break;
+    }
+    return head + QStringLiteral("全 %1 行を送りましたが、終了の応答 \"M\" が届きません。\n\n"
+                                 "Firmware update stopped: every line was sent, but the logger did not report "
+                                 "its restart (\"M\").")
+                      .arg(lineTotal);
+}
+
+// ---------------------------------------------------------------- buttons
+
+void FirmwareUpdate::Button37Click() {
+    if (phase_ != Phase::Idle) return;  // the bytes would go into the image
+    if (ctx_.state.DeviceReady == 0) return;
+    ctx_.Memo1.Clear();
+    ctx_.port.SetOpen(true);
+    ctx_.port.PutString(kLoaderPreparation);
+}
+
+void FirmwareUpdate::Button38Click() {
+    if (phase_ != Phase::Idle) return;
+    SharedState& s = ctx_.state;
+    if (s.HandshakeDone == 1) {
+        if (s.DeviceReady == 1) {
+            ctx_.port.SetOpen(true);
+            ctx_.port.PutString("n");
+        }
+        return;
+    }
+    // The connected state as the handshake makes it, without a word on the wire.
+    s.ModelCode = 0;
+    ApplyConnectedState(ctx_);
+}
+
+void FirmwareUpdate::Button39Click() {
+    if (phase_ != Phase::Idle || image_.lines.empty()) return;
+    if (image_.standIn && !ctx_.dialogs.Confirm(StandInQuestion(image_))) return;
+    ctx_.dialogs.ShowMessage(WarningText());
+    if (phase_ != Phase::Idle) return;  // started meanwhile, from within the box
+
+    SharedState& s = ctx_.state;
+    s.SavedTimerInterval = ctx_.Timer1.Interval();
+    ctx_.Timer1.SetInterval(0);
+    // From here on every answer of the logger comes to FirmwareReceive.
+    s.FirmwareActive = 1;
+    phase_ = Phase::EnteringLoader;
+    Arm(limits_.enterLoaderMs);
+    try {
+        ctx_.port.SetOpen(true);
+        ctx_.port.PutString(kEnterLoader);
+    } catch (...) {
+        Abandon();  // the port would not open: polling goes on
+        throw;
+    }
+}
+
+// ------------------------------------------------------------ the sender
+
+void FirmwareUpdate::FirmwareReceive() {
+    try {
+        switch (phase_) {
+            case Phase::EnteringLoader:
+                ReceiveLoaderPrompt();
+                break;
+            case Phase::Sending:
+                ReceiveAnswer();
+                break;
+            case Phase::Finishing:
+                ReceiveFinish();
+                break;
+            case Phase::Idle:
+                ctx_.state.FirmwareActive = 0;  // no update runs: back to normal handling
+                break;
+        }
+    } catch (...) {
+        Abandon();  // the port failed under the update
+        throw;
+    }
+}
+
+// Everything up to the loader's '#' is discarded; what follows it stays in
+// the port for the next event.
+void FirmwareUpdate::ReceiveLoaderPrompt() {
+    ComPort& port = ctx_.port;
+    bool ready = false;
+    while (!ready && port.CharReady()) ready = port.GetChar() == kLoaderReady;
+    if (!ready) return;
+
+    SharedState& s = ctx_.state;
+    auto& ui = ctx_.ui;
+    s.LineTotal = static_cast<std::int32_t>(std::min<std::size_t>(image_.lines.size(), INT32_MAX));
+    ui.ProgressBar1->setMaximum(s.LineTotal);
+    ui.ProgressBar1->setValue(0);
+    ui.ProgressBar1->show();
+    s.FirmwareLine = 0;
+    ui.Edit12->setText(Text(image_.lines[0]));
+    phase_ = Phase::Sending;
+    SendLine(0);
+    s.FirmwareLine = 1;
+    Arm(limits_.lineAnswerMs);
+}
+
+// One answer of the logger releases the next line; each '!' in it is a
+// refused record, reported and not sent again.
+void FirmwareUpdate::ReceiveAnswer() {
+    ComPort& port = ctx_.port;
+    SharedState& s = ctx_.state;
+    bool answered = false;
+    while (port.CharReady()) {
+        answered = true;
+        if (port.GetChar() != kRecordRefused) continue;
+        limit_.stop();  // the user reads the box; the logger is not late
+        ctx_.dialogs.ShowMessage(QStringLiteral("err"));
+    }
+    if (!answered) return;
+
+    // The image's last line is never sent. LineTotal is shared: the image's
+    // own size bounds the index as well.
+    const std::int64_t lastLine = std::min<std::int64_t>(s.LineTotal, static_cast<std::int64_t>(image_.lines.size())) - 1;
+    if (s.FirmwareLine >= lastLine) {
+        ctx_.ui.ProgressBar1->hide();
+        ctx_.Memo1.Clear();
+        port.PutString(kLeaveLoader);
+        phase_ = Phase::Finishing;
+        Arm(limits_.finishMs);
+        return;
+    }
+    const int line = std::max(s.FirmwareLine, 0);
+    SendLine(line);  // first: the logger waits for it, the display does not
+    s.FirmwareLine = line + 1;
+    Arm(limits_.lineAnswerMs);
+    ctx_.ui.ProgressBar1->setValue(line);
+    ctx_.ui.Edit12->setText(Text(image_.lines[static_cast<std::size_t>(line)]) + QString::number(line) +
+                            QString::number(s.LineTotal));
+}
+
+// The logger restarts after "qs" and reports it with 'M'. An event whose
+// last character is something else (a late answer, an 'M' followed by more)
+// does not end the wait.
+void FirmwareUpdate::ReceiveFinish() {
+    ComPort& port = ctx_.port;
+    bool any = false;
+    char last = 0;
+    while (port.CharReady()) {
+        last = port.GetChar();
+        any = true;
+    }
+    if (!any || last != kRestarted) return;
+
+    SharedState& s = ctx_.state;
+    limit_.stop();
+    ctx_.Timer1.SetInterval(s.SavedTimerInterval);
+    s.FirmwareActive = 0;
+    phase_ = Phase::Idle;
+    port.PutString(kWakeUp);  // its answer goes through the normal reply handling
+}
+
+// An empty line is sent as nothing.
+void FirmwareUpdate::SendLine(int index) {
+    const std::string_view line = image_.lines[static_cast<std::size_t>(index)];
+    if (!line.empty()) ctx_.port.PutString(line);
+}
+
+void FirmwareUpdate::Arm(int ms) { limit_.start(std::max(ms, 1)); }
+
+void FirmwareUpdate::OnTimeLimit() {
+    if (phase_ == Phase::Idle) return;
+    const Phase where = phase_;
+    const int sent = ctx_.state.FirmwareLine - 1;
+    const int total = ctx_.state.LineTotal;
+    Abandon();
+    ctx_.dialogs.ShowMessage(StoppedText(where, sent, total));
+}
+
+void FirmwareUpdate::Abandon() {
+    SharedState& s = ctx_.state;
+    limit_.stop();
+    phase_ = Phase::Idle;
+    s.FirmwareActive = 0;
+    ctx_.ui.ProgressBar1->hide();
+    ctx_.port.SetOpen(false);  // drops whatever half an answer was left
+    ctx_.Timer1.SetInterval(s.SavedTimerInterval > 0 ? s.SavedTimerInterval : kRestartInterval);
+}
+
+}  // namespace zorv

@@ -1,0 +1,261 @@
+#include "ui/graph/GraphWindow.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include "core/Listing.h"
+#include "core/SharedState.h"
+#include "ui/graph/GraphState.h"
+#include "ui/graph/TForm2.h"
+#include "platform/Convert.h"
+#include "platform/Dialogs.h"
+#include "platform/PlatformError.h"
+#include "platform/TextCodec.h"
+
+namespace zorv {
+namespace {
+
+constexpr int kShownWidth = 800;
+constexpr int kShownHeight = 550;
+
+// The platform refuses a scroll range that ends below its start.
+const char* const kScrollRangeError = "スクロールバー プロパティが範囲を越えました";
+
+QString LabelText(std::string_view bytes) { return FromCp932(bytes); }
+
+}  // namespace
+
+GraphWindow::GraphWindow(TForm2& form, SharedState& state, GraphState& graph, Dialogs& dialogs)
+    : form_(form), state_(state), graph_(graph), dialogs_(dialogs) {
+    screenHeight = [this] {
+        const QScreen* screen = form_.screen() ? form_.screen() : QGuiApplication::primaryScreen();
+        return screen ? screen->geometry().height() : 768;
+    };
+}
+
+// ---- Hand-over and conversion ---------------------------------------------
+
+void GraphWindow::Button12Click(const Listing& listing) {
+    const auto& lines = listing.Lines();
+    if (lines.empty() || lines[0].compare(0, 5, "Start") != 0 || lines[0].size() < 5) return;
+
+    if (const auto counts = HeaderCountsPerG(lines[0])) {
+        if (*counts > 0) {
+            state_.CountsPerG = *counts;
+        } else {
+            // The labels and statistics divide by it: keep the value in force.
+            dialogs_.ShowMessage(QStringLiteral("1G あたりのカウント数 %1 は使えません。%2 のまま表示します")
+                                     .arg(*counts)
+                                     .arg(state_.CountsPerG));
+        }
+    }
+
+    // The irregular-record markers are left out, so a recording with
+    // irregular records is graphed whole; the records themselves stay.
+    int total = 0;
+    const int capacity = std::min<int>(kGraphLineLimit, int(state_.RecordLines.size()));
+    for (const std::string& line : lines) {
+        if (total == capacity) break;
+        if (IsHandOverSkipped(line)) continue;
+        state_.RecordLines[total++] = HandOverLine(line);
+    }
+    state_.LineTotal = total;
+
+    FormClose();
+    form_.hide();
+    form_.SetOuterSize(kShownWidth, kShownHeight);
+    form_.show();  // runs FormShow
+}
+
+void GraphWindow::FormCreate() {
+    graph_.PlotOriginX = 28;
+    graph_.PlotOriginY = form_.Height() / 2;
+    QPalette pal = form_.palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    form_.setPalette(pal);
+    Button1Click();
+    form_.ui.CheckBox1->setChecked(true);
+    form_.ui.CheckBox2->setChecked(true);
+    form_.ui.CheckBox3->setChecked(true);
+}
+
+void GraphWindow::FormShow() {
+    graph_.PlotOriginX = 28;
+    graph_.PlotOriginY = form_.Height() / 2;
+    Button1Click();
+    Button4Click();
+}
+
+void GraphWindow::FormClose() {
+    if (QWidget* form4 = form_.StatisticsWindow()) form4->close();
+}
+
+void GraphWindow::Button1Click() {
+    const int total = std::clamp<int>(state_.LineTotal, 0, int(state_.RecordLines.size()));
+    memoLines_.assign(state_.RecordLines.begin(), state_.RecordLines.begin() + total);
+    ShowMemo1();
+}
+
+// The widget shows the copy in one go; appending line by line would lay out
+// the text once per line.
+void GraphWindow::ShowMemo1() {
+    QString text;
+    std::size_t bytes = 0;
+    for (const auto& line : memoLines_) bytes += line.size() + 1;
+    text.reserve(qsizetype(bytes));
+    for (std::size_t i = 0; i < memoLines_.size(); ++i) {
+        if (i) text += u'\n';
+        text += FromCp932(memoLines_[i]);
+    }
+    fillingMemo_ = true;
+    form_.ui.Memo1->setPlainText(text);
+    fillingMemo_ = false;
+    memoEdited_ = false;
+}
+
+void GraphWindow::Button3Click() {
+    // Reads each handed-over line into a scratch copy; nothing is shown.
+    FixedBuffer<64> scratch;
+    const int total = std::clamp<int>(state_.LineTotal, 0, int(state_.RecordLines.size()));
+    for (int i = 0; i < total; ++i) scratch.Assign(state_.RecordLines[i]);
+}
+
+void GraphWindow::Button4Click() {
+    if (memoEdited_) {
+        // The user changed the copy: read it back from the widget once.
+        const QStringList lines = form_.ui.Memo1->toPlainText().split(u'\n');
+        memoLines_.clear();
+        memoLines_.reserve(std::size_t(lines.size()));
+        for (const QString& line : lines) memoLines_.push_back(ToCp932(line));
+        memoEdited_ = false;
+    }
+    auto& ui = form_.ui;
+    const int first = ui.ScrollBar1->minimum();
+    const int total = state_.LineTotal;
+    const auto lineAt = [this](int i) -> std::string_view {
+        return std::size_t(i) < memoLines_.size() ? std::string_view(memoLines_[std::size_t(i)]) : std::string_view();
+    };
+    graph_.conversion = ConvertLines(lineAt, total, first, graph_.arrays);
+    const ConversionResult& r = graph_.conversion;
+    if (r.lastConverted >= first) ui.Label2->setText(LabelText(r.firstTime));
+    if (r.notAnInteger) throw PlatformError(NotAnIntegerMessage(LabelText(*r.notAnInteger)).toStdString());
+
+    ui.Label3->setText(LabelText(r.lastTime));
+    if (total - 3 < first) throw PlatformError(kScrollRangeError);
+    const int before = ui.ScrollBar1->value();
+    ui.ScrollBar1->setMaximum(total - 3);
+    ui.ScrollBar1->setValue((total - 3) / 2);
+    // The marker's label follows the new data even where the position stays.
+    if (ui.ScrollBar1->value() == before) ScrollBar1Change();
+    ui.Label1->setText(QString::number(r.backStepCount));
+}
+
+// ---- Paint ------------------------------------------------------------------
+
+void GraphWindow::FormPaint(QPainter& painter, QSize outer) {
+    auto& ui = form_.ui;
+    ui.Label5->setText(state_.DataSourceTitle);
+
+    const QPalette& pal = form_.palette();
+    GraphPaintInput in{graph_.arrays};
+    in.lineTotal = state_.LineTotal;
+    in.lastConverted = graph_.conversion.lastConverted;
+    in.firstSample = ui.ScrollBar1->minimum();
+    in.marker = ui.ScrollBar1->value();
+    in.countsPerG = state_.CountsPerG;
+    in.scale = graph_.scale;
+    in.selectionWidth = graph_.SelectionWidth;
+    in.showX = ui.CheckBox1->isChecked();
+    in.showY = ui.CheckBox2->isChecked();
+    in.showZ = ui.CheckBox3->isChecked();
+    in.plotOriginX = graph_.PlotOriginX;
+    in.plotOriginY = graph_.PlotOriginY;
+    in.font = form_.font();
+    in.colors.highlight = pal.color(QPalette::Active, QPalette::Highlight);
+    in.colors.grayText = pal.color(QPalette::Disabled, QPalette::Text);
+    in.colors.darkShadow = pal.color(QPalette::Active, QPalette::Shadow);
+
+    GraphPaintState& st = graph_.paint;
+    painter_.Paint(painter, outer, in, st);
+
+    QCheckBox* boxes[] = {ui.CheckBox1, ui.CheckBox2, ui.CheckBox3};
+    for (int k = 0; k < 3; ++k) boxes[k]->move(st.checkBoxPos[k]);
+    ui.Label4->move(st.label4Pos);
+    form_.setWindowTitle(GraphCaption(st));
+
+    if (graph_.SelectionWidth != 0) {
+        if (st.selectionEndLabel >= 0)
+            graph_.SelectionEndText = QStringLiteral("終了:") + LabelText(graph_.arrays.SampleLabel[st.selectionEndLabel].View());
+        const auto& a = graph_.arrays;
+        const std::vector<std::int32_t>& axis = graph_.StatAxis == 1 ? a.SampleY : graph_.StatAxis == 2 ? a.SampleZ : a.SampleX;
+        const int start = std::clamp(st.SelectionStart, 0, kGraphCapacity);
+        const int end = std::clamp(st.SelectionEnd, 0, kGraphCapacity);
+        ComputeStatistics([&axis](int i) { return axis[std::size_t(i)]; }, start, end, ui.Edit1->text().toStdString(),
+                          graph_.stats);
+    }
+}
+
+void GraphWindow::Repaint() { form_.update(); }
+
+// ---- Navigation and selection --------------------------------------------------
+
+void GraphWindow::ScrollBar1Change() {
+    Repaint();
+    auto& ui = form_.ui;
+    const int p = EffectiveMarker(ui.ScrollBar1->value(), ui.ScrollBar1->minimum(), graph_.conversion.lastConverted);
+    ui.Label4->setText(LabelText(graph_.arrays.SampleLabel[std::size_t(p)].View()));
+}
+
+void GraphWindow::ComboBox1Change() {
+    auto& ui = form_.ui;
+    if (const auto item = FindTimeScaleItem(ui.ComboBox1->currentText().toStdString())) {
+        ui.Edit8->setText(QString::number(item->edit8));
+        graph_.scale.TimeScaleNumerator = item->numerator;
+        graph_.scale.TimeScaleDenominator = item->denominator;
+    }
+    const std::int32_t ms = StrToInt(ui.Edit8->text());
+    if (ms <= 0) {
+        // The paint divides by it: keep the scale in force.
+        dialogs_.ShowMessage(QStringLiteral("'%1' は 1 以上の整数で入力してください").arg(ui.Edit8->text()));
+        return;
+    }
+    graph_.scale.MsPerPixel = ms;
+    Repaint();
+}
+
+void GraphWindow::ComboBox2Change() {
+    const QString text = form_.ui.ComboBox2->currentText();
+    if (text == QStringLiteral("X")) graph_.StatAxis = 0;
+    else if (text == QStringLiteral("Y")) graph_.StatAxis = 1;
+    else if (text == QStringLiteral("Z")) graph_.StatAxis = 2;
+    Repaint();
+}
+
+void GraphWindow::CheckBox1Click() { Repaint(); }
+void GraphWindow::CheckBox2Click() { Repaint(); }
+void GraphWindow::CheckBox3Click() { Repaint(); }
+
+void GraphWindow::FormMouseDown(int x) {
+    const int w = x - graph_.paint.MarkerX;
+    QWidget* form4 = form_.StatisticsWindow();
+    if (w <= 0) {
+        graph_.SelectionWidth = 0;
+        if (form4) form4->hide();
+    } else {
+        graph_.SelectionWidth = w;
+        if (form4) {
+            // Above the graph window, overlapping its top edge, where the screen has room.
+            const int height = form4->frameGeometry().height();
+            if (screenHeight() >= 760) form4->move(form_.Left() + form_.Width() / 3, form_.Top() - height + 20);
+            else form4->move(form_.Left() + form_.Width() / 6, form_.Top() + 10);
+            form4->show();
+        }
+    }
+    graph_.SelectionStartText = QStringLiteral("開始:") + form_.ui.Label4->text();
+    Repaint();
+}
+
+void GraphWindow::Edit1DblClick() { form_.ui.Edit1->setText(QStringLiteral("VOID")); }
+
+}  // namespace zorv

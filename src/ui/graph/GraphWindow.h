@@ -1,0 +1,67 @@
+#pragma once
+// The graph window's behaviour: the hand-over of the listing, the copy and
+// conversion of its lines, the paint, and the navigation and selection
+// controls. Handlers keep the design's names.
+#include <QSize>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/graph/GraphPainter.h"
+
+class QPainter;
+
+namespace zorv {
+
+struct SharedState;
+struct GraphState;
+class Listing;
+class Dialogs;
+class TForm2;
+
+class GraphWindow {
+public:
+    GraphWindow(TForm2& form, SharedState& state, GraphState& graph, Dialogs& dialogs);
+
+    // The main window's "グラフ": hands the listing over and shows the window.
+    void Button12Click(const Listing& listing);
+
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void Button1Click();  // copy the handed-over lines into Memo1
+    void Button3Click();  // reads the handed-over lines; shows nothing
+    void Button4Click();  // convert Memo1's lines into the graph arrays
+    void FormPaint(QPainter& painter, QSize outer);
+
+    void ScrollBar1Change();
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void CheckBox1Click();
+    void CheckBox2Click();
+    void CheckBox3Click();
+    void FormMouseDown(int x);
+    void Edit1DblClick();
+
+    // The user edited Memo1: the next conversion reads the widget's text.
+    void Memo1Edited() { memoEdited_ = memoEdited_ || !fillingMemo_; }
+    const std::vector<std::string>& Memo1Lines() const { return memoLines_; }
+
+    // The screen's height, for placing the statistics window.
+    std::function<int()> screenHeight;
+
+private:
+    void Repaint();
+    void ShowMemo1();
+
+    TForm2& form_;
+    SharedState& state_;
+    GraphState& graph_;
+    Dialogs& dialogs_;
+    GraphPainter painter_;
+    std::vector<std::string> memoLines_;  // the window's copy of the lines (Shift-JIS)
+    bool memoEdited_ = false;
+    bool fillingMemo_ = false;
+};
+
+}  // namespace zorv

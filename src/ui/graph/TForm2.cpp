@@ -1,0 +1,109 @@
+#include "ui/graph/TForm2.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "core/Handlers.h"
+#include "ui/widgets/ComboBoxEvents.h"
+#include "ui/graph/GraphPrint.h"
+#include "ui/graph/GraphWindow.h"
+
+namespace zorv {
+
+TForm2::TForm2(SharedState& state, GraphState& graph, Dialogs& dialogs, QWidget* parent)
+    : DesignedWindow(parent), dialogs_(dialogs) {
+    ui.ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ui.ComboBox2->setInsertPolicy(QComboBox::NoInsert);
+    ui.ComboBox1->setEditText(QStringLiteral("分"));
+    ui.ComboBox2->setEditText(QStringLiteral("X"));
+    behaviour_ = std::make_unique<GraphWindow>(*this, state, graph, dialogs);
+    printing_ = std::make_unique<GraphPrint>(*this, dialogs);
+    Wire();
+    Run([this] { behaviour_->FormCreate(); });
+}
+
+TForm2::~TForm2() = default;
+
+template <class F>
+void TForm2::Run(F&& handler) {
+    RunHandler(dialogs_, std::forward<F>(handler));
+}
+
+void TForm2::Wire() {
+    GraphWindow* b = behaviour_.get();
+    connect(ui.ScrollBar1, &QScrollBar::valueChanged, this, [this, b] { Run([b] { b->ScrollBar1Change(); }); });
+    // Only the user's picks and edits are changes; text the program writes is not.
+    auto onChange = [this](QComboBox* box, void (GraphWindow::*handler)()) {
+        ConnectUserChange(*box, this, [this, handler] { Run([this, handler] { (behaviour_.get()->*handler)(); }); });
+    };
+    onChange(ui.ComboBox1, &GraphWindow::ComboBox1Change);
+    onChange(ui.ComboBox2, &GraphWindow::ComboBox2Change);
+    // A check box's own change, by a click or from the program, runs its handler.
+    connect(ui.CheckBox1, &QCheckBox::toggled, this, [this, b] { Run([b] { b->CheckBox1Click(); }); });
+    connect(ui.CheckBox2, &QCheckBox::toggled, this, [this, b] { Run([b] { b->CheckBox2Click(); }); });
+    connect(ui.CheckBox3, &QCheckBox::toggled, this, [this, b] { Run([b] { b->CheckBox3Click(); }); });
+    connect(ui.Button1, &QPushButton::clicked, this, [this, b] { Run([b] { b->Button1Click(); }); });
+    connect(ui.Button3, &QPushButton::clicked, this, [this, b] { Run([b] { b->Button3Click(); }); });
+    connect(ui.Button4, &QPushButton::clicked, this, [this, b] { Run([b] { b->Button4Click(); }); });
+    connect(ui.Button2, &QPushButton::clicked, this, [this] { Run([this] { printing_->Button2Click(); }); });
+    // Edits of the copy by the user; the program's own fill is not one.
+    connect(ui.Memo1->document(), &QTextDocument::contentsChange, this, [b](int, int removed, int added) {
+        if (removed || added) b->Memo1Edited();
+    });
+    ui.Edit1->installEventFilter(this);
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui.Edit1 && event->type() == QEvent::MouseButtonDblClick)
+        Run([this] { behaviour_->Edit1DblClick(); });
+    return DesignedWindow::eventFilter(watched, event);
+}
+
+void TForm2::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    behaviour_->FormPaint(painter, Outer());
+}
+
+void TForm2::mousePressEvent(QMouseEvent* event) {
+    const int x = int(event->position().x());
+    Run([this, x] { behaviour_->FormMouseDown(x); });
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    Run([this] { behaviour_->FormClose(); });
+    DesignedWindow::closeEvent(event);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    DesignedWindow::showEvent(event);
+    FollowFrame();
+    if (!event->spontaneous()) Run([this] { behaviour_->FormShow(); });
+}
+
+void TForm2::moveEvent(QMoveEvent* event) {
+    DesignedWindow::moveEvent(event);
+    FollowFrame();
+}
+
+int TForm2::Width() const { return width() + frame_.width(); }
+int TForm2::Height() const { return height() + frame_.height(); }
+
+void TForm2::SetOuterSize(int width, int height) {
+    wantedOuter_ = QSize(width, height);
+    resize(std::max(1, width - frame_.width()), std::max(1, height - frame_.height()));
+}
+
+// The window manager frames the window after it is shown; from then on the
+// client area is what the asked-for outer size leaves inside the frame.
+void TForm2::FollowFrame() {
+    if (!isVisible()) return;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame == frame_) return;
+    frame_ = frame;
+    if (wantedOuter_.isValid()) SetOuterSize(wantedOuter_.width(), wantedOuter_.height());
+}
+
+}  // namespace zorv

@@ -1,0 +1,61 @@
+#pragma once
+// The graph window: builds its controls from the design and wires them to
+// the behaviour (GraphWindow) and the printout (GraphPrint).
+#include <QPointer>
+#include <QSize>
+#include <memory>
+
+#include "ui/widgets/DesignedWindow.h"
+#include "ui_TForm2.h"
+
+namespace zorv {
+
+struct SharedState;
+struct GraphState;
+class Dialogs;
+class GraphWindow;
+class GraphPrint;
+
+class TForm2 : public DesignedWindow<Ui::TForm2, 12> {
+public:
+    TForm2(SharedState& state, GraphState& graph, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~TForm2() override;
+
+    GraphWindow& Behaviour() { return *behaviour_; }
+    GraphPrint& Printing() { return *printing_; }
+
+    // The statistics window that selections open (Form4).
+    void SetStatisticsWindow(QWidget* form4) { form4_ = form4; }
+    QWidget* StatisticsWindow() const { return form4_; }
+
+    // The window's outer size and place (frame included), as the design gives them.
+    int Width() const;
+    int Height() const;
+    int Left() const { return frameGeometry().left(); }
+    int Top() const { return frameGeometry().top(); }
+    void SetOuterSize(int width, int height);
+    QSize Outer() const { return {Width(), Height()}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Wire();
+    void FollowFrame();
+    template <class F>
+    void Run(F&& handler);
+
+    Dialogs& dialogs_;
+    std::unique_ptr<GraphWindow> behaviour_;
+    std::unique_ptr<GraphPrint> printing_;
+    QPointer<QWidget> form4_;
+    QSize frame_{0, 0};       // frame around the client area, once the window manager gives one
+    QSize wantedOuter_;       // the outer size last asked for
+};
+
+}  // namespace zorv

@@ -1,0 +1,65 @@
+#include "ui/settings/DetectionOptions.h"
+
+#include <QSignalBlocker>
+
+#include "core/SharedState.h"
+#include "protocol/Commands.h"
+#include "protocol/RecordingTables.h"
+
+namespace zorv {
+
+DetectionOptions::DetectionOptions(Form1Context& ctx, CommandSet& commands) : ctx_(ctx), commands_(commands) {}
+
+void DetectionOptions::Button18Click() {
+    commands_.Send(cmd::Hazard, [this] { return SignedTwoDigitText(ctx_.ui.Edit1->text()); });
+}
+
+void DetectionOptions::Button19Click() {
+    commands_.Send(cmd::Gravity, [this] { return SwitchOf(ctx_.ui.Edit2->text()); });
+}
+
+void DetectionOptions::Button20Click() {
+    commands_.Send(cmd::Endless, [this] { return SwitchOf(ctx_.ui.Edit6->text()); });
+}
+
+void DetectionOptions::Button21Click() {
+    commands_.Send(cmd::Hz100, [this] { return SwitchOf(ctx_.ui.Edit7->text()); });
+}
+
+void DetectionOptions::Button23Click() {
+    commands_.Send(cmd::DisplayValue, [this] { return SignedTwoDigitText(ctx_.ui.Edit8->text()); });
+}
+
+void DetectionOptions::Button24Click() {
+    commands_.Send(cmd::DfValue, [this] { return SignedTwoDigitText(ctx_.ui.Edit11->text()); });
+}
+
+void DetectionOptions::CheckBox2Click() {
+    SharedState& s = ctx_.state;
+    if (!s.DeviceReady) return;
+    const bool turnOn = s.ThresholdDetectOn != 1;
+    {
+        const QSignalBlocker quiet(ctx_.ui.CheckBox2);  // putting the box in agreement is no new click
+        ctx_.ui.CheckBox2->setChecked(turnOn);
+    }
+    s.ThresholdDetectOn = turnOn ? 1 : 0;
+    commands_.Send(turnOn ? cmd::ThresholdDetectOn : cmd::ThresholdDetectOff);
+}
+
+void DetectionOptions::Label19DblClick() {
+    // The logger reports '0' as "BZ-ON": the double-click turns the buzzer over.
+    const bool on = ctx_.ui.Label19->text() == QStringLiteral("BZ-ON");
+    commands_.Send(on ? cmd::BuzzerOn : cmd::BuzzerOff);
+}
+
+void DetectionOptions::Button35Click() { commands_.Send(cmd::OptionN); }
+
+void DetectionOptions::Button36Click() { commands_.Send(cmd::OptionL); }
+
+void DetectionOptions::Button41Click() { commands_.Send(cmd::OptionZ); }
+
+void DetectionOptions::Label17DblClick() {
+    if (ShowForm3) ShowForm3();
+}
+
+}  // namespace zorv

@@ -1,0 +1,62 @@
+#include "ui/settings/IdWaitDialogs.h"
+
+#include "protocol/Commands.h"
+#include "ui/widgets/DialogPlacement.h"
+#include "ui/settings/TForm3.h"
+#include "ui/settings/TForm6.h"
+
+namespace zorv {
+namespace {
+
+// Writes the value back as two digits and repaints the box at once.
+void ShowTwoDigits(QLineEdit& edit, int value) {
+    edit.setText(QString::fromLatin1(TwoDigits(value)));
+    edit.repaint();
+}
+
+}  // namespace
+
+DeviceIdDialog::DeviceIdDialog(TForm3& form, CommandSet& commands) : form_(form), commands_(commands) {}
+
+void DeviceIdDialog::FormCreate(const QString& unitNumberCaption) { form_.ui.Edit1->setText(unitNumberCaption); }
+
+void DeviceIdDialog::Show() {
+    if (!form_.isVisible()) {
+        CentreOnScreen(form_);
+        ShowDialog(form_);
+        FormShow();
+    } else {
+        ShowDialog(form_);
+    }
+}
+
+// The box keeps the dialog's own last text, not the logger's reported ID.
+void DeviceIdDialog::FormShow() { form_.ui.Edit1->setFocus(); }
+
+bool DeviceIdDialog::Edit1KeyPress(QChar typed) const { return typed == u'\b' || (typed >= u'0' && typed <= u'9'); }
+
+void DeviceIdDialog::Button1Click() {
+    if (!commands_.GuardPasses(cmd::SetMyId.guard)) return;
+    const int n = DialogValue(form_.ui.Edit1->text());
+    ShowTwoDigits(*form_.ui.Edit1, n);
+    if (n == 0) return;  // ID 00 is never sent; the dialog stays open
+    commands_.Send(cmd::SetMyId, [n] { return TwoDigits(n); });
+    form_.hide();
+}
+
+WaitOptionDialog::WaitOptionDialog(TForm6& form, CommandSet& commands) : form_(form), commands_(commands) {}
+
+void WaitOptionDialog::Show() {
+    if (!form_.isVisible()) CentreOnScreen(form_);
+    ShowDialog(form_);
+}
+
+void WaitOptionDialog::Button1Click() {
+    if (!commands_.GuardPasses(cmd::SetWait.guard)) return;
+    const int n = DialogValue(form_.ui.Edit1->text());
+    ShowTwoDigits(*form_.ui.Edit1, n);
+    commands_.Send(cmd::SetWait, [n] { return TwoDigits(n); });
+    form_.hide();
+}
+
+}  // namespace zorv

@@ -1,0 +1,44 @@
+#pragma once
+// The two small dialogs that each send one two-digit setting: the logger's ID
+// number ("Set_My_ID", TForm3) and the waiting time of the start setting
+// ("WaitOption", TForm6). Both open in the middle of the screen, are not
+// modal and hide themselves once their command has been written.
+#include <QChar>
+#include <QString>
+
+#include "settings/DialogValue.h"
+
+namespace zorv {
+
+class CommandSet;
+class TForm3;
+class TForm6;
+
+class DeviceIdDialog {
+public:
+    DeviceIdDialog(TForm3& form, CommandSet& commands);
+
+    void FormCreate(const QString& unitNumberCaption);  // Edit1 takes Label18's caption
+    void Show();                                         // opens it (Label17 double-click)
+    void FormShow();
+    bool Edit1KeyPress(QChar typed) const;  // Backspace and digits pass
+    void Button1Click();                    // "Set My_ID": "N" + two digits, never 00
+
+private:
+    TForm3& form_;
+    CommandSet& commands_;
+};
+
+class WaitOptionDialog {
+public:
+    WaitOptionDialog(TForm6& form, CommandSet& commands);
+
+    void Show();          // opens it (Label30 click)
+    void Button1Click();  // "Set_Wait": "w" + two digits, 00 included
+
+private:
+    TForm6& form_;
+    CommandSet& commands_;
+};
+
+}  // namespace zorv

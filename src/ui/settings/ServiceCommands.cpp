@@ -1,0 +1,96 @@
+#include "ui/settings/ServiceCommands.h"
+
+#include "core/DateTime.h"
+#include "core/Listing.h"
+#include "core/SharedState.h"
+#include "platform/ComPort.h"
+#include "platform/Timer.h"
+#include "protocol/Commands.h"
+#include "protocol/RecordingTables.h"
+
+namespace zorv {
+namespace {
+
+constexpr int kPollAfterW = 3000;
+constexpr int kPollAfterStatus = 2000;
+constexpr double kWakeDelaySeconds = 12.0;
+
+}  // namespace
+
+ServiceCommands::ServiceCommands(Form1Context& ctx, CommandSet& commands) : ctx_(ctx), commands_(commands) {}
+
+void ServiceCommands::Button25Click() { commands_.Send(cmd::Lcd1); }
+void ServiceCommands::Button31Click() { commands_.Send(cmd::Lcd2); }
+void ServiceCommands::Button32Click() { commands_.Send(cmd::Lcd3); }
+void ServiceCommands::Button33Click() { commands_.Send(cmd::Dr50); }
+void ServiceCommands::Button34Click() { commands_.Send(cmd::Dr10); }
+
+void ServiceCommands::Button48Click() {
+    commands_.Send(cmd::LValue, [this] { return SignedTwoDigitText(ctx_.ui.Edit14->text()); });
+}
+
+void ServiceCommands::Button49Click() {
+    commands_.Send(cmd::W);
+    ctx_.Timer1.SetInterval(kPollAfterW);
+}
+
+// The adjustment values go out as the boxes show them, without the blanks at
+// their end: a leading blank or sign stays.
+void ServiceCommands::Button50Click() {
+    commands_.Send(cmd::AdjustX, [this] { return ControlTextTrimmed(ctx_.ui.Edit15->text()); });
+}
+void ServiceCommands::Button51Click() {
+    commands_.Send(cmd::AdjustY, [this] { return ControlTextTrimmed(ctx_.ui.Edit16->text()); });
+}
+void ServiceCommands::Button52Click() {
+    commands_.Send(cmd::AdjustZ, [this] { return ControlTextTrimmed(ctx_.ui.Edit17->text()); });
+}
+
+void ServiceCommands::Label36Click() { commands_.Send(cmd::Adjust); }
+void ServiceCommands::Button43Click() { commands_.Send(cmd::Vista); }
+void ServiceCommands::Button44Click() { commands_.Send(cmd::Old); }
+
+void ServiceCommands::Button26Click() {
+    SharedState& s = ctx_.state;
+    commands_.Send(cmd::IdNumber01);
+    s.KeyQueue.Assign("p");
+    s.KeyQueuePos = 0;
+}
+
+void ServiceCommands::Button1Click() {
+    SharedState& s = ctx_.state;
+    commands_.Send(cmd::WakeStart, [&s] { return ClockText(s); });
+    s.WakeTime = s.NowValue + kWakeDelaySeconds / kSecondsPerDay;
+    s.WakeArmed = 1;
+}
+
+void ServiceCommands::Button5Click() { commands_.Send(cmd::EndMark); }
+
+void ServiceCommands::Button8Click() {
+    SharedState& s = ctx_.state;
+    ctx_.Memo1.Clear();
+    s.MonitorRequestOpen = 0;
+    s.DeviceReady = 1;
+    commands_.Send(cmd::Status);
+    ctx_.Timer1.SetInterval(kPollAfterStatus);
+}
+
+void ServiceCommands::Button15Click() { commands_.Send(cmd::Information); }
+void ServiceCommands::Button16Click() { commands_.Send(cmd::TimeDisplay); }
+void ServiceCommands::Button29Click() { commands_.Send(cmd::Reading); }
+
+void ServiceCommands::Button46Click() {
+    ctx_.port.SetOpen(true);
+    ctx_.port.PutChar(kProbe);
+}
+
+void ServiceCommands::Button45Click() {
+    ctx_.port.SetOpen(true);
+    ctx_.port.PutChar('e');
+    ctx_.port.PutChar(kStatusRequest);
+    ctx_.ui.Button45->hide();
+    ctx_.ui.Button46->show();
+    ctx_.port.SetOpen(false);
+}
+
+}  // namespace zorv

@@ -1,0 +1,42 @@
+#pragma once
+// The adjustment, service and diagnostic controls on the right of the main
+// window: each sends one command with the standard send sequence.
+#include "ui/main/Form1Context.h"
+
+namespace zorv {
+
+class CommandSet;
+
+class ServiceCommands {
+public:
+    ServiceCommands(Form1Context& ctx, CommandSet& commands);
+
+    void Button25Click();  // "LCD1": "q7"
+    void Button31Click();  // "LCD2": "q8"
+    void Button32Click();  // "LCD3": "q9"
+    void Button33Click();  // "DR50": "q5"
+    void Button34Click();  // "DR10": "q1"
+    void Button48Click();  // "L": "L" + signed two digits of Edit14
+    void Button49Click();  // "W", then polling every 3 s
+    void Button50Click();  // "X2": "FX" + Edit15
+    void Button51Click();  // "Y2": "FY" + Edit16
+    void Button52Click();  // "Z2": "FZ" + Edit17
+    void Label36Click();   // "調整用->": "e"
+    void Button43Click();  // "VISTA": "Vp"
+    void Button44Click();  // "OLD": "vp"
+    void Button26Click();  // "N01", then 'p' from the key queue at a later tick
+    void Button1Click();   // "e": new start, "te", and 'm' 12 s later
+    void Button5Click();   // hidden "T": "#"
+    void Button8Click();   // "確認2": status request, makes the link ready
+    void Button15Click();  // "情報": "m"
+    void Button16Click();  // "時間表示": "t"
+    void Button29Click();  // "GET": one current reading "n"
+    void Button46Click();  // "m": the character 'm'
+    void Button45Click();  // "S": 'e' and 'p', then hides itself and shows "m"
+
+private:
+    Form1Context& ctx_;
+    CommandSet& commands_;
+};
+
+}  // namespace zorv

@@ -1,0 +1,78 @@
+#include "ui/settings/StartControl.h"
+
+#include "core/SharedState.h"
+#include "platform/ComPort.h"
+#include "platform/Dialogs.h"
+#include "platform/TextCodec.h"
+#include "protocol/Commands.h"
+#include "settings/ReservationRules.h"
+
+namespace zorv {
+namespace {
+
+std::function<std::string()> Clock(const SharedState& s) {
+    return [&s] { return ClockText(s); };
+}
+
+}  // namespace
+
+StartControl::StartControl(Form1Context& ctx, CommandSet& commands) : ctx_(ctx), commands_(commands) {}
+
+void StartControl::ComboBox4Change() {
+    SharedState& s = ctx_.state;
+    if (!commands_.GuardPasses(Guard::ReadyPortIdle)) return;
+    const QString text = ctx_.ui.ComboBox4->currentText();
+    if (text == QStringLiteral("今すぐ開始")) {
+        commands_.Send(cmd::NewStart, Clock(s));
+    } else if (text == QStringLiteral("Sleep")) {
+        commands_.Send(cmd::Sleep);
+    } else if (text == QStringLiteral("開始")) {
+        commands_.Send(cmd::Start);
+    } else if (text == QStringLiteral("予約開始") || text == QStringLiteral("予約開始*")) {
+        if (s.ReservationState == 0) {
+            s.ReservationState = 2;  // the dialog's OK sends it
+            if (ShowForm5) ShowForm5();
+            return;
+        }
+        SendScheduledStart();
+    }
+    // Any other text sends nothing.
+}
+
+void StartControl::SendScheduledStart() {
+    SharedState& s = ctx_.state;
+    if (!commands_.GuardPasses(cmd::ScheduledStart.guard)) return;
+    if (const char16_t* problem = ReservationTextProblem(s.ReservationText)) {
+        ctx_.dialogs.ShowMessage(QString::fromUtf16(problem));
+        return;
+    }
+    // The follow-ups are stored once "s" is out, so a port that fails to open
+    // leaves no chain waiting for an answer that cannot come.
+    if (!commands_.Send(cmd::ScheduledStart, Clock(s))) return;
+    s.PendingCommand1.Assign("l" + ToCp932(s.ReservationText));
+    s.PendingCommand2.Assign("f");
+    s.PendingCommand3.Assign("t");
+}
+
+void StartControl::Button2Click() { commands_.Send(cmd::NewStart, Clock(ctx_.state)); }
+
+void StartControl::Button7Click() { commands_.Send(cmd::On); }
+
+void StartControl::Button14Click() { commands_.Send(cmd::StandBy); }
+
+void StartControl::Label25DblClick() {
+    if (ShowForm5) ShowForm5();
+}
+
+void StartControl::Label26DblClick() {
+    if (!commands_.GuardPasses(cmd::TimeDisplayNow.guard)) return;
+    ctx_.port.SetOpen(true);
+    ctx_.port.FlushInBuffer();
+    commands_.Send(cmd::TimeDisplayNow);
+}
+
+void StartControl::Label30Click() {
+    if (ShowForm6) ShowForm6();
+}
+
+}  // namespace zorv

@@ -1,0 +1,13 @@
+#pragma once
+// The wait-option dialog.
+#include "ui/widgets/DesignedWindow.h"
+#include "ui_TForm6.h"
+
+namespace zorv {
+
+class TForm6 : public DesignedWindow<Ui::TForm6, 13> {
+public:
+    using DesignedWindow::DesignedWindow;
+};
+
+}  // namespace zorv

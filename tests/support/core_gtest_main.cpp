@@ -1,0 +1,10 @@
+// Test entry for the core library: a QCoreApplication (timers, sockets and
+// the serial port need an event loop; no display, no widgets), then GoogleTest.
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
