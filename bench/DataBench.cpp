@@ -18,6 +18,7 @@
 #include "app/TForm1.h"
 #include "core/Listing.h"
 #include "core/SharedState.h"
+#include "protocol/StatusHandling.h"
 #include "data/ListingFile.h"
 #include "ui/widgets/ListingView.h"
 #include "data/RecordDecoder.h"
@@ -181,7 +182,7 @@ void BM_EndOfDownload(benchmark::State& st) {
     form.show();
     state.HandshakeDone = 1;
     state.DeviceReady = 1;
-    form.ui().Label15->setText("2012");
+    form.Status().HandleLine("@Y=2012");
     std::string reply;
     for (const auto& r : RecordLines(kRecords, static_cast<int>(st.range(0)))) reply += r + "\r\n";
     for (auto _ : st) {

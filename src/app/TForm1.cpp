@@ -23,7 +23,8 @@
 #include "platform/Dialogs.h"
 #include "protocol/Commands.h"
 #include "ui/main/ReceiveDispatcher.h"
-#include "ui/main/StatusDisplay.h"
+#include "protocol/StatusHandling.h"
+#include "ui/main/ModelDisplay.h"
 #include "ui/settings/DetectionOptions.h"
 #include "ui/settings/IdWaitDialogs.h"
 #include "ui/settings/RecordingSettings.h"
@@ -60,13 +61,14 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
     : QWidget(parent),
       deps_(deps),
       timer1_(0, this),
-      ctx_{ui_, *this, deps.state, deps.port, timer1_, memo1_, deps.dialogs, deps.catalog, deps.now} {
+      ctx_{ui_, *this, deps.state, deps.port, timer1_, memo1_, deps.dialogs, deps.catalog, model_, deps.now} {
     InitImages();
     ui_.setupUi(this);
     ApplyDesignState();
     BindListingView(memo1_, *ui_.Memo1);
     commands_ = std::make_unique<CommandSet>(deps.state, deps.port, timer1_, memo1_);
-    status_ = std::make_unique<StatusDisplay>(ctx_);
+    status_ = std::make_unique<StatusHandling>(deps.state, model_, deps.dialogs);
+    ShowLoggerModel(model_, ui_);
     dispatcher_ = std::make_unique<ReceiveDispatcher>(ctx_, hooks_, *status_);
     link_ = std::make_unique<LinkControl>(ctx_, hooks_);
     recording_ = std::make_unique<RecordingSettings>(ctx_, *commands_);
@@ -240,13 +242,9 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::Label20Click() {
-    if (ui_.Label20->text() == QStringLiteral("↓")) {
-        SetHeight(deps_.state.CompactHeight + kExpandBy);
-        ui_.Label20->setText(QStringLiteral("↑"));
-    } else {
-        SetHeight(deps_.state.CompactHeight);
-        ui_.Label20->setText(QStringLiteral("↓"));
-    }
+    lowerShown_ = !lowerShown_;
+    SetHeight(deps_.state.CompactHeight + (lowerShown_ ? kExpandBy : 0));
+    ui_.Label20->setText(lowerShown_ ? QStringLiteral("↑") : QStringLiteral("↓"));
 }
 
 void TForm1::SetOuterSize(int width, int height) {

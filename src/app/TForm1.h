@@ -10,6 +10,7 @@
 
 #include "ui/main/Form1Context.h"
 #include "core/Listing.h"
+#include "core/LoggerModel.h"
 #include "ui/main/ReceiveHooks.h"
 #include "platform/Timer.h"
 #include "ui_TForm1.h"
@@ -21,7 +22,7 @@ class ComPort;
 class PortCatalog;
 class Dialogs;
 class CommandSet;
-class StatusDisplay;
+class StatusHandling;
 class ReceiveDispatcher;
 class LinkControl;
 class RecordingSettings;
@@ -83,7 +84,8 @@ public:
     RecordDownload& Download() { return *download_; }
     ListingFiles& Files() { return *files_; }
     CommandSet& Commands() { return *commands_; }
-    StatusDisplay& Status() { return *status_; }
+    StatusHandling& Status() { return *status_; }
+    LoggerModel& Model() { return model_; }
     OnlineCapture& Capture() { return *capture_; }
     MonitorControl& Monitor() { return *monitor_; }
 
@@ -117,10 +119,11 @@ private:
     Dependencies deps_;
     Timer timer1_;
     Listing memo1_;
+    LoggerModel model_;
     ReceiveHooks hooks_;
     Form1Context ctx_;
     std::unique_ptr<CommandSet> commands_;
-    std::unique_ptr<StatusDisplay> status_;
+    std::unique_ptr<StatusHandling> status_;
     std::unique_ptr<ReceiveDispatcher> dispatcher_;
     std::unique_ptr<LinkControl> link_;
     std::unique_ptr<RecordingSettings> recording_;
@@ -137,6 +140,7 @@ private:
     std::unique_ptr<FileDialog> openDialog1_;
     std::unique_ptr<RecordDownload> download_;
     std::unique_ptr<ListingFiles> files_;
+    bool lowerShown_ = false;  // Label20 has shown the lower part ("↑")
     int outerWidth_ = 0;
     int outerHeight_ = 0;
     QSize lastFrame_;

@@ -37,8 +37,8 @@ protected:
     void SetUp() override {
         Form1Fixture::SetUp();
         Connect();
-        ui().Label15->setText("2012");
-        ui().Label18->setText("07");
+        form->Status().HandleLine("@Y=2012");
+        form->Status().HandleLine("@M=N0007");
         ui().ComboBox5->setEditText("QRD-10");
         ui().ProgressBar1->setMaximum(1000);
         form->Memo1().Clear();
@@ -109,7 +109,7 @@ TEST_F(DownloadTest, RecordsAreDecodedUnderTheHeadersWithTheSummary) {
 }
 
 TEST_F(DownloadTest, AnEmptyRecordingAndAnUnknownStartYear) {
-    ui().Label15->setText("20XX");
+    form->Status().HandleLine("@Y=20XX");
     form->Download().Button30Click();
     port.Receive("#");
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Start Year=20XX @1G=10", kColumns}));

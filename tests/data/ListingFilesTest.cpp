@@ -69,7 +69,7 @@ protected:
         Form1Fixture::SetUp();
         ASSERT_TRUE(dir.isValid());
         form->Files().UseDialogs(save, open);
-        ui().Label18->setText("07");
+        form->Status().HandleLine("@M=N0007");
     }
     QString Path(const QString& name) const { return dir.filePath(name); }
     Listing& Memo1() { return form->Memo1(); }

@@ -27,7 +27,7 @@ protected:
         Form1Fixture::SetUp();
         Connect();
         ctx = std::make_unique<Form1Context>(Form1Context{ui(), *form, *state, port, form->Timer1(), form->Memo1(),
-                                                          dialogs, catalog, [this] { return clock; }});
+                                                          dialogs, catalog, form->Model(), [this] { return clock; }});
     }
     // A sender of its own image, hooked into the window's dispatcher.
     FirmwareUpdate& Use(std::span<const std::string_view> lines, bool standIn = false) {
@@ -310,7 +310,7 @@ public:
 TEST_F(FirmwareTest, TimeLimitDoesNotRunWhileTheErrBoxIsOpen) {
     SlowDialogs slow;
     ctx = std::make_unique<Form1Context>(Form1Context{ui(), *form, *state, port, form->Timer1(), form->Memo1(), slow,
-                                                      catalog, [this] { return clock; }});
+                                                      catalog, form->Model(), [this] { return clock; }});
     FirmwareUpdate& fw = Use(kSmall);
     fw.SetLimits({5000, 60, 5000});
     fw.Button39Click();

@@ -1,7 +1,7 @@
 // Status lines: what each key reads and where, and what the display does.
 #include <gtest/gtest.h>
 
-#include "ui/main/StatusDisplay.h"
+#include "protocol/StatusHandling.h"
 #include "protocol/StatusLine.h"
 #include "protocol/RecordingTables.h"
 #include "support/Form1Fixture.h"
@@ -143,7 +143,7 @@ TEST(FirmwareMarker, FirstSeventyFromPositionTenDecides) {
 using StatusDisplayTest = Form1Fixture;
 
 TEST_F(StatusDisplayTest, FillsTheWindow) {
-    StatusDisplay& d = form->Status();
+    StatusHandling& d = form->Status();
     d.HandleLine("@I=A");
     EXPECT_EQ(ui().ComboBox3->currentText(), QStringLiteral("5msec"));
     EXPECT_EQ(state->FastSampling, 1);
@@ -180,7 +180,7 @@ TEST_F(StatusDisplayTest, FillsTheWindow) {
 }
 
 TEST_F(StatusDisplayTest, FirmwareButtonsAppearForAnUpdatableLogger) {
-    StatusDisplay& d = form->Status();
+    StatusHandling& d = form->Status();
     d.HandleLine("ZORV QRD-10 FW 7099");
     EXPECT_FALSE(ui().Button37->isVisibleTo(form.get()));
     d.HandleLine("ZORV QRD-10 FW 7013");

@@ -20,7 +20,7 @@
 #include "ui/main/LinkControl.h"
 #include "protocol/Commands.h"
 #include "ui/main/ReceiveDispatcher.h"
-#include "ui/main/StatusDisplay.h"
+#include "protocol/StatusHandling.h"
 #include "ui/settings/DetectionOptions.h"
 #include "ui/settings/RecordingSettings.h"
 #include "platform/Dialogs.h"

@@ -1,6 +1,7 @@
 #include "ui/data/ListingFiles.h"
 
 #include "core/Listing.h"
+#include "core/LoggerModel.h"
 #include "core/SharedState.h"
 #include "ui/widgets/FileDialog.h"
 #include "data/ListingFile.h"
@@ -15,9 +16,11 @@ void ListingFiles::UseDialogs(FileDialog& saveDialog1, FileDialog& openDialog1) 
     open_ = &openDialog1;
 }
 
+const QString& ListingFiles::UnitNumber() const { return ctx_.model.Get(LoggerModel::Text::UnitNumber); }
+
 void ListingFiles::Button6Click() {
     save_->Options = FileDialog::OverwritePrompt;
-    save_->FileName = QStringLiteral("ZORV") + ctx_.ui.Label18->text();
+    save_->FileName = QStringLiteral("ZORV") + UnitNumber();
     save_->Filter = QStringLiteral("CSV files (*.csv)|*.CSV");
     save_->DefaultExt.clear();
     if (!save_->Execute()) return;
@@ -38,7 +41,7 @@ void ListingFiles::Button11Click() {
 
 void ListingFiles::Button27Click() {
     save_->Options |= FileDialog::OverwritePrompt;
-    save_->FileName = QStringLiteral("Config-zorv") + ctx_.ui.Label18->text() + QStringLiteral(".txt");
+    save_->FileName = QStringLiteral("Config-zorv") + UnitNumber() + QStringLiteral(".txt");
     if (!save_->Execute()) return;
     SaveListingFile(ctx_.Memo1, save_->FileName);
 }

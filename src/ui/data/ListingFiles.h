@@ -3,6 +3,8 @@
 // file back, "SAV" saves it as a configuration text file. The save and open
 // dialogs are the window's; "保存" and "SAV" share the save dialog and its
 // settings.
+#include <QString>
+
 #include "ui/main/Form1Context.h"
 
 namespace zorv {
@@ -21,6 +23,8 @@ public:
     void UseDialogs(FileDialog& saveDialog1, FileDialog& openDialog1);
 
 private:
+    const QString& UnitNumber() const;
+
     Form1Context& ctx_;
     FileDialog* save_;
     FileDialog* open_;

@@ -8,6 +8,7 @@
 
 #include "core/DateTime.h"
 #include "core/Listing.h"
+#include "core/LoggerModel.h"
 #include "core/SharedState.h"
 #include "platform/ComPort.h"
 #include "platform/Dialogs.h"
@@ -55,6 +56,8 @@ void RecordDownload::OnSilence() {
         QStringLiteral("The logger stopped answering: the download ended with %1 records.").arg(s.LineTotal));
 }
 
+const QString& RecordDownload::StartYear() const { return ctx_.model.Get(LoggerModel::Text::StartYear); }
+
 void RecordDownload::Button30Click() { Start(Starter::Button30); }
 void RecordDownload::Button47Click() { Start(Starter::Button47); }
 void RecordDownload::Button3Click() { Start(Starter::Button3); }
@@ -82,7 +85,7 @@ void RecordDownload::Start(Starter which) {
         ui.ProgressBar1->show();
     }
 
-    std::string first = "Start Year=" + ToCp932(ui.Label15->text());
+    std::string first = "Start Year=" + ToCp932(StartYear());
     if (timed) first += " @1G=" + std::to_string(s.CountsPerG);
     ctx_.Memo1.Add(first);
     ctx_.Memo1.Add(which == Starter::Button28 ? kShortColumnsLine : kColumnsLine);
@@ -111,7 +114,7 @@ void RecordDownload::Start(Starter which) {
 
     s.DownloadActive = 1;
     silence_.Start();
-    if (timed) s.DataSourceTitle = ui.ComboBox5->currentText() + ui.Label18->text();
+    if (timed) s.DataSourceTitle = ui.ComboBox5->currentText() + ctx_.model.Get(LoggerModel::Text::UnitNumber);
     s.RecordCount = 0;
     stored_ = 0;
 }
@@ -139,7 +142,7 @@ void RecordDownload::EndOfDownload() {
     s.DownloadActive = 0;
     silence_.Stop();
 
-    decoder_.StartRun(LeadingYear(ToCp932(ui.Label15->text())));
+    decoder_.StartRun(LeadingYear(ToCp932(StartYear())));
 
     s.RecordCount = stored_;
     const std::int32_t count = std::min<std::int32_t>(stored_, static_cast<std::int32_t>(s.RecordLines.size()));

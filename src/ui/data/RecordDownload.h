@@ -50,6 +50,7 @@ private:
     enum class Starter { Button30, Button47, Button3, Button28 };
     void Start(Starter which);
     void OnSilence();
+    const QString& StartYear() const;
 
     Form1Context& ctx_;
     Window window_;

@@ -1,6 +1,7 @@
 #pragma once
 // What the main window's behaviour classes share: its controls, the shared
-// state, the link, the poll timer, the listing and the message boxes.
+// state, the link, the poll timer, the listing, the message boxes and the
+// logger model.
 #include <QDateTime>
 #include <functional>
 
@@ -16,6 +17,7 @@ class Timer;
 class Listing;
 class Dialogs;
 class PortCatalog;
+class LoggerModel;
 
 struct Form1Context {
     Ui::TForm1& ui;
@@ -26,6 +28,7 @@ struct Form1Context {
     Listing& Memo1;
     Dialogs& dialogs;
     PortCatalog& catalog;
+    LoggerModel& model;
     std::function<QDateTime()> now;
 };
 

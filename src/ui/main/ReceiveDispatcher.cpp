@@ -6,11 +6,11 @@
 #include "platform/TextCodec.h"
 #include "platform/Timer.h"
 #include "protocol/Commands.h"
-#include "ui/main/StatusDisplay.h"
+#include "protocol/StatusHandling.h"
 
 namespace zorv {
 
-ReceiveDispatcher::ReceiveDispatcher(Form1Context& ctx, ReceiveHooks& hooks, StatusDisplay& status)
+ReceiveDispatcher::ReceiveDispatcher(Form1Context& ctx, ReceiveHooks& hooks, StatusHandling& status)
     : ctx_(ctx), hooks_(hooks), status_(status) {}
 
 void ReceiveDispatcher::ApdComPort1TriggerAvail(int count) {

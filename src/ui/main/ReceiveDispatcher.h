@@ -11,7 +11,7 @@
 
 namespace zorv {
 
-class StatusDisplay;
+class StatusHandling;
 
 // The connected state the handshake leaves: "接続", the plugged picture, an
 // empty listing, the device ready, the reservation text from the clock.
@@ -19,7 +19,7 @@ void ApplyConnectedState(Form1Context& ctx);
 
 class ReceiveDispatcher {
 public:
-    ReceiveDispatcher(Form1Context& ctx, ReceiveHooks& hooks, StatusDisplay& status);
+    ReceiveDispatcher(Form1Context& ctx, ReceiveHooks& hooks, StatusHandling& status);
 
     void ApdComPort1TriggerAvail(int count);
 
@@ -33,7 +33,7 @@ private:
 
     Form1Context& ctx_;
     ReceiveHooks& hooks_;
-    StatusDisplay& status_;
+    StatusHandling& status_;
 };
 
 }  // namespace zorv

@@ -2,6 +2,7 @@
 
 #include <QSignalBlocker>
 
+#include "core/LoggerModel.h"
 #include "core/SharedState.h"
 #include "protocol/Commands.h"
 #include "protocol/RecordingTables.h"
@@ -48,7 +49,7 @@ void DetectionOptions::CheckBox2Click() {
 
 void DetectionOptions::Label19DblClick() {
     // The logger reports '0' as "BZ-ON": the double-click turns the buzzer over.
-    const bool on = ctx_.ui.Label19->text() == QStringLiteral("BZ-ON");
+    const bool on = ctx_.model.BuzzerShowsOn();
     commands_.Send(on ? cmd::BuzzerOn : cmd::BuzzerOff);
 }
 

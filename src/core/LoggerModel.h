@@ -1,0 +1,84 @@
+#pragma once
+// What the logger reported about itself, one model per logger. The status
+// handling fills it; a window shows it and a command-line tool prints it;
+// behaviour that needs a reported value reads it here, never from a caption.
+//
+// Texts are kept exactly as they arrived (Shift-JIS decoded), so a value
+// that reaches a file or the wire goes out as the logger sent it. A text the
+// logger has not reported yet is empty, except the two that go into files
+// before any status: the start year ("20XX") and the unit number ("00").
+//
+// Every report notifies, also when it repeats the value: a report always
+// rewrites what shows it, as the logger's status lines do.
+#include <QObject>
+#include <QString>
+#include <array>
+#include <cstddef>
+
+namespace zorv {
+
+class LoggerModel : public QObject {
+    Q_OBJECT
+public:
+    enum class Text {
+        UnitNumber,      // "@M": the unit number ("本体番号")
+        FirmwareText,    // "@G", "@g": the logger's model and firmware text
+        Model,           // "@T", "@g": "10", "20", "50", "00" or "02"
+        Interval,        // "@R": the recording interval's label
+        Sampling,        // "@I": the sampling period's label
+        Threshold,       // "@D", "@d": the detection threshold, two characters
+        RunState,        // "@s": "Sleep" or "開始"
+        StartYear,       // "@Y": the start year of the records
+        RecordCount,     // "@C": the record count as sent
+        RecordCapacity,  // "@C": the value that follows it
+        Wait,            // "@w": the start setting's waiting value
+        DetectionFlag,   // "@W": "0" or "1"
+        // The service column: detection options ("@A") and adjustments ("@L", "@F").
+        Hazard,
+        Gravity,
+        Endless,
+        Hz100,
+        DisplayValue,
+        DfValue,
+        LValue,
+        AdjustX,
+        AdjustY,
+        AdjustZ,
+    };
+    static constexpr std::size_t kTextCount = static_cast<std::size_t>(Text::AdjustZ) + 1;
+
+    explicit LoggerModel(QObject* parent = nullptr);
+
+    const QString& Get(Text field) const { return texts_[Index(field)]; }
+    void Set(Text field, const QString& text);
+
+    // "@B": true when the logger reports the state shown as "BZ-ON" (its '0').
+    // Before any report the design's "BZ-ON".
+    bool BuzzerShowsOn() const { return buzzerShowsOn_; }
+    void SetBuzzerShowsOn(bool on);
+
+    // "@W": threshold-exceeded detection as reported last.
+    bool ThresholdDetect() const { return thresholdDetect_; }
+    void SetThresholdDetect(bool on);
+
+    // "@C": the record count was reported (its texts are set first).
+    void ReportRecordCount(int count) { emit recordCountReported(count); }
+    // A line was read while the logger is known to accept a firmware update.
+    void ReportFirmwareUpdatable() { emit firmwareUpdatable(); }
+
+signals:
+    void textChanged(zorv::LoggerModel::Text field, const QString& text);
+    void buzzerChanged(bool showsOn);
+    void thresholdDetectChanged(bool on);
+    void recordCountReported(int count);
+    void firmwareUpdatable();
+
+private:
+    static std::size_t Index(Text field) { return static_cast<std::size_t>(field); }
+
+    std::array<QString, kTextCount> texts_;
+    bool buzzerShowsOn_ = true;
+    bool thresholdDetect_ = false;
+};
+
+}  // namespace zorv

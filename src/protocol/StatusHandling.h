@@ -1,0 +1,29 @@
+#pragma once
+// The logger's status lines into the logger model and the shared state. A
+// status line never sends anything; the front ends show the model.
+#include <string_view>
+
+#include "protocol/StatusLine.h"
+
+namespace zorv {
+
+struct SharedState;
+class LoggerModel;
+class Dialogs;
+
+class StatusHandling {
+public:
+    StatusHandling(SharedState& state, LoggerModel& model, Dialogs& dialogs);
+
+    // One LF line outside live monitoring: the firmware marker test for
+    // plain lines, the status keys for "@" lines.
+    void HandleLine(std::string_view line);
+    void Apply(const StatusEffect& fx);
+
+private:
+    SharedState& state_;
+    LoggerModel& model_;
+    Dialogs& dialogs_;
+};
+
+}  // namespace zorv

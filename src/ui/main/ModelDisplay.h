@@ -1,0 +1,16 @@
+#pragma once
+// The main window shows the logger model: each reported value goes into the
+// control that shows it. Writing a selector's text runs no change handler; a
+// real change of the detection check box runs its click handler, as the
+// user's click would.
+namespace Ui {
+class TForm1;
+}
+
+namespace zorv {
+
+class LoggerModel;
+
+void ShowLoggerModel(LoggerModel& model, Ui::TForm1& ui);
+
+}  // namespace zorv
