@@ -23,7 +23,7 @@
 #include "ui/widgets/ListingView.h"
 #include "data/RecordDecoder.h"
 #include "ui/data/RecordDownload.h"
-#include "ui/main/ReceiveDispatcher.h"
+#include "session/LinkSession.h"
 #include "platform/Dialogs.h"
 #include "platform/PortCatalog.h"
 #include "support/FakeComPort.h"
@@ -189,11 +189,11 @@ void BM_EndOfDownload(benchmark::State& st) {
         st.PauseTiming();
         form.Download().Button30Click();
         port.Feed(reply);
-        form.Dispatcher().ApdComPort1TriggerAvail(static_cast<int>(reply.size()));
+        form.Session().ApdComPort1TriggerAvail(static_cast<int>(reply.size()));
         QApplication::processEvents();
         port.Feed("#");
         st.ResumeTiming();
-        form.Dispatcher().ApdComPort1TriggerAvail(1);
+        form.Session().ApdComPort1TriggerAvail(1);
         QApplication::processEvents();
         form.repaint();
     }

@@ -13,7 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/PortCatalog.h"
 #include "platform/SysfsPortCatalog.h"
-#include "ui/main/ReceiveDispatcher.h"
+#include "session/LinkSession.h"
 #include "protocol/StatusLine.h"
 #include "protocol/RecordingTables.h"
 #include "support/FakeComPort.h"
@@ -59,7 +59,7 @@ void BM_DispatchDownloadReply(benchmark::State& st) {
         state.RecordCount = 0;
         port.SetOpen(true);
         port.Feed(reply);
-        form.Dispatcher().ApdComPort1TriggerAvail(static_cast<int>(reply.size()));
+        form.Session().ApdComPort1TriggerAvail(static_cast<int>(reply.size()));
         benchmark::DoNotOptimize(state.RecordCount);
     }
     st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * static_cast<int64_t>(reply.size()));

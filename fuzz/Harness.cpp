@@ -1,6 +1,6 @@
 #include "Harness.h"
 
-#include "ui/main/LinkControl.h"
+#include "session/LinkSession.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -48,7 +48,7 @@ Window::Window() {
         *state, port, catalog, dialogs, [] { return QDateTime(QDate(2026, 1, 15), QTime(9, 0)); },
         [] { return QSize(1280, 1024); }});
     // Connected: the probe answered, both status requests answered.
-    form->Link().Timer1Timer();
+    form->Session().Timer1Timer();
     port.Receive("ZORV\n#");
     port.Receive("##");
     port.Receive("#");

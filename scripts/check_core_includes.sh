@@ -8,7 +8,7 @@
 set -euo pipefail
 qt="${1:?the Qt include root, e.g. /usr/include/x86_64-linux-gnu/qt6}"
 src="${2:-$(cd "$(dirname "$0")/.." && pwd)/src}"
-core_rooms=(platform core protocol link settings data graph firmware)
+core_rooms=(platform core protocol link session settings data graph firmware)
 allowed=(QtCore QtSerialPort)
 [[ -d "$qt/QtCore" ]] || { echo "no QtCore under $qt"; exit 2; }
 status=0

@@ -7,6 +7,7 @@
 #     core                                  shared state, listing, date-times
 #     protocol                              status lines, commands, code tables
 #     link                                  port search
+#     session                               one logger's link session
 #     settings data graph firmware          features (peers: none includes another)
 #   widgets library:
 #     ui/widgets                            helpers over Qt Widgets
@@ -15,10 +16,10 @@
 #     app                                   the program's entry and main window
 set -euo pipefail
 src="${1:-$(cd "$(dirname "$0")/.." && pwd)/src}"
-declare -A level=([platform]=0 [core]=1 [protocol]=2 [link]=3
-                  [settings]=4 [data]=4 [graph]=4 [firmware]=4
-                  [ui/widgets]=5 [ui/main]=6
-                  [ui/settings]=7 [ui/data]=7 [ui/graph]=7 [ui/firmware]=7 [app]=8)
+declare -A level=([platform]=0 [core]=1 [protocol]=2 [link]=3 [session]=4
+                  [settings]=5 [data]=5 [graph]=5 [firmware]=5
+                  [ui/widgets]=6 [ui/main]=7
+                  [ui/settings]=8 [ui/data]=8 [ui/graph]=8 [ui/firmware]=8 [app]=9)
 # The room of a path below src: "ui/x" for the widgets rooms, else the first part.
 room_of() {
   local path="$1" first="${1%%/*}"

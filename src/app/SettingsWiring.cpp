@@ -115,9 +115,9 @@ void TForm1::AttachDialogs(TForm3& form3, TForm5& form5, TForm6& form6) {
         return [&dialogs, handler] { RunHandler(dialogs, handler); };
     };
 
-    deviceId_ = std::make_unique<DeviceIdDialog>(form3, *commands_);
+    deviceId_ = std::make_unique<DeviceIdDialog>(form3, session_.Commands());
     DeviceIdDialog* id = deviceId_.get();
-    id->FormCreate(model_.Get(LoggerModel::Text::UnitNumber));
+    id->FormCreate(session_.Model().Get(LoggerModel::Text::UnitNumber));
     form3.ui.Edit1->installEventFilter(new KeyPressFilter(this, [id](QChar c) { return id->Edit1KeyPress(c); }));
     connect(form3.ui.Button1, &QPushButton::clicked, this, run([id] { id->Button1Click(); }));
     detection_->ShowForm3 = [id] { id->Show(); };
@@ -138,7 +138,7 @@ void TForm1::AttachDialogs(TForm3& form3, TForm5& form5, TForm6& form6) {
     connect(form5.ui.Button1, &QPushButton::clicked, this, run([res] { res->Button1Click(); }));
     start->ShowForm5 = [&dialogs, res] { RunHandler(dialogs, [res] { res->Show(); }); };
 
-    waitOption_ = std::make_unique<WaitOptionDialog>(form6, *commands_);
+    waitOption_ = std::make_unique<WaitOptionDialog>(form6, session_.Commands());
     WaitOptionDialog* wait = waitOption_.get();
     connect(form6.ui.Button1, &QPushButton::clicked, this, run([wait] { wait->Button1Click(); }));
     start->ShowForm6 = [wait] { wait->Show(); };

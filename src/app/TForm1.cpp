@@ -17,14 +17,13 @@
 #include "ui/data/RecordDownload.h"
 #include "ui/graph/GraphWindow.h"
 #include "ui/graph/TForm2.h"
-#include "ui/main/LinkControl.h"
 #include "platform/ComPort.h"
 #include "ui/widgets/ComboBoxEvents.h"
 #include "platform/Dialogs.h"
 #include "protocol/Commands.h"
-#include "ui/main/ReceiveDispatcher.h"
-#include "protocol/StatusHandling.h"
+#include "ui/main/LinkDisplay.h"
 #include "ui/main/ModelDisplay.h"
+#include "ui/widgets/DeviceManager.h"
 #include "ui/settings/DetectionOptions.h"
 #include "ui/settings/IdWaitDialogs.h"
 #include "ui/settings/RecordingSettings.h"
@@ -60,24 +59,22 @@ QPoint FormPlacement(QSize screen) {
 TForm1::TForm1(const Dependencies& deps, QWidget* parent)
     : QWidget(parent),
       deps_(deps),
-      timer1_(0, this),
-      ctx_{ui_, *this, deps.state, deps.port, timer1_, memo1_, deps.dialogs, deps.catalog, model_, deps.now} {
+      session_({deps.state, deps.port, deps.catalog, deps.dialogs, deps.now}, this),
+      ctx_(ui_, *this, session_, deps.dialogs) {
     InitImages();
     ui_.setupUi(this);
     ApplyDesignState();
-    BindListingView(memo1_, *ui_.Memo1);
-    commands_ = std::make_unique<CommandSet>(deps.state, deps.port, timer1_, memo1_);
-    status_ = std::make_unique<StatusHandling>(deps.state, model_, deps.dialogs);
-    ShowLoggerModel(model_, ui_);
-    dispatcher_ = std::make_unique<ReceiveDispatcher>(ctx_, hooks_, *status_);
-    link_ = std::make_unique<LinkControl>(ctx_, hooks_);
-    recording_ = std::make_unique<RecordingSettings>(ctx_, *commands_);
-    detection_ = std::make_unique<DetectionOptions>(ctx_, *commands_);
-    start_ = std::make_unique<StartControl>(ctx_, *commands_);
-    service_ = std::make_unique<ServiceCommands>(ctx_, *commands_);
+    BindListingView(session_.Memo1(), *ui_.Memo1);
+    ShowLoggerModel(session_.Model(), ui_);
+    ShowLinkSession(session_, ui_, *this);
+    CommandSet& commands = session_.Commands();
+    recording_ = std::make_unique<RecordingSettings>(ctx_, commands);
+    detection_ = std::make_unique<DetectionOptions>(ctx_, commands);
+    start_ = std::make_unique<StartControl>(ctx_, commands);
+    service_ = std::make_unique<ServiceCommands>(ctx_, commands);
     download_ = std::make_unique<RecordDownload>(
         ctx_, RecordDownload::Window{[this] { return Height(); }, [this](int h) { SetHeight(h); }});
-    hooks_.download = download_.get();
+    session_.Hooks().download = download_.get();
     saveDialog1_ = std::make_unique<QtFileDialog>(QtFileDialog::Kind::Save, this);
     openDialog1_ = std::make_unique<QtFileDialog>(QtFileDialog::Kind::Open, this);
     files_ = std::make_unique<ListingFiles>(ctx_, *saveDialog1_, *openDialog1_);
@@ -85,14 +82,10 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
     WireCaptureAndMonitor();
     WireSettings();
     WireFirmware();
-    deps.state.Registry = &deps.catalog;
     FormCreate();
 }
 
-TForm1::~TForm1() {
-    deps_.port.OnTriggerAvail = nullptr;
-    UnbindListingView(*ui_.Memo1);
-}
+TForm1::~TForm1() { UnbindListingView(*ui_.Memo1); }
 
 void TForm1::ApplyDesignState() {
     outerWidth_ = 715;
@@ -111,7 +104,7 @@ void TForm1::ApplyDesignState() {
     ui_.ComboBox1->setEditText(QStringLiteral("10"));
     ui_.ComboBox4->setEditText(QStringLiteral("記録開始"));
     ui_.ComboBox5->setEditText(QStringLiteral("ComboBox5"));
-    timer1_.SetInterval(kDesignTimerInterval);
+    session_.PollEvery(kDesignTimerInterval);
     ApplyOuterSize();
 }
 
@@ -121,17 +114,13 @@ void TForm1::Run(F&& handler) {
 }
 
 void TForm1::Wire() {
-    timer1_.OnTimer = [this] { Run([this] { link_->Timer1Timer(); }); };
-    deps_.port.OnTriggerAvail = [this](int count) {
-        Run([this, count] { dispatcher_->ApdComPort1TriggerAvail(count); });
+    auto onClick = [this](QAbstractButton* button, void (LinkSession::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this, [this, handler] { Run([this, handler] { (session_.*handler)(); }); });
     };
-    auto onClick = [this](QAbstractButton* button, void (LinkControl::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this, [this, handler] { Run([this, handler] { (link_.get()->*handler)(); }); });
-    };
-    onClick(ui_.Button4, &LinkControl::Button4Click);
-    onClick(ui_.Button42, &LinkControl::Button42Click);
-    onClick(ui_.Button13, &LinkControl::Button13Click);
-    onClick(ui_.Button22, &LinkControl::Button22Click);
+    onClick(ui_.Button4, &LinkSession::Button4Click);
+    onClick(ui_.Button42, &LinkSession::Button42Click);
+    onClick(ui_.Button22, &LinkSession::Button22Click);
+    connect(ui_.Button13, &QAbstractButton::clicked, this, [this] { Run([this] { OpenDeviceManager(this); }); });
 
     // Only the user's picks and edits are changes; text the program writes is not.
     auto onChange = [this](QComboBox* box, void (RecordingSettings::*handler)()) {
@@ -169,8 +158,8 @@ void TForm1::WireCaptureAndMonitor() {
     capture_ = std::make_unique<OnlineCapture>(
         ctx_, OnlineCapture::WindowHeight{[this] { return Height(); }, [this](int h) { SetHeight(h); }});
     monitor_ = std::make_unique<MonitorControl>(ctx_);
-    hooks_.capture = capture_.get();
-    hooks_.monitor = monitor_.get();
+    session_.Hooks().capture = capture_.get();
+    session_.Hooks().monitor = monitor_.get();
     connect(ui_.Button40, &QPushButton::clicked, this, [this] { Run([this] { capture_->Button40Click(); }); });
     connect(ui_.Button10, &QPushButton::clicked, this, [this] { Run([this] { monitor_->Button10Click(); }); });
 }
@@ -179,7 +168,7 @@ void TForm1::WireCaptureAndMonitor() {
 // sender that takes the logger's answers while an update runs.
 void TForm1::WireFirmware() {
     firmware_ = std::make_unique<FirmwareUpdate>(ctx_);
-    hooks_.firmware = firmware_.get();
+    session_.Hooks().firmware = firmware_.get();
     auto onClick = [this](QAbstractButton* button, void (FirmwareUpdate::*handler)()) {
         connect(button, &QAbstractButton::clicked, this,
                 [this, handler] { Run([this, handler] { (firmware_.get()->*handler)(); }); });
@@ -202,17 +191,18 @@ void TForm1::FormCreate() {
     s.PendingCommand2.Clear();
     s.PendingCommand3.Clear();
     s.MonitorCommand.Clear();
-    memo1_.Clear();
+    session_.Memo1().Clear();
     s.KeyQueuePos = -1;
 
     ui_.UpDown1->setMaximum(100);
     ui_.UpDown1->setMinimum(0);
     ui_.UpDown1->setValue(0);
-    ui_.Edit3->setText(QStringLiteral("1"));
+    session_.SetPortName(QStringLiteral("1"));
+    ui_.Edit3->setText(session_.PortName());
 
     // The first search and connect attempt, before the lists are filled. A
     // port error here is shown and start-up goes on.
-    Run([this] { link_->Timer1Timer(); });
+    Run([this] { session_.Timer1Timer(); });
 
     s.IntervalCodes = kIntervalCodes;
     s.IntervalIndex = 0;
@@ -282,7 +272,7 @@ void TForm1::moveEvent(QMoveEvent* event) {
 
 void TForm1::AttachGraph(TForm2& graph) {
     connect(ui_.Button12, &QPushButton::clicked, this,
-            [this, &graph] { Run([this, &graph] { graph.Behaviour().Button12Click(memo1_); }); });
+            [this, &graph] { Run([this, &graph] { graph.Behaviour().Button12Click(session_.Memo1()); }); });
 }
 
 }  // namespace zorv

@@ -8,11 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "session/LinkSession.h"
 #include "ui/main/Form1Context.h"
-#include "core/Listing.h"
-#include "core/LoggerModel.h"
-#include "ui/main/ReceiveHooks.h"
-#include "platform/Timer.h"
 #include "ui_TForm1.h"
 
 namespace zorv {
@@ -21,10 +18,6 @@ struct SharedState;
 class ComPort;
 class PortCatalog;
 class Dialogs;
-class CommandSet;
-class StatusHandling;
-class ReceiveDispatcher;
-class LinkControl;
 class RecordingSettings;
 class DetectionOptions;
 class OnlineCapture;
@@ -74,18 +67,18 @@ public:
     void SetHeight(int height) { SetOuterSize(outerWidth_, height); }
 
     Ui::TForm1& ui() { return ui_; }
-    Timer& Timer1() { return timer1_; }
-    Listing& Memo1() { return memo1_; }
-    ReceiveHooks& Hooks() { return hooks_; }
-    LinkControl& Link() { return *link_; }
-    ReceiveDispatcher& Dispatcher() { return *dispatcher_; }
+    // The link to the logger this window shows.
+    LinkSession& Session() { return session_; }
+    Timer& Timer1() { return session_.Timer1(); }
+    Listing& Memo1() { return session_.Memo1(); }
+    ReceiveHooks& Hooks() { return session_.Hooks(); }
     RecordingSettings& Recording() { return *recording_; }
     DetectionOptions& Detection() { return *detection_; }
     RecordDownload& Download() { return *download_; }
     ListingFiles& Files() { return *files_; }
-    CommandSet& Commands() { return *commands_; }
-    StatusHandling& Status() { return *status_; }
-    LoggerModel& Model() { return model_; }
+    CommandSet& Commands() { return session_.Commands(); }
+    StatusHandling& Status() { return session_.Status(); }
+    LoggerModel& Model() { return session_.Model(); }
     OnlineCapture& Capture() { return *capture_; }
     MonitorControl& Monitor() { return *monitor_; }
 
@@ -117,15 +110,8 @@ private:
 
     Ui::TForm1 ui_;
     Dependencies deps_;
-    Timer timer1_;
-    Listing memo1_;
-    LoggerModel model_;
-    ReceiveHooks hooks_;
+    LinkSession session_;
     Form1Context ctx_;
-    std::unique_ptr<CommandSet> commands_;
-    std::unique_ptr<StatusHandling> status_;
-    std::unique_ptr<ReceiveDispatcher> dispatcher_;
-    std::unique_ptr<LinkControl> link_;
     std::unique_ptr<RecordingSettings> recording_;
     std::unique_ptr<DetectionOptions> detection_;
     std::unique_ptr<OnlineCapture> capture_;

@@ -33,6 +33,7 @@ public:
         RecordCapacity,  // "@C": the value that follows it
         Wait,            // "@w": the start setting's waiting value
         DetectionFlag,   // "@W": "0" or "1"
+        Reservation,     // the scheduled start "mm/dd hh:mm" (the clock's at the handshake)
         // The service column: detection options ("@A") and adjustments ("@L", "@F").
         Hazard,
         Gravity,
@@ -45,6 +46,7 @@ public:
         AdjustY,
         AdjustZ,
     };
+    Q_ENUM(Text)
     static constexpr std::size_t kTextCount = static_cast<std::size_t>(Text::AdjustZ) + 1;
 
     explicit LoggerModel(QObject* parent = nullptr);

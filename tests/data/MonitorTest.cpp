@@ -25,7 +25,7 @@ protected:
     }
     // One poll tick and the logger's answer to it.
     void TickAndAnswer(const std::string& answer) {
-        form->Link().Timer1Timer();
+        form->Session().Timer1Timer();
         port.Receive(answer);
     }
 };
@@ -53,7 +53,7 @@ TEST_F(MonitorTest, OnAndOffSwapTheControlsAndTheTimer) {
     EXPECT_FALSE(ui().Memo1->isHidden());
 
     port.ClearWrites();
-    form->Link().Timer1Timer();
+    form->Session().Timer1Timer();
     EXPECT_EQ(port.Written(), "p");  // the status after monitoring
 }
 
@@ -87,7 +87,7 @@ TEST_F(MonitorTest, EachTickAsksForAReadingThatMovesTheBars) {
 TEST_F(MonitorTest, TheSecondLineOfAnAnswerRescansTheFirst) {
     Connect();
     ui().Button10->click();
-    form->Link().Timer1Timer();
+    form->Session().Timer1Timer();
     port.Receive("X=    5 p=20.0\r\n");
     EXPECT_EQ(ui().Label23->text(), QStringLiteral("3"));
     EXPECT_EQ(ui().Edit10->text(), QStringLiteral("20.0C"));
@@ -104,7 +104,7 @@ TEST_F(MonitorTest, RetrySendsTheRetryCommandInPlaceOfTheNextReading) {
     port.ClearWrites();
     ui().Button22->click();
     TickAndAnswer("OK hAAA\r\n#");
-    form->Link().Timer1Timer();
+    form->Session().Timer1Timer();
     EXPECT_EQ(port.Written(), "hAAAn");
 }
 
@@ -112,7 +112,7 @@ TEST_F(MonitorTest, ALoggerLostDuringMonitoringStopsIt) {
     Connect();
     ui().Button10->click();
     catalog.Unplug();
-    form->Link().Timer1Timer();
+    form->Session().Timer1Timer();
     EXPECT_EQ(state->MonitorMode, 0);
     EXPECT_EQ(state->DeviceReady, 0);
     EXPECT_EQ(state->HandshakeDone, 0);
@@ -124,7 +124,7 @@ TEST_F(MonitorTest, ALoggerLostDuringMonitoringStopsIt) {
     ui().Button10->click();
     catalog.entries.clear();
     catalog.devices.clear();
-    form->Link().Timer1Timer();
+    form->Session().Timer1Timer();
     EXPECT_EQ(state->MonitorMode, 0);
     EXPECT_EQ(state->DeviceReady, 0);
     EXPECT_FALSE(ui().Memo1->isHidden());

@@ -26,8 +26,7 @@ protected:
     void SetUp() override {
         Form1Fixture::SetUp();
         Connect();
-        ctx = std::make_unique<Form1Context>(Form1Context{ui(), *form, *state, port, form->Timer1(), form->Memo1(),
-                                                          dialogs, catalog, form->Model(), [this] { return clock; }});
+        ctx = std::make_unique<Form1Context>(Form1Context(ui(), *form, form->Session(), dialogs));
     }
     // A sender of its own image, hooked into the window's dispatcher.
     FirmwareUpdate& Use(std::span<const std::string_view> lines, bool standIn = false) {
@@ -309,8 +308,7 @@ public:
 
 TEST_F(FirmwareTest, TimeLimitDoesNotRunWhileTheErrBoxIsOpen) {
     SlowDialogs slow;
-    ctx = std::make_unique<Form1Context>(Form1Context{ui(), *form, *state, port, form->Timer1(), form->Memo1(), slow,
-                                                      catalog, form->Model(), [this] { return clock; }});
+    ctx = std::make_unique<Form1Context>(Form1Context(ui(), *form, form->Session(), slow));
     FirmwareUpdate& fw = Use(kSmall);
     fw.SetLimits({5000, 60, 5000});
     fw.Button39Click();

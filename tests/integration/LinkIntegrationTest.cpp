@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "integration/LoggerFixture.h"
-#include "ui/main/LinkControl.h"
+#include "session/LinkSession.h"
 
 namespace zorv::test {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/DateTime.h"
-#include "ui/main/LinkControl.h"
+#include "session/LinkSession.h"
 #include "platform/PortOpenError.h"
 #include "support/Form1Fixture.h"
 
@@ -31,7 +31,7 @@ TEST_F(LinkTest, NoVirtualPortAtStart) {
 
 TEST_F(LinkTest, FoundLoggerIsProbedAndPollingWaitsForItsAnswer) {
     catalog.PlugLogger();
-    form->Link().Timer1Timer();
+    form->Session().Timer1Timer();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Z-ORV QRD Updater 1.00"));
     EXPECT_EQ(ui().Edit3->text(), QStringLiteral("/dev/ttyUSB0"));
     EXPECT_EQ(ui().Edit5->text(), QStringLiteral("ZORV"));
@@ -51,7 +51,7 @@ TEST_F(LinkTest, ConnectSequenceAndLossOfTheLogger) {
     EXPECT_FALSE(port.Open());
 
     catalog.Unplug();
-    form->Link().Timer1Timer();
+    form->Session().Timer1Timer();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Serching Z-ORV QRD Updater 1.00"));
     EXPECT_EQ(state->AutoConnectDone, 0);
     EXPECT_EQ(state->HandshakeDone, 1);  // kept outside monitoring
@@ -59,12 +59,12 @@ TEST_F(LinkTest, ConnectSequenceAndLossOfTheLogger) {
     EXPECT_FALSE(ui().Image5->isVisibleTo(form.get()));
 
     catalog.entries.clear();
-    form->Link().Timer1Timer();
+    form->Session().Timer1Timer();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Can't find a ZORV QRD Updater 1.00"));
     EXPECT_EQ(state->DeviceReady, 0);
 
     catalog.PlugLogger();
-    form->Link().Timer1Timer();
+    form->Session().Timer1Timer();
     EXPECT_EQ(port.writes, (std::vector<std::string>{"m"}));  // connects again
     EXPECT_EQ(state->HandshakeDone, 0);
 }
@@ -73,13 +73,13 @@ TEST_F(LinkTest, WakeUpFiresWhenTheTimeIsReached) {
     Connect();
     state->WakeArmed = 1;
     state->WakeTime = ToDayCount(clock.addSecs(1));
-    form->Link().Timer1Timer();
+    form->Session().Timer1Timer();
     EXPECT_TRUE(port.writes.empty());
     EXPECT_EQ(state->WakeArmed, 1);
 
     state->WakeTime = ToDayCount(clock);  // equal counts as reached
     ui().Label6->setText(QStringLiteral("before"));
-    form->Link().Timer1Timer();
+    form->Session().Timer1Timer();
     EXPECT_EQ(port.writes, (std::vector<std::string>{"m"}));
     EXPECT_EQ(state->WakeArmed, 0);
     EXPECT_EQ(form->Timer1().Interval(), 0);
@@ -90,14 +90,14 @@ TEST_F(LinkTest, KeyQueueSendsOneCharacterPerTickAndAtMostFive) {
     Connect();
     state->KeyQueue.Assign("p");
     state->KeyQueuePos = 0;
-    form->Link().Timer1Timer();
+    form->Session().Timer1Timer();
     EXPECT_EQ(port.Written(), "p");
     EXPECT_EQ(state->KeyQueuePos, -1);
 
     port.ClearWrites();
     state->KeyQueue.Assign("abcdefg");
     state->KeyQueuePos = 0;
-    for (int tick = 0; tick < 7; ++tick) form->Link().Timer1Timer();
+    for (int tick = 0; tick < 7; ++tick) form->Session().Timer1Timer();
     EXPECT_EQ(port.Written(), "abcde");
     EXPECT_EQ(state->KeyQueuePos, -1);
 }
@@ -105,7 +105,7 @@ TEST_F(LinkTest, KeyQueueSendsOneCharacterPerTickAndAtMostFive) {
 TEST_F(LinkTest, StatusRefreshAfterMonitoring) {
     Connect();
     state->StatusRefreshDue = 1;
-    form->Link().Timer1Timer();
+    form->Session().Timer1Timer();
     EXPECT_EQ(port.Written(), "p");
     EXPECT_EQ(state->StatusRefreshDue, 0);
 }
@@ -114,12 +114,12 @@ TEST_F(LinkTest, MonitorTicks) {
     Connect();
     state->MonitorMode = 1;
     state->MonitorRequestOpen = 1;
-    form->Link().Timer1Timer();
+    form->Session().Timer1Timer();
     EXPECT_TRUE(port.writes.empty());  // a sample is still outstanding
 
     state->MonitorRequestOpen = 0;
     form->Memo1().Add("old");
-    form->Link().Timer1Timer();
+    form->Session().Timer1Timer();
     EXPECT_EQ(port.Written(), "n");
     EXPECT_EQ(state->MonitorRequestOpen, 1);
     EXPECT_EQ(ui().Label23->text(), QStringLiteral("4"));
@@ -128,7 +128,7 @@ TEST_F(LinkTest, MonitorTicks) {
     port.ClearWrites();
     state->MonitorRequestOpen = 0;
     ui().Button22->click();
-    form->Link().Timer1Timer();
+    form->Session().Timer1Timer();
     EXPECT_EQ(port.Written(), "hAAA");
     EXPECT_TRUE(state->MonitorCommand.Empty());
 }

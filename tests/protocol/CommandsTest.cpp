@@ -44,7 +44,7 @@ using CommandSetTest = Form1Fixture;
 
 TEST_F(CommandSetTest, NewStartCarriesTheClockInOneWrite) {
     Connect();
-    form->Link().Timer1Timer();  // takes the clock
+    form->Session().Timer1Timer();  // takes the clock
     port.SetOpen(false);
     port.ClearWrites();
     ASSERT_TRUE(form->Commands().Send(cmd::NewStart, [this] { return ClockText(*state); }));

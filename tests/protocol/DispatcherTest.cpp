@@ -2,7 +2,7 @@
 // the handshake and the modes that take the bytes elsewhere.
 #include <gtest/gtest.h>
 
-#include "ui/main/ReceiveDispatcher.h"
+#include "session/LinkSession.h"
 #include "support/Form1Fixture.h"
 
 namespace zorv::test {
@@ -113,7 +113,7 @@ using HandshakeTest = Form1Fixture;
 
 TEST_F(HandshakeTest, FirstEventReadsNothingAndSecondHandlesEverything) {
     catalog.PlugLogger();
-    form->Link().Timer1Timer();
+    form->Session().Timer1Timer();
     port.ClearWrites();
     port.Receive("ZORV LOGGER\n");
     EXPECT_EQ(port.Waiting(), 12u);  // left for the next event

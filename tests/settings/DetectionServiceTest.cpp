@@ -205,7 +205,7 @@ TEST_F(ServiceTest, IdOneAndItsLaterStatusKey) {
     EXPECT_EQ(state->KeyQueuePos, 0);
     port.Receive("#");  // the answer ends the exchange; the 'p' is not a follow-up
     EXPECT_EQ(port.writes, Strings{"N01"});
-    form->Link().Timer1Timer();
+    form->Session().Timer1Timer();
     EXPECT_EQ(port.writes, (Strings{"N01", "p"}));
     EXPECT_EQ(state->KeyQueuePos, -1);
 }
@@ -224,11 +224,11 @@ TEST_F(ServiceTest, WakeUpTwelveSecondsAfterANewStart) {
     // The first tick 12 s or more after the click writes 'm' once.
     port.ClearWrites();
     clock = clock.addSecs(11);
-    form->Link().Timer1Timer();
+    form->Session().Timer1Timer();
     EXPECT_EQ(state->WakeArmed, 1);
     EXPECT_TRUE(port.writes.empty());
     clock = clock.addSecs(2);
-    form->Link().Timer1Timer();
+    form->Session().Timer1Timer();
     EXPECT_EQ(state->WakeArmed, 0);
     EXPECT_EQ(port.writes, Strings{"m"});
 }

@@ -23,19 +23,19 @@ void MonitorControl::Button10Click() {
 
 void MonitorControl::Start() {
     SharedState& s = ctx_.state;
-    ctx_.Timer1.SetInterval(0);
+    ctx_.session.StopPolling();
     s.MonitorMode = 1;
     ctx_.ui.Button10->setText(QStringLiteral("もどる"));
     ctx_.Memo1.Clear();
     ctx_.Memo1.Add("On monitoring");
     ShowSettingsControls(false);
-    ctx_.Timer1.SetInterval(kMonitorInterval);
+    ctx_.session.PollEvery(kMonitorInterval);
 }
 
 void MonitorControl::Stop() {
     SharedState& s = ctx_.state;
     auto& ui = ctx_.ui;
-    ctx_.Timer1.SetInterval(kAfterMonitorInterval);
+    ctx_.session.PollEvery(kAfterMonitorInterval);
     s.MonitorMode = 0;
     s.StatusRefreshDue = 1;  // the next tick asks for the status
     ui.Button10->setText(QStringLiteral("モニタ"));
@@ -63,7 +63,7 @@ void MonitorControl::ShowSettingsControls(bool visible) {
 void MonitorControl::ParseMonitorSample() {
     SharedState& s = ctx_.state;
     auto& ui = ctx_.ui;
-    ui.Label23->setText(QStringLiteral("2"));
+    ctx_.session.SetMarker(LinkSession::Marker::MonitorStart);
     const auto length = static_cast<std::size_t>(
         std::clamp<std::int32_t>(s.LineLength, 0, static_cast<std::int32_t>(decltype(s.LineBuffer)::kCapacity)));
     const MonitorReading reading = ParseMonitorBuffer(std::string_view(s.LineBuffer.data(), length));
@@ -78,7 +78,7 @@ void MonitorControl::ParseMonitorSample() {
     show(reading.x, ui.Label11, ui.TrackBar1);
     show(reading.y, ui.Label27, ui.TrackBar2);
     show(reading.z, ui.Label32, ui.TrackBar3);
-    ui.Label23->setText(QStringLiteral("3"));
+    ctx_.session.SetMarker(LinkSession::Marker::MonitorEnd);
 }
 
 }  // namespace zorv

@@ -5,7 +5,7 @@
 // labels and the temperature box. Switching it off brings the settings
 // controls back and has the next tick ask for the status.
 #include "ui/main/Form1Context.h"
-#include "ui/main/ReceiveHooks.h"
+#include "session/ReceiveHooks.h"
 
 namespace zorv {
 

@@ -16,12 +16,6 @@
 #include "protocol/Commands.h"
 
 namespace zorv {
-namespace {
-
-constexpr int kRestartInterval = 1000;  // as at the end of every exchange
-
-}  // namespace
-
 QString CaptureEndText(const QDateTime& when, const QLocale& locale) {
     // The long time format of some locales names the time zone ("t"); the
     // listing keeps the clock time only.
@@ -81,8 +75,8 @@ void OnlineCapture::Button40Click() {
     const std::string reading = ctx_.Memo1.Count() > 0 ? ctx_.Memo1.Lines().front() : std::string();
     ctx_.Memo1.Clear();
 
-    s.SavedTimerInterval = ctx_.Timer1.Interval();
-    ctx_.Timer1.SetInterval(0);
+    s.SavedTimerInterval = ctx_.session.PollInterval();
+    ctx_.session.StopPolling();
     ctx_.port.SetOpen(true);
 
     ui.ProgressBar1->setMaximum(s.CaptureRowsWanted);
@@ -176,7 +170,8 @@ void OnlineCapture::EndCapture() {
     // A timer that was stopped when the capture began restarts as at the end
     // of any exchange. Closing the port drops samples still on their way
     // after the stop, which would otherwise run into the next answer's line.
-    ctx_.Timer1.SetInterval(s.SavedTimerInterval > 0 ? s.SavedTimerInterval : kRestartInterval);
+    ctx_.session.PollEvery(s.SavedTimerInterval);
+    ctx_.session.RestartPolling();
     ctx_.port.SetOpen(false);
 }
 

@@ -22,7 +22,7 @@
 
 #include "ui/main/Form1Context.h"
 #include "data/SilenceWatch.h"
-#include "ui/main/ReceiveHooks.h"
+#include "session/ReceiveHooks.h"
 
 namespace zorv {
 

@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kHeightDuringEnq = 160;  // "ENQ" and "V3"
 constexpr int kProgressBarMargin = 45;  // "取得": the window ends just below the bar
-constexpr int kEndTimerInterval = 1000;
 
 constexpr std::string_view kColumnsLine = "date time,x(G),y(G),z(G),temperature(C)";
 constexpr std::string_view kShortColumnsLine = "Date,Xaxis,Yaxis,Zaxis,Temp";
@@ -51,7 +50,7 @@ void RecordDownload::OnSilence() {
     s.LineLength = 0;
     s.LineBuffer.Clear();
     EndOfDownload();
-    if (ctx_.Timer1.Interval() == 0) ctx_.Timer1.SetInterval(kEndTimerInterval);
+    ctx_.session.RestartPolling();
     ctx_.dialogs.ShowMessage(
         QStringLiteral("The logger stopped answering: the download ended with %1 records.").arg(s.LineTotal));
 }
@@ -68,7 +67,7 @@ void RecordDownload::Start(Starter which) {
     auto& ui = ctx_.ui;
     if (s.DeviceReady == 0) return;
 
-    ctx_.Timer1.SetInterval(0);
+    ctx_.session.StopPolling();
     ctx_.Memo1.Clear();
     ui.Memo1->hide();
 
@@ -108,7 +107,7 @@ void RecordDownload::Start(Starter which) {
         ui.ProgressBar1->hide();
         window_.setHeight(s.SavedFormHeight);
         ui.Memo1->show();
-        ctx_.Timer1.SetInterval(kEndTimerInterval);
+        ctx_.session.RestartPolling();
         throw;
     }
 

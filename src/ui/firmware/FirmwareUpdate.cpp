@@ -9,20 +9,16 @@
 #include "core/SharedState.h"
 #include "platform/ComPort.h"
 #include "platform/Timer.h"
-#include "ui/main/ReceiveDispatcher.h"
 
 namespace zorv {
 namespace {
 
-constexpr std::string_view kLoaderPreparation = "\x03\x06\x03\x06\x03";  // ETX ACK ETX ACK ETX
 constexpr std::string_view kEnterLoader = "e";
 constexpr std::string_view kLeaveLoader = "qs";
 constexpr std::string_view kWakeUp = "m";
 constexpr char kLoaderReady = '#';
 constexpr char kRecordRefused = '!';
 constexpr char kRestarted = 'M';
-// The poll timer's pace after an exchange, when it had been stopped.
-constexpr int kRestartInterval = 1000;
 
 QString Text(std::string_view line) { return QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())); }
 
@@ -95,7 +91,7 @@ void FirmwareUpdate::Button38Click() {
     }
     // The connected state as the handshake makes it, without a word on the wire.
     s.ModelCode = 0;
-    ApplyConnectedState(ctx_);
+    ctx_.session.ApplyConnectedState();
 }
 
 void FirmwareUpdate::Button39Click() {
@@ -105,8 +101,8 @@ void FirmwareUpdate::Button39Click() {
     if (phase_ != Phase::Idle) return;  // started meanwhile, from within the box
 
     SharedState& s = ctx_.state;
-    s.SavedTimerInterval = ctx_.Timer1.Interval();
-    ctx_.Timer1.SetInterval(0);
+    s.SavedTimerInterval = ctx_.session.PollInterval();
+    ctx_.session.StopPolling();
     // From here on every answer of the logger comes to FirmwareReceive.
     s.FirmwareActive = 1;
     phase_ = Phase::EnteringLoader;
@@ -215,7 +211,7 @@ void FirmwareUpdate::ReceiveFinish() {
 
     SharedState& s = ctx_.state;
     limit_.stop();
-    ctx_.Timer1.SetInterval(s.SavedTimerInterval);
+    ctx_.session.PollEvery(s.SavedTimerInterval);
     s.FirmwareActive = 0;
     phase_ = Phase::Idle;
     port.PutString(kWakeUp);  // its answer goes through the normal reply handling
@@ -245,7 +241,8 @@ void FirmwareUpdate::Abandon() {
     s.FirmwareActive = 0;
     ctx_.ui.ProgressBar1->hide();
     ctx_.port.SetOpen(false);  // drops whatever half an answer was left
-    ctx_.Timer1.SetInterval(s.SavedTimerInterval > 0 ? s.SavedTimerInterval : kRestartInterval);
+    ctx_.session.PollEvery(s.SavedTimerInterval);
+    ctx_.session.RestartPolling();
 }
 
 }  // namespace zorv

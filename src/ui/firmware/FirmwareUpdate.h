@@ -20,7 +20,7 @@
 
 #include "ui/main/Form1Context.h"
 #include "firmware/FirmwareImage.h"
-#include "ui/main/ReceiveHooks.h"
+#include "session/ReceiveHooks.h"
 
 namespace zorv {
 

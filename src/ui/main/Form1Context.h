@@ -1,35 +1,36 @@
 #pragma once
-// What the main window's behaviour classes share: its controls, the shared
-// state, the link, the poll timer, the listing, the message boxes and the
-// logger model.
+// What the main window's behaviour classes share: its controls, its link
+// session (the port, the poll timer, the listing, the logger model) and the
+// message boxes.
 #include <QDateTime>
-#include <functional>
 
+#include "session/LinkSession.h"
 #include "ui_TForm1.h"
 
 class QWidget;
 
 namespace zorv {
 
-struct SharedState;
-class ComPort;
-class Timer;
-class Listing;
-class Dialogs;
-class PortCatalog;
-class LoggerModel;
-
 struct Form1Context {
+    Form1Context(Ui::TForm1& ui, QWidget& window, LinkSession& session, Dialogs& dialogs)
+        : ui(ui),
+          window(window),
+          session(session),
+          state(session.State()),
+          port(session.Port()),
+          Memo1(session.Memo1()),
+          dialogs(dialogs),
+          model(session.Model()) {}
+
     Ui::TForm1& ui;
     QWidget& window;
+    LinkSession& session;
     SharedState& state;
     ComPort& port;
-    Timer& Timer1;
     Listing& Memo1;
     Dialogs& dialogs;
-    PortCatalog& catalog;
     LoggerModel& model;
-    std::function<QDateTime()> now;
+    QDateTime now() const { return session.Now(); }
 };
 
 }  // namespace zorv

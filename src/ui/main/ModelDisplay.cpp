@@ -22,6 +22,7 @@ void ShowLoggerModel(LoggerModel& model, Ui::TForm1& ui) {
             case T::RecordCapacity: ui.Label39->setText(text); break;
             case T::Wait: ui.Label31->setText(text); break;
             case T::DetectionFlag: ui.Edit12->setText(text); break;
+            case T::Reservation: ui.Label25->setText(text); break;
             case T::Hazard: ui.Edit1->setText(text); break;
             case T::Gravity: ui.Edit2->setText(text); break;
             case T::Endless: ui.Edit6->setText(text); break;

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QStringList>
 
+#include "core/LoggerModel.h"
 #include "core/SharedState.h"
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
@@ -98,7 +99,7 @@ void ReservationDialog::Button1Click() {
     }
     s.ReservationText = text;
     form_.hide();
-    ctx_.ui.Label25->setText(s.ReservationText);
+    ctx_.model.Set(LoggerModel::Text::Reservation, s.ReservationText);
     if (s.ReservationState == 2) {
         s.ReservationState = 1;
         if (sendScheduledStart_) sendScheduledStart_();

@@ -31,7 +31,7 @@ void ServiceCommands::Button48Click() {
 
 void ServiceCommands::Button49Click() {
     commands_.Send(cmd::W);
-    ctx_.Timer1.SetInterval(kPollAfterW);
+    ctx_.session.PollEvery(kPollAfterW);
 }
 
 // The adjustment values go out as the boxes show them, without the blanks at
@@ -72,7 +72,7 @@ void ServiceCommands::Button8Click() {
     s.MonitorRequestOpen = 0;
     s.DeviceReady = 1;
     commands_.Send(cmd::Status);
-    ctx_.Timer1.SetInterval(kPollAfterStatus);
+    ctx_.session.PollEvery(kPollAfterStatus);
 }
 
 void ServiceCommands::Button15Click() { commands_.Send(cmd::Information); }

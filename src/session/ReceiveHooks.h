@@ -1,7 +1,8 @@
 #pragma once
 // The features that take over the link's traffic in their own modes: online
 // capture, firmware loading, live monitoring and the recorded-data download.
-// The receive dispatcher and the poll tick call them through these hooks.
+// The link session calls them through these hooks: its receive side while
+// their mode holds the link, its poll tick to end live monitoring.
 #include <string_view>
 
 namespace zorv {

@@ -1,0 +1,158 @@
+#pragma once
+// One logger's link, without a window: the port and its answer framing, the
+// follow-up chain, the modes that take the logger's bytes, the poll tick
+// with its port search and connect action, and the polling policy. It owns
+// the logger's model, its status handling, its listing document and the
+// command set. A process may hold several sessions, each with its own
+// shared state, port and model; a front end shows what a session reports
+// through its signals and its model.
+//
+// Receiving (ApdComPort1TriggerAvail): in this order of precedence the
+// online capture, the firmware loader, the handshake or the normal reply
+// handling take the bytes. Replies are framed into LF lines (CR ignored,
+// NUL dropped as line noise, '!' and '?' ignored), ENQ is answered with ACK
+// at once, and at each '#' the next follow-up (PendingCommand1, 2, 3) goes
+// out; when none is left the exchange is over: the port is closed and a
+// stopped poll timer restarts at 1000 ms.
+//
+// Handlers keep the main window's event names; every one runs through the
+// handler wrapper, so a platform error ends it with the standard error box.
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <string_view>
+
+#include "core/Listing.h"
+#include "core/LoggerModel.h"
+#include "link/PortSearch.h"
+#include "platform/Timer.h"
+#include "protocol/Commands.h"
+#include "protocol/StatusHandling.h"
+#include "session/ReceiveHooks.h"
+
+namespace zorv {
+
+struct SharedState;
+class ComPort;
+class PortCatalog;
+class Dialogs;
+
+class LinkSession : public QObject {
+    Q_OBJECT
+public:
+    struct Dependencies {
+        SharedState& state;
+        ComPort& port;
+        PortCatalog& catalog;
+        Dialogs& dialogs;
+        std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    };
+
+    // What the connect button shows of the link.
+    enum class ConnectState {
+        Idle,       // no logger: "接<->続"
+        Probing,    // the probe went out: "|=|"
+        Answering,  // the logger's first data arrived: "待機"
+        Connected,  // the handshake is done: "接続"
+    };
+    Q_ENUM(ConnectState)
+
+    // The reply progress marker, as the diagnostics show it.
+    enum class Marker { Reading, MonitorStart, MonitorEnd, ReplyEnd, MonitorRequest };
+    Q_ENUM(Marker)
+
+    explicit LinkSession(const Dependencies& deps, QObject* parent = nullptr);
+    ~LinkSession() override;
+    LinkSession(const LinkSession&) = delete;
+    LinkSession& operator=(const LinkSession&) = delete;
+
+    // ---- Receiving
+    void ApdComPort1TriggerAvail(int count);
+    // The connected state the handshake leaves: the listing emptied, the
+    // device ready, the reservation text taken from the clock.
+    void ApplyConnectedState();
+
+    // ---- The poll tick and the link's actions
+    void Timer1Timer();    // one tick: the clock, the search, connecting, deferred work
+    void Button4Click();   // connect: reopen the port and send the probe
+    void Button42Click();  // release the serial ports
+    void Button22Click();  // retry during live monitoring
+
+    // The port the connect action opens ("/dev/ttyUSB0", "COM3", "No Port").
+    const QString& PortName() const { return portName_; }
+    // The user's own entry; the search replaces it when it finds the logger.
+    void SetPortName(const QString& name) { portName_ = name; }
+    // Accept the generic FTDI adapter as well.
+    void SetAcceptGenericFtdi(bool accept) { acceptGenericFtdi_ = accept; }
+
+    // ---- The polling policy
+    Timer& Timer1() { return timer1_; }
+    int PollInterval() const { return timer1_.Interval(); }
+    void PollEvery(int ms) { timer1_.SetInterval(ms); }
+    void StopPolling() { timer1_.SetInterval(0); }
+    // An exchange or a mode has ended: a stopped poll timer restarts at 1000 ms.
+    void RestartPolling();
+    static constexpr int kRestartInterval = 1000;
+
+    // ---- What the session owns
+    SharedState& State() { return state_; }
+    ComPort& Port() { return port_; }
+    Dialogs& Messages() { return dialogs_; }
+    Listing& Memo1() { return memo1_; }
+    LoggerModel& Model() { return model_; }
+    StatusHandling& Status() { return status_; }
+    CommandSet& Commands() { return commands_; }
+    ReceiveHooks& Hooks() { return hooks_; }
+    QDateTime Now() const { return now_(); }
+
+    void SetMarker(Marker marker);
+
+signals:
+    void connectStateChanged(zorv::LinkSession::ConnectState state);
+    // The tick found no logger: the not-connected picture, no firmware buttons.
+    void loggerLost();
+    // The main window's caption: the search's status and the version text.
+    void captionChanged(const QString& caption);
+    void portNameChanged(const QString& name);
+    // A tick began: the interval it found; the clock once it goes on.
+    void pollIntervalShown(int ms);
+    void clockShown(const QString& nowText);
+    void searchShown(const zorv::PortSearchResult& result);
+    void markerChanged(zorv::LinkSession::Marker marker);
+    // The text a reply left unfinished when its exchange ended.
+    void replyLeftover(const QString& text);
+
+private:
+    void Handshake();
+    void NormalHandling();
+    void LineEnd();
+    bool ReplyEnd();  // true when the exchange is over
+    void Append(char c);
+    void TerminateLine();  // NUL at LineLength, kept inside the buffer
+    void ShowSearch(const PortSearchResult& result);
+    void ShowLoggerLost();
+    void SendDeferredWork();
+
+    SharedState& state_;
+    ComPort& port_;
+    PortCatalog& catalog_;
+    Dialogs& dialogs_;
+    std::function<QDateTime()> now_;
+    Timer timer1_;
+    Listing memo1_;
+    LoggerModel model_;
+    StatusHandling status_;
+    CommandSet commands_;
+    ReceiveHooks hooks_;
+    QString portName_ = QStringLiteral("1");
+    bool acceptGenericFtdi_ = false;
+    Marker marker_ = Marker::ReplyEnd;
+    bool markerShown_ = false;
+};
+
+// The port number in a port name: characters 4 to 8 read as decimal digits up
+// to the first non-digit ("COM12" -> 12; "No Port" or a short text -> 0).
+int PortNumberOf(const QString& portName);
+
+}  // namespace zorv

@@ -1,0 +1,123 @@
+// The link session without a window: one with the scripted port, two with
+// virtual loggers in one process.
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "core/SharedState.h"
+#include "platform/QtComPort.h"
+#include "platform/SysfsPortCatalog.h"
+#include "session/LinkSession.h"
+#include "support/CoreFakes.h"
+#include "support/FakeComPort.h"
+
+#ifndef _WIN32
+#include "integration/VirtualLogger.h"
+#endif
+
+namespace zorv::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+using State = LinkSession::ConnectState;
+
+TEST(LinkSessionTest, ConnectsReadsTheStatusIntoItsModelAndEndsTheExchange) {
+    SharedState state;
+    FakeComPort port;
+    FakePortCatalog catalog;
+    RecordingDialogs dialogs;
+    LinkSession session({state, port, catalog, dialogs, [] { return QDateTime(QDate(2026, 12, 13), QTime(23, 7, 20)); }});
+    QSignalSpy states(&session, &LinkSession::connectStateChanged);
+    QSignalSpy leftovers(&session, &LinkSession::replyLeftover);
+
+    catalog.PlugLogger();
+    session.PollEvery(2000);
+    session.Timer1Timer();
+    EXPECT_EQ(port.writes, Strings{"m"});
+    EXPECT_EQ(session.PortName(), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(session.PollInterval(), 0) << "waits for the logger's first answer";
+
+    port.Receive("ZORV\n#");  // the handshake reads nothing yet
+    port.Receive("@M=U0012\r\n@Y=2031\r\n@B=BZ: 1\r\n#");  // two answers end: "p", "p"
+    port.Receive("rest#");    // the exchange is over
+    EXPECT_EQ(port.writes, (Strings{"m", "m", "p", "p"}));
+    ASSERT_EQ(states.count(), 3);
+    EXPECT_EQ(states.at(0).at(0).value<State>(), State::Probing);
+    EXPECT_EQ(states.at(2).at(0).value<State>(), State::Connected);
+
+    EXPECT_EQ(session.Model().Get(LoggerModel::Text::UnitNumber), QStringLiteral("12"));
+    EXPECT_EQ(session.Model().Get(LoggerModel::Text::StartYear), QStringLiteral("2031"));
+    EXPECT_FALSE(session.Model().BuzzerShowsOn());
+    EXPECT_EQ(session.Model().Get(LoggerModel::Text::Reservation), QStringLiteral("12/13 23:07"));
+    EXPECT_EQ(session.Memo1().Lines(), (Strings{"ZORV", "@M=U0012", "@Y=2031", "@B=BZ: 1"}));
+    EXPECT_FALSE(port.Open());
+    EXPECT_EQ(session.PollInterval(), LinkSession::kRestartInterval);
+    ASSERT_FALSE(leftovers.isEmpty());
+    EXPECT_EQ(leftovers.last().at(0).toString(), QStringLiteral("rest"));
+    EXPECT_EQ(state.DeviceReady, 1);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST(LinkSessionTest, TheLoggerGoneClearsTheLinkAndSaysSo) {
+    SharedState state;
+    FakeComPort port;
+    FakePortCatalog catalog;
+    RecordingDialogs dialogs;
+    LinkSession session({state, port, catalog, dialogs});
+    QSignalSpy lost(&session, &LinkSession::loggerLost);
+    QSignalSpy captions(&session, &LinkSession::captionChanged);
+
+    session.Timer1Timer();  // no serial port at all
+    EXPECT_EQ(session.PortName(), QStringLiteral("No Port"));
+    EXPECT_EQ(captions.last().at(0).toString(), QStringLiteral("Can't find a ZORV QRD Updater 1.00"));
+    EXPECT_EQ(lost.count(), 1);
+
+    catalog.Unplug();  // another adapter, not the logger
+    state.FirmwareUpdatable = 1;
+    session.Timer1Timer();
+    EXPECT_EQ(captions.last().at(0).toString(), QStringLiteral("Serching Z-ORV QRD Updater 1.00"));
+    EXPECT_EQ(state.FirmwareUpdatable, 0);
+    EXPECT_EQ(lost.count(), 2);
+    EXPECT_TRUE(port.writes.empty());
+}
+
+#ifndef _WIN32
+// One logger's session, on its own system root.
+struct Headless {
+    explicit Headless(const QString& root)
+        : catalog(root.toStdString()), session({state, port, catalog, dialogs}) {}
+    bool Idle() const { return state.DeviceReady == 1 && !port.Open() && session.PollInterval() != 0; }
+    SharedState state;
+    QtComPort port;
+    SysfsPortCatalog catalog;
+    RecordingDialogs dialogs;
+    LinkSession session;
+};
+
+TEST(LinkSessionFleet, EachSessionTalksToItsOwnLogger) {
+    VirtualLogger first, second;
+    ASSERT_TRUE(first.Started() && second.Started());
+    second.Control("set unit 2");
+    ASSERT_TRUE(WaitUntil([&] { return second.State("unit") == "2"; }));
+    Headless a(first.Root()), b(second.Root());
+    for (Headless* h : {&a, &b}) h->session.PollEvery(50);
+    ASSERT_TRUE(WaitUntil([&] { return a.Idle() && b.Idle(); }));
+    EXPECT_EQ(a.session.Model().Get(LoggerModel::Text::UnitNumber), QStringLiteral("01"));
+    EXPECT_EQ(b.session.Model().Get(LoggerModel::Text::UnitNumber), QStringLiteral("02"));
+
+    // A setting sent through one session reaches its logger alone.
+    ASSERT_TRUE(WaitUntil([&] { return !a.port.Open(); }));
+    a.session.StopPolling();
+    ASSERT_TRUE(a.session.Commands().Send(cmd::SetMyId, [] { return std::string("07"); }));
+    ASSERT_TRUE(WaitUntil([&] { return a.session.Model().Get(LoggerModel::Text::UnitNumber) == "07" && a.Idle(); }));
+    EXPECT_EQ(first.State("unit"), QStringLiteral("7"));
+    EXPECT_EQ(second.State("unit"), QStringLiteral("2"));
+    EXPECT_EQ(b.session.Model().Get(LoggerModel::Text::UnitNumber), QStringLiteral("02"));
+    for (Headless* h : {&a, &b}) EXPECT_TRUE(h->dialogs.errors.isEmpty()) << h->dialogs.errors.join('\n').toStdString();
+}
+#endif
+
+}  // namespace
+}  // namespace zorv::test

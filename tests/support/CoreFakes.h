@@ -1,0 +1,71 @@
+#pragma once
+// Stand-ins for the system around a link session, without widgets: a scripted
+// port catalog and message boxes that record what they showed.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/Dialogs.h"
+#include "platform/PortCatalog.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace zorv::test {
+
+class FakePortCatalog : public PortCatalog {
+public:
+    std::vector<SerialMapEntry> SerialPortMap() override { return entries; }
+    std::optional<DeviceKey> FindDeviceKey(const UsbSerialDevice& device) override {
+        const auto it = devices.find(std::string(device.vendor) + ":" + device.product);
+        if (it == devices.end()) return std::nullopt;
+        return DeviceKey{it->second};
+    }
+
+    // The logger plugged in on /dev/ttyUSB0.
+    void PlugLogger() {
+        entries = {{"ttyS0", "/dev/ttyS0", false}, {"ttyUSB0", "/dev/ttyUSB0", true}};
+        devices = {{"0FE3:6002", "/dev/ttyUSB0"}};
+    }
+    // The logger gone; another FTDI adapter stays.
+    void Unplug() {
+        entries = {{"ttyS0", "/dev/ttyS0", false}, {"ttyUSB1", "/dev/ttyUSB1", true}};
+        devices.clear();
+    }
+
+    std::vector<SerialMapEntry> entries;
+    std::map<std::string, std::string> devices;  // "VID:PID" -> port name
+};
+
+class RecordingDialogs : public Dialogs {
+public:
+    void ShowMessage(const QString& text) override { messages << text; }
+    void ShowError(const QString& text) override { errors << text; }
+    // Records the question; runs `whileAsking` (what arrives while the box is
+    // up) and answers with `answer` (nothing: the user cancels).
+    std::optional<QString> InputQuery(const QString& caption, const QString& prompt,
+                                      const QString& initial) override {
+        inputs << (caption + "|" + prompt + "|" + initial);
+        if (whileAsking) whileAsking();
+        return answer;
+    }
+    bool Confirm(const QString& text) override {
+        questions << text;
+        return confirmAnswer;
+    }
+    QStringList messages;
+    QStringList errors;
+    QStringList inputs;
+    std::optional<QString> answer;
+    std::function<void()> whileAsking;
+    QStringList questions;
+    bool confirmAnswer = true;
+};
+
+}  // namespace zorv::test
