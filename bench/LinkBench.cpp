@@ -34,7 +34,7 @@ public:
         if (state.RecordCount < kRecordLineCapacity) state.RecordLines[static_cast<std::size_t>(state.RecordCount++)] = line;
         return true;
     }
-    void EndOfDownload() override {}
+    std::optional<std::string> EndOfDownload() override { return std::nullopt; }
     SharedState& state;
 };
 

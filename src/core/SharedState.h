@@ -72,7 +72,12 @@ struct SharedState {
     std::int32_t ReservationState = 0;
     QString ReservationText;
 
-    // Bulk transfers and data sets
+    // Bulk transfers and data sets. Each count says one thing:
+    //   RecordLines, LineTotal   the download's record lines as received, and
+    //                            how many the last download stored
+    //   FirmwareLine,            the next image line to send, and the number
+    //   FirmwareLineTotal        of lines of the image being sent
+    //   (the graph keeps its own copy of the lines handed to it: GraphState)
     std::vector<std::string> RecordLines;  // kRecordLineCapacity entries
     std::int32_t LineTotal = 0;
     double DownloadStart = 0.0;
@@ -81,6 +86,7 @@ struct SharedState {
     std::int32_t CaptureColumn = 0;
     std::int32_t CaptureRowsWanted = 0;
     std::int32_t FirmwareLine = 0;
+    std::int32_t FirmwareLineTotal = 0;
     std::int32_t SavedTimerInterval = 0;
     std::int32_t SavedFormHeight = 0;
     QString DataSourceTitle;

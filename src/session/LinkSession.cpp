@@ -30,7 +30,6 @@ LinkSession::LinkSession(const Dependencies& deps, QObject* parent)
     : QObject(parent),
       state_(deps.state),
       port_(deps.port),
-      catalog_(deps.catalog),
       dialogs_(deps.dialogs),
       now_(deps.now ? deps.now : [] { return QDateTime::currentDateTime(); }),
       timer1_(0, this),
@@ -40,7 +39,7 @@ LinkSession::LinkSession(const Dependencies& deps, QObject* parent)
     port_.OnTriggerAvail = [this](int count) {
         RunHandler(dialogs_, [this, count] { ApdComPort1TriggerAvail(count); });
     };
-    state_.Registry = &catalog_;
+    state_.Registry = &deps.catalog;
 }
 
 LinkSession::~LinkSession() { port_.OnTriggerAvail = nullptr; }
@@ -157,8 +156,9 @@ bool LinkSession::ReplyEnd() {
     port_.SetOpen(false);
     TerminateLine();  // the leftover is what this reply left unfinished, not older bytes
     s.LineLength = 0;
-    if (s.DownloadActive == 1 && hooks_.download) hooks_.download->EndOfDownload();
-    emit replyLeftover(FromCp932(s.LineBuffer.View()));
+    std::optional<std::string> shown;
+    if (s.DownloadActive == 1 && hooks_.download) shown = hooks_.download->EndOfDownload();
+    emit replyLeftover(FromCp932(shown ? std::string_view(*shown) : s.LineBuffer.View()));
     s.LineBuffer[0] = '\0';
     RestartPolling();
     return true;
@@ -204,7 +204,7 @@ void LinkSession::Timer1Timer() {
     emit clockShown(s.NowText);
     port_.SetOpen(false);
 
-    const PortSearchResult found = SearchLoggerPort(catalog_, acceptGenericFtdi_);
+    const PortSearchResult found = SearchLoggerPort(*state_.Registry, acceptGenericFtdi_);
     ShowSearch(found);
 
     switch (found.outcome) {

@@ -136,7 +136,6 @@ private:
 
     SharedState& state_;
     ComPort& port_;
-    PortCatalog& catalog_;
     Dialogs& dialogs_;
     std::function<QDateTime()> now_;
     Timer timer1_;

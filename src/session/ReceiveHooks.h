@@ -3,6 +3,8 @@
 // capture, firmware loading, live monitoring and the recorded-data download.
 // The link session calls them through these hooks: its receive side while
 // their mode holds the link, its poll tick to end live monitoring.
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace zorv {
@@ -31,8 +33,10 @@ public:
     virtual ~DownloadCollector() = default;
     // A line during a download; true when it was stored as a record.
     virtual bool CollectRecordLine(std::string_view line) = 0;
-    // The reply chain of a download has ended.
-    virtual void EndOfDownload() = 0;
+    // The reply chain of a download has ended. Returns the text the end of
+    // the exchange shows in place of an unfinished line: the last listing
+    // line decoded, when there was one.
+    virtual std::optional<std::string> EndOfDownload() = 0;
 };
 
 struct ReceiveHooks {

@@ -221,7 +221,7 @@ TEST_F(ListingFilesTest, AFileThatCannotBeReadLeavesTheListingAsItWas) {
     EXPECT_EQ(Memo1().Lines(), std::vector<std::string>{"kept"});
 }
 
-TEST(QtNameFilters, VclFiltersBecomeQtFilters) {
+TEST(QtNameFilters, PipeSeparatedFiltersBecomeQtFilters) {
     EXPECT_EQ(QtNameFilters("CSV files (*.csv)|*.CSV"), "CSV files (*.CSV)");
     EXPECT_EQ(QtNameFilters("text|*.csv"), "text (*.csv)");
     EXPECT_EQ(QtNameFilters("a|*.a;*.b|b|*.b"), "a (*.a *.b);;b (*.b)");

@@ -121,7 +121,7 @@ TEST_F(FirmwareTest, UpdateSendsEveryLineButTheLastOnePerAnswer) {
     EXPECT_EQ(state->FirmwareActive, 1);
 
     port.Receive("OK e\r\n#");
-    EXPECT_EQ(state->LineTotal, 6);
+    EXPECT_EQ(state->FirmwareLineTotal, 6);
     EXPECT_EQ(state->FirmwareLine, 1);
     EXPECT_EQ(ui().Edit12->text(), QString::fromLatin1(kSmall[0]));
     EXPECT_TRUE(ui().ProgressBar1->isVisibleTo(form.get()));

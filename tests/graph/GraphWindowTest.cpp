@@ -67,8 +67,8 @@ TEST_F(GraphWindowTest, GraphButtonHandsTheListingOverAndShowsTheGraph) {
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
     EXPECT_EQ(form2->Outer(), QSize(800, 550));
     EXPECT_EQ(state->CountsPerG, 50);
-    EXPECT_EQ(state->LineTotal, 1002);
-    EXPECT_EQ(state->RecordLines[5], lines[5]);
+    EXPECT_EQ(graph.GraphLineTotal, 1002);
+    EXPECT_EQ(graph.GraphLines[5], lines[5]);
     EXPECT_EQ(form2->Behaviour().Memo1Lines().size(), 1002u);
     EXPECT_EQ(ui2().Memo1->document()->blockCount(), 1002);
     EXPECT_EQ(ui2().Label2->text(), QStringLiteral("01/17 11:00:01"));  // line 3 = second sample
@@ -96,14 +96,27 @@ TEST_F(GraphWindowTest, GraphButtonHandsTheListingOverAndShowsTheGraph) {
     form->Memo1().Clear();
     form->Memo1().Add("date time,x(G),y(G),z(G),temperature(C)");
     form->ui().Button12->click();
-    EXPECT_EQ(state->LineTotal, 1002);
+    EXPECT_EQ(graph.GraphLineTotal, 1002);
     EXPECT_EQ(ui2().ScrollBar1->value(), 500);
+}
+
+TEST_F(GraphWindowTest, ALaterDownloadLeavesTheGraphsLinesAlone) {
+    auto lines = MakeListing(Ramp(100, 100), 10);
+    Graph(lines);
+    state->LineTotal = 3;  // a download stores three records meanwhile
+    state->RecordLines[0] = "0000000000000000";
+    ui2().Button1->click();
+    ui2().Button4->click();
+    EXPECT_EQ(form2->Behaviour().Memo1Lines().size(), 102u);
+    EXPECT_EQ(form2->Behaviour().Memo1Lines()[0], lines[0]);
+    EXPECT_EQ(graph.conversion.lastConverted, 98);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
 }
 
 TEST_F(GraphWindowTest, HandOverLimitsAndIrregularRecords) {
     // 20005 lines: 20000 handed over, lines 3 to 19996 converted.
     Graph(MakeListing(Ramp(20003, 1000)));
-    EXPECT_EQ(state->LineTotal, 20000);
+    EXPECT_EQ(graph.GraphLineTotal, 20000);
     EXPECT_EQ(graph.conversion.lastConverted, 19996);
     EXPECT_EQ(ui2().ScrollBar1->maximum(), 19997);
 
@@ -116,7 +129,7 @@ TEST_F(GraphWindowTest, HandOverLimitsAndIrregularRecords) {
     dialogs.errors.clear();
     Graph(lines);
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
-    EXPECT_EQ(state->LineTotal, 42);
+    EXPECT_EQ(graph.GraphLineTotal, 42);
     EXPECT_EQ(graph.conversion.lastConverted, 38);
     EXPECT_EQ(graph.arrays.SampleX[20], 18);  // the irregular record itself
     EXPECT_EQ(graph.arrays.SampleX[29], 27);

@@ -67,7 +67,7 @@ TEST_F(FirmwareIntegration, LoggerReceivesTheImageExactly) {
     EXPECT_EQ(dialogs.questions.size(), Firmware().Image().standIn ? 1 : 0);
     EXPECT_EQ(state.FirmwareActive, 0);
     EXPECT_EQ(state.FirmwareLine, 3072);
-    EXPECT_EQ(state.LineTotal, 3073);
+    EXPECT_EQ(state.FirmwareLineTotal, 3073);
 
     // "e", lines 0 to 3,071, "qs", and the wake-up "m" after the final 'M'.
     EXPECT_TRUE(logger.WaitForTranscript("mmpp" "e" + ImageAsSent() + "qs" "m"))

@@ -88,7 +88,7 @@ TEST_F(GraphIntegration, DownloadedRecordingIsGraphedAndMeasured) {
     ASSERT_TRUE(Download());
     ASSERT_EQ(form->Memo1().Count(), 302u);
     GraphAndMeasure();
-    EXPECT_EQ(state.LineTotal, 302);
+    EXPECT_EQ(graph.GraphLineTotal, 302);
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
 }
 
@@ -104,7 +104,7 @@ TEST_F(IrregularGraphIntegration, WholeRecordingIsGraphed) {
     ASSERT_TRUE(Download());
     ASSERT_GT(form->Memo1().Count(), 302u);  // the marker lines
     GraphAndMeasure();
-    EXPECT_EQ(state.LineTotal, 302);
+    EXPECT_EQ(graph.GraphLineTotal, 302);
     EXPECT_EQ(dialogs.messages, QStringList{"時間不整合"});  // the download's warning, and nothing from the graph
 }
 

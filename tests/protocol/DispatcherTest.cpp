@@ -145,7 +145,10 @@ struct RecordingHooks : LiveMonitor, DownloadCollector, CaptureReader, FirmwareS
         records.emplace_back(line);
         return true;
     }
-    void EndOfDownload() override { ++endOfDownload; }
+    std::optional<std::string> EndOfDownload() override {
+        ++endOfDownload;
+        return std::nullopt;
+    }
     void ReadCapture(int count) override { captureCounts.push_back(count); }
     void FirmwareReceive() override { ++firmwareEvents; }
 

@@ -49,7 +49,7 @@ void RecordDownload::OnSilence() {
     ctx_.port.SetOpen(false);
     s.LineLength = 0;
     s.LineBuffer.Clear();
-    EndOfDownload();
+    (void)EndOfDownload();
     ctx_.session.RestartPolling();
     ctx_.dialogs.ShowMessage(
         QStringLiteral("The logger stopped answering: the download ended with %1 records.").arg(s.LineTotal));
@@ -135,7 +135,7 @@ bool RecordDownload::CollectRecordLine(std::string_view line) {
     return true;
 }
 
-void RecordDownload::EndOfDownload() {
+std::optional<std::string> RecordDownload::EndOfDownload() {
     SharedState& s = ctx_.state;
     auto& ui = ctx_.ui;
     s.DownloadActive = 0;
@@ -147,11 +147,12 @@ void RecordDownload::EndOfDownload() {
     const std::int32_t count = std::min<std::int32_t>(stored_, static_cast<std::int32_t>(s.RecordLines.size()));
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(count));
+    RecordBuffer decoded;  // each record in turn, decoded in place
     for (std::int32_t i = 0; i < count; ++i) {
-        s.LineBuffer.Assign(s.RecordLines[static_cast<std::size_t>(i)]);
+        decoded.Assign(s.RecordLines[static_cast<std::size_t>(i)]);
         decoder_.MonthBefore = decoder_.DecodeMonth;
-        if (DecodeRecordLine(s.LineBuffer, decoder_, s.FastSampling)) lines.emplace_back(kIrregularMarkerLine);
-        lines.emplace_back(s.LineBuffer.View());
+        if (DecodeRecordLine(decoded, decoder_, s.FastSampling)) lines.emplace_back(kIrregularMarkerLine);
+        lines.emplace_back(decoded.View());
         const std::int32_t v = count + 2 - i;
         if (v % 100 == 0) ui.ProgressBar1->setValue(v);
     }
@@ -169,6 +170,8 @@ void RecordDownload::EndOfDownload() {
 
     window_.setHeight(s.SavedFormHeight);
     ui.Memo1->show();
+    if (count == 0) return std::nullopt;
+    return std::string(decoded.View());
 }
 
 }  // namespace zorv

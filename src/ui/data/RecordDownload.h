@@ -39,7 +39,7 @@ public:
     void Button28Click();  // "*": G, other column names
 
     bool CollectRecordLine(std::string_view line) override;
-    void EndOfDownload() override;
+    std::optional<std::string> EndOfDownload() override;
 
     const RecordDecoderState& Decoder() const { return decoder_; }
 

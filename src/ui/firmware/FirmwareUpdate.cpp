@@ -150,8 +150,8 @@ void FirmwareUpdate::ReceiveLoaderPrompt() {
 
     SharedState& s = ctx_.state;
     auto& ui = ctx_.ui;
-    s.LineTotal = static_cast<std::int32_t>(std::min<std::size_t>(image_.lines.size(), INT32_MAX));
-    ui.ProgressBar1->setMaximum(s.LineTotal);
+    s.FirmwareLineTotal = static_cast<std::int32_t>(std::min<std::size_t>(image_.lines.size(), INT32_MAX));
+    ui.ProgressBar1->setMaximum(s.FirmwareLineTotal);
     ui.ProgressBar1->setValue(0);
     ui.ProgressBar1->show();
     s.FirmwareLine = 0;
@@ -176,9 +176,9 @@ void FirmwareUpdate::ReceiveAnswer() {
     }
     if (!answered) return;
 
-    // The image's last line is never sent. LineTotal is shared: the image's
-    // own size bounds the index as well.
-    const std::int64_t lastLine = std::min<std::int64_t>(s.LineTotal, static_cast<std::int64_t>(image_.lines.size())) - 1;
+    // The image's last line is never sent; the image's own size bounds the
+    // index as well.
+    const std::int64_t lastLine = std::min<std::int64_t>(s.FirmwareLineTotal, static_cast<std::int64_t>(image_.lines.size())) - 1;
     if (s.FirmwareLine >= lastLine) {
         ctx_.ui.ProgressBar1->hide();
         ctx_.Memo1.Clear();
@@ -193,7 +193,7 @@ void FirmwareUpdate::ReceiveAnswer() {
     Arm(limits_.lineAnswerMs);
     ctx_.ui.ProgressBar1->setValue(line);
     ctx_.ui.Edit12->setText(Text(image_.lines[static_cast<std::size_t>(line)]) + QString::number(line) +
-                            QString::number(s.LineTotal));
+                            QString::number(s.FirmwareLineTotal));
 }
 
 // The logger restarts after "qs" and reports it with 'M'. An event whose
@@ -229,7 +229,7 @@ void FirmwareUpdate::OnTimeLimit() {
     if (phase_ == Phase::Idle) return;
     const Phase where = phase_;
     const int sent = ctx_.state.FirmwareLine - 1;
-    const int total = ctx_.state.LineTotal;
+    const int total = ctx_.state.FirmwareLineTotal;
     Abandon();
     ctx_.dialogs.ShowMessage(StoppedText(where, sent, total));
 }

@@ -205,7 +205,7 @@ void GraphPainter::Paint(QPainter& painter, QSize outer, const GraphPaintInput& 
     const int first = in.firstSample;
     const int p = EffectiveMarker(in.marker, first, in.lastConverted);
     st.markerSample = p;
-    // The walks read nothing beyond the last converted line, LineTotal or the arrays.
+    // The walks read nothing beyond the last converted line, the handed-over lines or the arrays.
     const int last = std::min({in.lastConverted, in.lineTotal - 1, kGraphCapacity - 1});
     const std::int64_t t0 = a.SampleTimeMs[p];
     auto X = [&](int i) { return TimeOffsetPixels(a.SampleTimeMs[i] - t0, in.scale) + mx; };

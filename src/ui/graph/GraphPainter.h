@@ -19,7 +19,9 @@ class QPainter;
 
 namespace zorv {
 
-// The system colours the graph uses (clHighlight, clGrayText, cl3DDkShadow).
+// The system colours the graph uses: the highlight colour (the RH curve),
+// the disabled text colour (the major grid rows and the degree labels) and
+// the dark shadow colour (the labels' text).
 struct GraphSystemColors {
     QColor highlight{0, 120, 215};
     QColor grayText{109, 109, 109};
@@ -29,10 +31,10 @@ struct GraphSystemColors {
 struct GraphPaintInput {
     explicit GraphPaintInput(const GraphArrays& a) : arrays(a) {}
     const GraphArrays& arrays;
-    std::int32_t lineTotal = 0;      // the shared LineTotal
+    std::int32_t lineTotal = 0;      // the lines handed to the graph
     int lastConverted = -1;          // last converted index (-1: none)
-    int firstSample = 3;             // ScrollBar1.Min
-    int marker = 3;                  // ScrollBar1.Position
+    int firstSample = 3;             // the first sample the scroll range reaches
+    int marker = 3;                  // the scroll bar's position: the marker sample
     std::int32_t countsPerG = 10;
     TimeScale scale;
     std::int32_t selectionWidth = 0;

@@ -4,6 +4,8 @@
 // the statistics of the selection.
 #include <QString>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "graph/GraphData.h"
 #include "ui/graph/GraphPainter.h"
@@ -12,6 +14,11 @@
 namespace zorv {
 
 struct GraphState {
+    // The listing lines handed over by "グラフ" (the graph's own copy, at most
+    // kGraphLineLimit), and how many there are.
+    std::vector<std::string> GraphLines;
+    std::int32_t GraphLineTotal = 0;
+
     GraphArrays arrays;
     ConversionResult conversion;   // backStepCount, dayOffset, the converted range
 

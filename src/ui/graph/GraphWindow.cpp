@@ -53,14 +53,14 @@ void GraphWindow::Button12Click(const Listing& listing) {
 
     // The irregular-record markers are left out, so a recording with
     // irregular records is graphed whole; the records themselves stay.
-    int total = 0;
-    const int capacity = std::min<int>(kGraphLineLimit, int(state_.RecordLines.size()));
+    std::vector<std::string>& handed = graph_.GraphLines;
+    handed.clear();
     for (const std::string& line : lines) {
-        if (total == capacity) break;
+        if (handed.size() == std::size_t{kGraphLineLimit}) break;
         if (IsHandOverSkipped(line)) continue;
-        state_.RecordLines[total++] = HandOverLine(line);
+        handed.push_back(HandOverLine(line));
     }
-    state_.LineTotal = total;
+    graph_.GraphLineTotal = static_cast<std::int32_t>(handed.size());
 
     FormClose();
     form_.hide();
@@ -92,8 +92,8 @@ void GraphWindow::FormClose() {
 }
 
 void GraphWindow::Button1Click() {
-    const int total = std::clamp<int>(state_.LineTotal, 0, int(state_.RecordLines.size()));
-    memoLines_.assign(state_.RecordLines.begin(), state_.RecordLines.begin() + total);
+    const int total = std::clamp<int>(graph_.GraphLineTotal, 0, int(graph_.GraphLines.size()));
+    memoLines_.assign(graph_.GraphLines.begin(), graph_.GraphLines.begin() + total);
     ShowMemo1();
 }
 
@@ -117,8 +117,8 @@ void GraphWindow::ShowMemo1() {
 void GraphWindow::Button3Click() {
     // Reads each handed-over line into a scratch copy; nothing is shown.
     FixedBuffer<64> scratch;
-    const int total = std::clamp<int>(state_.LineTotal, 0, int(state_.RecordLines.size()));
-    for (int i = 0; i < total; ++i) scratch.Assign(state_.RecordLines[i]);
+    const int total = std::clamp<int>(graph_.GraphLineTotal, 0, int(graph_.GraphLines.size()));
+    for (int i = 0; i < total; ++i) scratch.Assign(graph_.GraphLines[std::size_t(i)]);
 }
 
 void GraphWindow::Button4Click() {
@@ -132,7 +132,7 @@ void GraphWindow::Button4Click() {
     }
     auto& ui = form_.ui;
     const int first = ui.ScrollBar1->minimum();
-    const int total = state_.LineTotal;
+    const int total = graph_.GraphLineTotal;
     const auto lineAt = [this](int i) -> std::string_view {
         return std::size_t(i) < memoLines_.size() ? std::string_view(memoLines_[std::size_t(i)]) : std::string_view();
     };
@@ -159,7 +159,7 @@ void GraphWindow::FormPaint(QPainter& painter, QSize outer) {
 
     const QPalette& pal = form_.palette();
     GraphPaintInput in{graph_.arrays};
-    in.lineTotal = state_.LineTotal;
+    in.lineTotal = graph_.GraphLineTotal;
     in.lastConverted = graph_.conversion.lastConverted;
     in.firstSample = ui.ScrollBar1->minimum();
     in.marker = ui.ScrollBar1->value();
