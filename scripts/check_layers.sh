@@ -50,5 +50,11 @@ while IFS= read -r -d '' form; do
     fi
   done < <(sed -n 's/.*<header>\([a-z]*\/[^<]*\)<.*/\1/p' "$form")
 done < <(find "$src" -name '*.ui' -print0)
+# The main window's whole form belongs to the window (app) and its displays
+# (ui/main); a panel gets its own controls, never the whole form.
+while IFS= read -r file; do
+  rel="${file#"$src"/}"
+  case "$rel" in app/*|ui/main/*) ;; *) echo "$rel: includes the main window's whole form"; status=1 ;; esac
+done < <(grep -rlE '#[[:space:]]*include[[:space:]]*"ui_TForm1.h"' "$src" || true)
 [[ $status -eq 0 ]] && echo "layers: every include points down"
 exit $status

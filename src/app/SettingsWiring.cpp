@@ -123,7 +123,7 @@ void TForm1::AttachDialogs(TForm3& form3, TForm5& form5, TForm6& form6) {
     detection_->ShowForm3 = [id] { id->Show(); };
 
     StartControl* start = start_.get();
-    reservation_ = std::make_unique<ReservationDialog>(ctx_, form5, [start] { start->SendScheduledStart(); });
+    reservation_ = std::make_unique<ReservationDialog>(ctx_, *this, form5, [start] { start->SendScheduledStart(); });
     ReservationDialog* res = reservation_.get();
     res->FormCreate();
     for (QComboBox* field : {form5.ui.ComboBox1, form5.ui.ComboBox2, form5.ui.ComboBox3, form5.ui.ComboBox4}) {

@@ -22,6 +22,7 @@
 #include "platform/Dialogs.h"
 #include "protocol/Commands.h"
 #include "ui/main/LinkDisplay.h"
+#include "ui/main/SharedParts.h"
 #include "ui/main/ModelDisplay.h"
 #include "ui/widgets/DeviceManager.h"
 #include "ui/settings/DetectionOptions.h"
@@ -60,20 +61,30 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
     : QWidget(parent),
       deps_(deps),
       session_({deps.state, deps.port, deps.catalog, deps.dialogs, deps.now}, this),
-      ctx_(ui_, *this, session_, deps.dialogs) {
+      ctx_(session_, deps.dialogs) {
     InitImages();
     ui_.setupUi(this);
     ApplyDesignState();
     BindListingView(session_.Memo1(), *ui_.Memo1);
-    ShowLoggerModel(session_.Model(), ui_);
+    progress_ = std::make_unique<ProgressStrip>(*ui_.ProgressBar1, *ui_.Edit12);
+    listing_ = std::make_unique<ListingArea>(
+        *ui_.Memo1, ListingArea::Window{[this] { return Height(); }, [this](int h) { SetHeight(h); }});
+    ShowLoggerModel(session_.Model(), ui_, *progress_);
     ShowLinkSession(session_, ui_, *this);
     CommandSet& commands = session_.Commands();
-    recording_ = std::make_unique<RecordingSettings>(ctx_, commands);
-    detection_ = std::make_unique<DetectionOptions>(ctx_, commands);
-    start_ = std::make_unique<StartControl>(ctx_, commands);
-    service_ = std::make_unique<ServiceCommands>(ctx_, commands);
+    recording_ = std::make_unique<RecordingSettings>(
+        ctx_, RecordingSettings::Widgets{ui_.ComboBox1, ui_.ComboBox2, ui_.ComboBox3, ui_.ComboBox5}, commands);
+    detection_ = std::make_unique<DetectionOptions>(
+        ctx_,
+        DetectionOptions::Widgets{ui_.Edit1, ui_.Edit2, ui_.Edit6, ui_.Edit7, ui_.Edit8, ui_.Edit11, ui_.CheckBox2},
+        commands);
+    start_ = std::make_unique<StartControl>(ctx_, StartControl::Widgets{ui_.ComboBox4}, commands);
+    service_ = std::make_unique<ServiceCommands>(
+        ctx_, ServiceCommands::Widgets{ui_.Edit14, ui_.Edit15, ui_.Edit16, ui_.Edit17, ui_.Button46}, commands,
+        [this] { ui_.Button45->hide(); });
     download_ = std::make_unique<RecordDownload>(
-        ctx_, RecordDownload::Window{[this] { return Height(); }, [this](int h) { SetHeight(h); }});
+        ctx_, RecordDownload::Parts{*progress_, *listing_, [this] { return recording_->ModelText(); },
+                                    [this](const QString& summary) { ui_.Label33->setText(summary); }});
     session_.Hooks().download = download_.get();
     saveDialog1_ = std::make_unique<QtFileDialog>(QtFileDialog::Kind::Save, this);
     openDialog1_ = std::make_unique<QtFileDialog>(QtFileDialog::Kind::Open, this);
@@ -155,9 +166,12 @@ void TForm1::Wire() {
 // Online capture ("5ms") and live monitor ("モニタ"): the dispatcher and the
 // poll tick reach them through the receive hooks.
 void TForm1::WireCaptureAndMonitor() {
-    capture_ = std::make_unique<OnlineCapture>(
-        ctx_, OnlineCapture::WindowHeight{[this] { return Height(); }, [this](int h) { SetHeight(h); }});
-    monitor_ = std::make_unique<MonitorControl>(ctx_);
+    capture_ = std::make_unique<OnlineCapture>(ctx_, *progress_, *listing_);
+    monitor_ = std::make_unique<MonitorControl>(
+        ctx_,
+        MonitorControl::Widgets{ui_.Button10, ui_.Button22, ui_.TrackBar1, ui_.TrackBar2, ui_.TrackBar3, ui_.Label1,
+                                ui_.Label2, ui_.Label3, ui_.Label11, ui_.Label27, ui_.Label32, ui_.Edit10},
+        *listing_, [this](bool visible) { ShowSettingsControls(visible); });
     session_.Hooks().capture = capture_.get();
     session_.Hooks().monitor = monitor_.get();
     connect(ui_.Button40, &QPushButton::clicked, this, [this] { Run([this] { capture_->Button40Click(); }); });
@@ -167,7 +181,7 @@ void TForm1::WireCaptureAndMonitor() {
 // The firmware update: the carried image in Memo2, the three buttons and the
 // sender that takes the logger's answers while an update runs.
 void TForm1::WireFirmware() {
-    firmware_ = std::make_unique<FirmwareUpdate>(ctx_);
+    firmware_ = std::make_unique<FirmwareUpdate>(ctx_, *ui_.Memo2, *progress_);
     session_.Hooks().firmware = firmware_.get();
     auto onClick = [this](QAbstractButton* button, void (FirmwareUpdate::*handler)()) {
         connect(button, &QAbstractButton::clicked, this,
@@ -224,11 +238,19 @@ void TForm1::FormCreate() {
                                      "10msec", "20msec", "Real(32Hz)", "Trace(32Hz)", "16Hz", "8Hz"});
     ui_.ComboBox3->setEditText(QStringLiteral("R"));
 
-    ui_.ProgressBar1->hide();
+    progress_->Hide();
     s.CompactHeight = Height();
 
     ui_.Button45->hide();
     s.FirmwareActive = 0;
+}
+
+// The settings controls give way to the live monitor's and come back after it.
+void TForm1::ShowSettingsControls(bool visible) {
+    QWidget* const settings[] = {ui_.ComboBox1, ui_.ComboBox2, ui_.ComboBox3, ui_.ComboBox4, ui_.ComboBox5, ui_.Button30,
+                                 ui_.CheckBox2, ui_.Label19,   ui_.Button4,   ui_.Button3,   ui_.Button6,   ui_.Button9,
+                                 ui_.Button2,   ui_.Button11,  ui_.Button12,  ui_.Button17};
+    for (QWidget* w : settings) w->setVisible(visible);
 }
 
 void TForm1::Label20Click() {

@@ -35,6 +35,8 @@ class RecordDownload;
 class ListingFiles;
 class FileDialog;
 class TForm2;
+class ProgressStrip;
+class ListingArea;
 
 // Where the window goes on a screen of the given size.
 QPoint FormPlacement(QSize screen);
@@ -93,6 +95,7 @@ public:
     ReservationDialog& Reservation() { return *reservation_; }
     WaitOptionDialog& WaitOption() { return *waitOption_; }
     FirmwareUpdate& Firmware() { return *firmware_; }
+    ProgressStrip& Progress() { return *progress_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -100,6 +103,7 @@ protected:
 
 private:
     void ApplyDesignState();
+    void ShowSettingsControls(bool visible);
     void Wire();
     void WireCaptureAndMonitor();
     void WireFirmware();
@@ -112,6 +116,8 @@ private:
     Dependencies deps_;
     LinkSession session_;
     Form1Context ctx_;
+    std::unique_ptr<ProgressStrip> progress_;
+    std::unique_ptr<ListingArea> listing_;
     std::unique_ptr<RecordingSettings> recording_;
     std::unique_ptr<DetectionOptions> detection_;
     std::unique_ptr<OnlineCapture> capture_;

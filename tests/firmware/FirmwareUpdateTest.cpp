@@ -26,11 +26,11 @@ protected:
     void SetUp() override {
         Form1Fixture::SetUp();
         Connect();
-        ctx = std::make_unique<Form1Context>(Form1Context(ui(), *form, form->Session(), dialogs));
+        ctx = std::make_unique<Form1Context>(Form1Context(form->Session(), dialogs));
     }
     // A sender of its own image, hooked into the window's dispatcher.
     FirmwareUpdate& Use(std::span<const std::string_view> lines, bool standIn = false) {
-        update = std::make_unique<FirmwareUpdate>(*ctx, FirmwareImage{lines, standIn, "test.hex"});
+        update = std::make_unique<FirmwareUpdate>(*ctx, *ui().Memo2, form->Progress(), FirmwareImage{lines, standIn, "test.hex"});
         form->Hooks().firmware = update.get();
         return *update;
     }
@@ -308,7 +308,7 @@ public:
 
 TEST_F(FirmwareTest, TimeLimitDoesNotRunWhileTheErrBoxIsOpen) {
     SlowDialogs slow;
-    ctx = std::make_unique<Form1Context>(Form1Context(ui(), *form, form->Session(), slow));
+    ctx = std::make_unique<Form1Context>(Form1Context(form->Session(), slow));
     FirmwareUpdate& fw = Use(kSmall);
     fw.SetLimits({5000, 60, 5000});
     fw.Button39Click();

@@ -1,6 +1,10 @@
 #include "ui/data/MonitorControl.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
 #include <QPalette>
 #include <algorithm>
 
@@ -12,7 +16,9 @@
 
 namespace zorv {
 
-MonitorControl::MonitorControl(Form1Context& ctx) : ctx_(ctx) {}
+MonitorControl::MonitorControl(Form1Context& ctx, Widgets widgets, ListingArea& listing,
+                               std::function<void(bool)> showSettingsControls)
+    : ctx_(ctx), ui_(widgets), listing_(listing), showSettingsControls_(std::move(showSettingsControls)) {}
 
 void MonitorControl::Button10Click() {
     if (ctx_.state.MonitorMode != 0)
@@ -25,7 +31,7 @@ void MonitorControl::Start() {
     SharedState& s = ctx_.state;
     ctx_.session.StopPolling();
     s.MonitorMode = 1;
-    ctx_.ui.Button10->setText(QStringLiteral("もどる"));
+    ui_.Button10->setText(QStringLiteral("もどる"));
     ctx_.Memo1.Clear();
     ctx_.Memo1.Add("On monitoring");
     ShowSettingsControls(false);
@@ -34,7 +40,7 @@ void MonitorControl::Start() {
 
 void MonitorControl::Stop() {
     SharedState& s = ctx_.state;
-    auto& ui = ctx_.ui;
+    const Widgets& ui = ui_;
     ctx_.session.PollEvery(kAfterMonitorInterval);
     s.MonitorMode = 0;
     s.StatusRefreshDue = 1;  // the next tick asks for the status
@@ -49,20 +55,17 @@ void MonitorControl::Stop() {
 // The settings controls and the monitor's own take turns; Button11 ("CSV
 // read") first becomes reachable here.
 void MonitorControl::ShowSettingsControls(bool visible) {
-    auto& ui = ctx_.ui;
-    QWidget* const settings[] = {ui.ComboBox1, ui.ComboBox2, ui.ComboBox3, ui.ComboBox4, ui.ComboBox5, ui.Button30,
-                                 ui.CheckBox2, ui.Label19,   ui.Button4,   ui.Button3,   ui.Button6,   ui.Button9,
-                                 ui.Button2,   ui.Button11,  ui.Button12,  ui.Button17};
+    const Widgets& ui = ui_;
+    if (showSettingsControls_) showSettingsControls_(visible);
     QWidget* const monitor[] = {ui.Button22, ui.TrackBar1, ui.TrackBar2, ui.TrackBar3,
                                 ui.Label1,   ui.Label2,    ui.Label3,    ui.Edit10};
-    for (QWidget* w : settings) w->setVisible(visible);
     for (QWidget* w : monitor) w->setVisible(!visible);
-    ui.Memo1->setVisible(visible);
+    listing_.ShowListing(visible);
 }
 
 void MonitorControl::ParseMonitorSample() {
     SharedState& s = ctx_.state;
-    auto& ui = ctx_.ui;
+    const Widgets& ui = ui_;
     ctx_.session.SetMarker(LinkSession::Marker::MonitorStart);
     const auto length = static_cast<std::size_t>(
         std::clamp<std::int32_t>(s.LineLength, 0, static_cast<std::int32_t>(decltype(s.LineBuffer)::kCapacity)));

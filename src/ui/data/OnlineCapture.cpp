@@ -29,8 +29,8 @@ QString CaptureEndText(const QDateTime& when, const QLocale& locale) {
     return text;
 }
 
-OnlineCapture::OnlineCapture(Form1Context& ctx, WindowHeight height)
-    : ctx_(ctx), height_(std::move(height)), silence_(ctx.dialogs, std::chrono::seconds(3), [this] { OnSilence(); }) {}
+OnlineCapture::OnlineCapture(Form1Context& ctx, ProgressStrip& progress, ListingArea& listing)
+    : ctx_(ctx), progress_(progress), listing_(listing), silence_(ctx.dialogs, std::chrono::seconds(3), [this] { OnSilence(); }) {}
 
 void OnlineCapture::SetSilenceLimit(std::chrono::milliseconds limit) { silence_.SetLimit(limit); }
 
@@ -61,7 +61,6 @@ void OnlineCapture::Button40Click() {
     // Monitoring empties the listing at every tick and would take the
     // capture's listing with it.
     if (s.MonitorMode == 1) return;
-    auto& ui = ctx_.ui;
     ctx_.Memo1.Clear();
     ctx_.port.SetOpen(true);
     ctx_.port.PutChar(kMonitorSample);  // its answer arrives while the box waits
@@ -79,9 +78,7 @@ void OnlineCapture::Button40Click() {
     ctx_.session.StopPolling();
     ctx_.port.SetOpen(true);
 
-    ui.ProgressBar1->setMaximum(s.CaptureRowsWanted);
-    ui.ProgressBar1->setValue(0);
-    ui.ProgressBar1->show();
+    progress_.Start(s.CaptureRowsWanted);
 
     startText_ = s.NowText;
     ctx_.Memo1.Add(ToCp932(QStringLiteral("Start Time=") + startText_ + QStringLiteral(" @1G=") +
@@ -119,7 +116,7 @@ void OnlineCapture::ReadCapture(int /*count*/) {
         }  // characters beyond a row's 19 are dropped up to its CR
     }
     if (heard) silence_.Heard();
-    ctx_.ui.ProgressBar1->setValue(std::min(s.CaptureRow, s.CaptureRowsWanted));
+    progress_.SetValue(std::min(s.CaptureRow, s.CaptureRowsWanted));
     if (s.CaptureRow <= s.CaptureRowsWanted && s.CaptureRow <= lastRow) return;
     EndCapture();
 }
@@ -138,10 +135,9 @@ void OnlineCapture::StopStream() {
 
 void OnlineCapture::EndCapture() {
     SharedState& s = ctx_.state;
-    auto& ui = ctx_.ui;
     silence_.Stop();
     StopStream();
-    ui.ProgressBar1->hide();
+    progress_.Hide();
     s.CaptureRow = 0;
     s.CaptureColumn = 0;
     endText_ = zorv::CaptureEndText(ctx_.now(), QLocale::system());
@@ -149,23 +145,21 @@ void OnlineCapture::EndCapture() {
     const std::vector<std::string>& current = ctx_.Memo1.Lines();
     const std::string temperature = CaptureTemperatureText(current.size() > 1 ? current[1] : std::string());
 
-    ui.Memo1->hide();
-    s.SavedFormHeight = height_.get();
-    height_.set(kBuildHeight);
-    ui.ProgressBar1->setMaximum(std::max(s.CaptureRowsWanted, 1));
-    ui.ProgressBar1->setValue(0);
-    ui.ProgressBar1->show();
+    listing_.ShowListing(false);
+    s.SavedFormHeight = listing_.WindowHeight();
+    listing_.SetWindowHeight(kBuildHeight);
+    progress_.Start(std::max(s.CaptureRowsWanted, 1));
 
     std::vector<std::string> lines = current;
     const std::string start = startText_.toStdString();
     AppendCaptureLines(lines, s.CaptureRows->data(), kCaptureRowCapacity, s.CaptureRowsWanted, start, temperature,
-                       [&ui](int row) { ui.ProgressBar1->setValue(row); });
+                       [this](int row) { progress_.SetValue(row); });
     lines.push_back("End=>" + ToCp932(endText_));
     ctx_.Memo1.ReplaceAll(std::move(lines), true);
 
-    ui.Memo1->show();
-    height_.set(s.SavedFormHeight);
-    ui.ProgressBar1->hide();
+    listing_.ShowListing(true);
+    listing_.SetWindowHeight(s.SavedFormHeight);
+    progress_.Hide();
 
     // A timer that was stopped when the capture began restarts as at the end
     // of any exchange. Closing the port drops samples still on their way

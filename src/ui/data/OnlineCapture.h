@@ -21,6 +21,7 @@
 #include <functional>
 
 #include "ui/main/Form1Context.h"
+#include "ui/main/SharedParts.h"
 #include "data/SilenceWatch.h"
 #include "session/ReceiveHooks.h"
 
@@ -32,13 +33,8 @@ QString CaptureEndText(const QDateTime& when, const QLocale& locale);
 
 class OnlineCapture : public CaptureReader {
 public:
-    // The main window's outer height, read and set.
-    struct WindowHeight {
-        std::function<int()> get;
-        std::function<void(int)> set;
-    };
-
-    OnlineCapture(Form1Context& ctx, WindowHeight height);
+    // The progress strip and the listing area are the main window's.
+    OnlineCapture(Form1Context& ctx, ProgressStrip& progress, ListingArea& listing);
     // A capture still streaming when the program ends is stopped.
     ~OnlineCapture() override;
     OnlineCapture(const OnlineCapture&) = delete;
@@ -61,7 +57,8 @@ private:
     void OnSilence();
 
     Form1Context& ctx_;
-    WindowHeight height_;
+    ProgressStrip& progress_;
+    ListingArea& listing_;
     QString startText_;
     QString endText_;
     SilenceWatch silence_;

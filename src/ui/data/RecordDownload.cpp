@@ -36,8 +36,8 @@ QString DownloadSummary(int records, double elapsedDays) {
     return QStringLiteral("%1rec %2sec").arg(records).arg(minutes * 60 + seconds);
 }
 
-RecordDownload::RecordDownload(Form1Context& ctx, Window window)
-    : ctx_(ctx), window_(std::move(window)), silence_(ctx.dialogs, std::chrono::seconds(10), [this] { OnSilence(); }) {}
+RecordDownload::RecordDownload(Form1Context& ctx, Parts parts)
+    : ctx_(ctx), parts_(std::move(parts)), silence_(ctx.dialogs, std::chrono::seconds(10), [this] { OnSilence(); }) {}
 
 void RecordDownload::SetSilenceLimit(std::chrono::milliseconds limit) { silence_.SetLimit(limit); }
 
@@ -64,24 +64,23 @@ void RecordDownload::Button28Click() { Start(Starter::Button28); }
 
 void RecordDownload::Start(Starter which) {
     SharedState& s = ctx_.state;
-    auto& ui = ctx_.ui;
     if (s.DeviceReady == 0) return;
 
     ctx_.session.StopPolling();
     ctx_.Memo1.Clear();
-    ui.Memo1->hide();
+    parts_.listing.ShowListing(false);
 
     const bool timed = which == Starter::Button30 || which == Starter::Button47;
     if (timed) {
-        s.SavedFormHeight = window_.height();
-        window_.setHeight(which == Starter::Button30 ? ui.ProgressBar1->y() + kProgressBarMargin : kHeightDuringEnq);
-        ui.ProgressBar1->show();
+        s.SavedFormHeight = parts_.listing.WindowHeight();
+        parts_.listing.SetWindowHeight(which == Starter::Button30 ? parts_.progress.Top() + kProgressBarMargin : kHeightDuringEnq);
+        parts_.progress.Show();
         s.DownloadStart = ToDayCount(ctx_.now());
     } else if (which == Starter::Button3) {
-        ui.ProgressBar1->show();
+        parts_.progress.Show();
     } else {
-        s.SavedFormHeight = window_.height();
-        ui.ProgressBar1->show();
+        s.SavedFormHeight = parts_.listing.WindowHeight();
+        parts_.progress.Show();
     }
 
     std::string first = "Start Year=" + ToCp932(StartYear());
@@ -90,8 +89,8 @@ void RecordDownload::Start(Starter which) {
     ctx_.Memo1.Add(which == Starter::Button28 ? kShortColumnsLine : kColumnsLine);
 
     if (which == Starter::Button3) {
-        s.SavedFormHeight = window_.height();
-        window_.setHeight(kHeightDuringEnq);
+        s.SavedFormHeight = parts_.listing.WindowHeight();
+        parts_.listing.SetWindowHeight(kHeightDuringEnq);
     }
 
     s.LineLength = 0;
@@ -104,16 +103,16 @@ void RecordDownload::Start(Starter which) {
         ctx_.port.FlushInBuffer();
         ctx_.port.PutString(which == Starter::Button30 ? "D" : which == Starter::Button47 ? "C" : "G");
     } catch (...) {
-        ui.ProgressBar1->hide();
-        window_.setHeight(s.SavedFormHeight);
-        ui.Memo1->show();
+        parts_.progress.Hide();
+        parts_.listing.SetWindowHeight(s.SavedFormHeight);
+        parts_.listing.ShowListing(true);
         ctx_.session.RestartPolling();
         throw;
     }
 
     s.DownloadActive = 1;
     silence_.Start();
-    if (timed) s.DataSourceTitle = ui.ComboBox5->currentText() + ctx_.model.Get(LoggerModel::Text::UnitNumber);
+    if (timed) s.DataSourceTitle = parts_.modelText() + ctx_.model.Get(LoggerModel::Text::UnitNumber);
     s.RecordCount = 0;
     stored_ = 0;
 }
@@ -131,13 +130,12 @@ bool RecordDownload::CollectRecordLine(std::string_view line) {
         s.RecordLines[i].assign(line);
     }
     s.RecordCount = ++stored_;
-    ctx_.ui.ProgressBar1->setValue(s.RecordCount);
+    parts_.progress.SetValue(s.RecordCount);
     return true;
 }
 
 std::optional<std::string> RecordDownload::EndOfDownload() {
     SharedState& s = ctx_.state;
-    auto& ui = ctx_.ui;
     s.DownloadActive = 0;
     silence_.Stop();
 
@@ -154,7 +152,7 @@ std::optional<std::string> RecordDownload::EndOfDownload() {
         if (DecodeRecordLine(decoded, decoder_, s.FastSampling)) lines.emplace_back(kIrregularMarkerLine);
         lines.emplace_back(decoded.View());
         const std::int32_t v = count + 2 - i;
-        if (v % 100 == 0) ui.ProgressBar1->setValue(v);
+        if (v % 100 == 0) parts_.progress.SetValue(v);
     }
     ctx_.Memo1.AddMany(std::move(lines));
     s.LineTotal = count;
@@ -164,12 +162,12 @@ std::optional<std::string> RecordDownload::EndOfDownload() {
         ctx_.dialogs.ShowMessage(
             QStringLiteral("%1 records: more than the %2 a logger holds; all are in the listing.").arg(count).arg(kRecordLineCapacity));
 
-    ui.ProgressBar1->hide();
+    parts_.progress.Hide();
     s.DownloadElapsed = ToDayCount(ctx_.now()) - s.DownloadStart;
-    ui.Label33->setText(DownloadSummary(s.LineTotal, s.DownloadElapsed));
+    parts_.showSummary(DownloadSummary(s.LineTotal, s.DownloadElapsed));
 
-    window_.setHeight(s.SavedFormHeight);
-    ui.Memo1->show();
+    parts_.listing.SetWindowHeight(s.SavedFormHeight);
+    parts_.listing.ShowListing(true);
     if (count == 0) return std::nullopt;
     return std::string(decoded.View());
 }

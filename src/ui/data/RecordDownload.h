@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "ui/main/Form1Context.h"
+#include "ui/main/SharedParts.h"
 #include "data/RecordDecoder.h"
 #include "data/SilenceWatch.h"
 #include "session/ReceiveHooks.h"
@@ -26,12 +27,15 @@ namespace zorv {
 
 class RecordDownload : public DownloadCollector {
 public:
-    struct Window {
-        std::function<int()> height;           // the main window's outer height
-        std::function<void(int)> setHeight;
+    // The main window's parts the download uses.
+    struct Parts {
+        ProgressStrip& progress;
+        ListingArea& listing;
+        std::function<QString()> modelText;               // the model selector's text
+        std::function<void(const QString&)> showSummary;  // "%drec %dsec"
     };
 
-    RecordDownload(Form1Context& ctx, Window window);
+    RecordDownload(Form1Context& ctx, Parts parts);
 
     void Button30Click();  // "取得": D
     void Button47Click();  // "ENQ": C
@@ -53,7 +57,7 @@ private:
     const QString& StartYear() const;
 
     Form1Context& ctx_;
-    Window window_;
+    Parts parts_;
     RecordDecoderState decoder_;
     // Lines stored by this download. RecordCount follows it; a record-count
     // status line that arrives among the records cannot move it.

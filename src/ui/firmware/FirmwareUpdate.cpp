@@ -1,5 +1,6 @@
 #include "ui/firmware/FirmwareUpdate.h"
 
+#include <QPlainTextEdit>
 #include <QStringList>
 #include <algorithm>
 #include <climits>
@@ -24,14 +25,15 @@ QString Text(std::string_view line) { return QString::fromLatin1(line.data(), st
 
 }  // namespace
 
-FirmwareUpdate::FirmwareUpdate(Form1Context& ctx, FirmwareImage image, QObject* parent)
-    : QObject(parent), ctx_(ctx), image_(image) {
+FirmwareUpdate::FirmwareUpdate(Form1Context& ctx, QPlainTextEdit& memo2, ProgressStrip& progress, FirmwareImage image,
+                               QObject* parent)
+    : QObject(parent), ctx_(ctx), memo2_(memo2), progress_(progress), image_(image) {
     limit_.setSingleShot(true);
     connect(&limit_, &QTimer::timeout, this, [this] { RunHandler(ctx_.dialogs, [this] { OnTimeLimit(); }); });
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(image_.lines.size()));
     for (std::string_view line : image_.lines) lines << Text(line);
-    ctx_.ui.Memo2->setPlainText(lines.join(QLatin1Char('\n')));
+    memo2_.setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 QString FirmwareUpdate::WarningText() {
@@ -149,13 +151,10 @@ void FirmwareUpdate::ReceiveLoaderPrompt() {
     if (!ready) return;
 
     SharedState& s = ctx_.state;
-    auto& ui = ctx_.ui;
     s.FirmwareLineTotal = static_cast<std::int32_t>(std::min<std::size_t>(image_.lines.size(), INT32_MAX));
-    ui.ProgressBar1->setMaximum(s.FirmwareLineTotal);
-    ui.ProgressBar1->setValue(0);
-    ui.ProgressBar1->show();
+    progress_.Start(s.FirmwareLineTotal);
     s.FirmwareLine = 0;
-    ui.Edit12->setText(Text(image_.lines[0]));
+    progress_.ShowText(Text(image_.lines[0]));
     phase_ = Phase::Sending;
     SendLine(0);
     s.FirmwareLine = 1;
@@ -180,7 +179,7 @@ void FirmwareUpdate::ReceiveAnswer() {
     // index as well.
     const std::int64_t lastLine = std::min<std::int64_t>(s.FirmwareLineTotal, static_cast<std::int64_t>(image_.lines.size())) - 1;
     if (s.FirmwareLine >= lastLine) {
-        ctx_.ui.ProgressBar1->hide();
+        progress_.Hide();
         ctx_.Memo1.Clear();
         port.PutString(kLeaveLoader);
         phase_ = Phase::Finishing;
@@ -191,8 +190,8 @@ void FirmwareUpdate::ReceiveAnswer() {
     SendLine(line);  // first: the logger waits for it, the display does not
     s.FirmwareLine = line + 1;
     Arm(limits_.lineAnswerMs);
-    ctx_.ui.ProgressBar1->setValue(line);
-    ctx_.ui.Edit12->setText(Text(image_.lines[static_cast<std::size_t>(line)]) + QString::number(line) +
+    progress_.SetValue(line);
+    progress_.ShowText(Text(image_.lines[static_cast<std::size_t>(line)]) + QString::number(line) +
                             QString::number(s.FirmwareLineTotal));
 }
 
@@ -239,7 +238,7 @@ void FirmwareUpdate::Abandon() {
     limit_.stop();
     phase_ = Phase::Idle;
     s.FirmwareActive = 0;
-    ctx_.ui.ProgressBar1->hide();
+    progress_.Hide();
     ctx_.port.SetOpen(false);  // drops whatever half an answer was left
     ctx_.session.PollEvery(s.SavedTimerInterval);
     ctx_.session.RestartPolling();

@@ -19,8 +19,11 @@
 #include <QTimer>
 
 #include "ui/main/Form1Context.h"
+#include "ui/main/SharedParts.h"
 #include "firmware/FirmwareImage.h"
 #include "session/ReceiveHooks.h"
+
+class QPlainTextEdit;
 
 namespace zorv {
 
@@ -36,8 +39,9 @@ class FirmwareUpdate : public QObject, public FirmwareSender {
 public:
     enum class Phase { Idle, EnteringLoader, Sending, Finishing };
 
-    explicit FirmwareUpdate(Form1Context& ctx, FirmwareImage image = CarriedFirmwareImage(),
-                            QObject* parent = nullptr);
+    // Memo2 shows the carried image; the progress strip is the main window's.
+    FirmwareUpdate(Form1Context& ctx, QPlainTextEdit& memo2, ProgressStrip& progress,
+                   FirmwareImage image = CarriedFirmwareImage(), QObject* parent = nullptr);
 
     void Button37Click();  // "準備": loader preparation
     void Button38Click();  // "確認": a reading, or the connected state without the wire
@@ -64,6 +68,8 @@ private:
     void Abandon();
 
     Form1Context& ctx_;
+    QPlainTextEdit& memo2_;
+    ProgressStrip& progress_;
     FirmwareImage image_;
     FirmwareLimits limits_;
     Phase phase_ = Phase::Idle;

@@ -1,29 +1,22 @@
 #pragma once
-// What the main window's behaviour classes share: its controls, its link
-// session (the port, the poll timer, the listing, the logger model) and the
-// message boxes.
+// What the main window's panels share: its link session (the port, the
+// polling, the listing, the logger model) and the message boxes. Each panel
+// gets its own controls besides; none gets the whole form.
 #include <QDateTime>
 
 #include "session/LinkSession.h"
-#include "ui_TForm1.h"
-
-class QWidget;
 
 namespace zorv {
 
 struct Form1Context {
-    Form1Context(Ui::TForm1& ui, QWidget& window, LinkSession& session, Dialogs& dialogs)
-        : ui(ui),
-          window(window),
-          session(session),
+    Form1Context(LinkSession& session, Dialogs& dialogs)
+        : session(session),
           state(session.State()),
           port(session.Port()),
           Memo1(session.Memo1()),
           dialogs(dialogs),
           model(session.Model()) {}
 
-    Ui::TForm1& ui;
-    QWidget& window;
     LinkSession& session;
     SharedState& state;
     ComPort& port;

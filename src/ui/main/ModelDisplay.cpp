@@ -1,13 +1,14 @@
 #include "ui/main/ModelDisplay.h"
 
 #include "core/LoggerModel.h"
+#include "ui/main/SharedParts.h"
 #include "ui_TForm1.h"
 
 namespace zorv {
 
-void ShowLoggerModel(LoggerModel& model, Ui::TForm1& ui) {
+void ShowLoggerModel(LoggerModel& model, Ui::TForm1& ui, ProgressStrip& progress) {
     QWidget* const context = ui.Label18->window();
-    QObject::connect(&model, &LoggerModel::textChanged, context, [&ui](LoggerModel::Text field, const QString& text) {
+    QObject::connect(&model, &LoggerModel::textChanged, context, [&ui, &progress](LoggerModel::Text field, const QString& text) {
         using T = LoggerModel::Text;
         switch (field) {
             case T::UnitNumber: ui.Label18->setText(text); break;
@@ -21,7 +22,7 @@ void ShowLoggerModel(LoggerModel& model, Ui::TForm1& ui) {
             case T::RecordCount: ui.Label13->setText(text); break;
             case T::RecordCapacity: ui.Label39->setText(text); break;
             case T::Wait: ui.Label31->setText(text); break;
-            case T::DetectionFlag: ui.Edit12->setText(text); break;
+            case T::DetectionFlag: progress.ShowText(text); break;
             case T::Reservation: ui.Label25->setText(text); break;
             case T::Hazard: ui.Edit1->setText(text); break;
             case T::Gravity: ui.Edit2->setText(text); break;
@@ -42,9 +43,9 @@ void ShowLoggerModel(LoggerModel& model, Ui::TForm1& ui) {
         ui.CheckBox2->setFocus();
         ui.CheckBox2->setChecked(on);
     });
-    QObject::connect(&model, &LoggerModel::recordCountReported, context, [&ui](int count) {
-        ui.ProgressBar1->setMaximum(count);
-        ui.ProgressBar1->setValue(0);
+    QObject::connect(&model, &LoggerModel::recordCountReported, context, [&progress](int count) {
+        progress.SetMaximum(count);
+        progress.SetValue(0);
     });
     QObject::connect(&model, &LoggerModel::firmwareUpdatable, context, [&ui] {
         ui.Button37->show();

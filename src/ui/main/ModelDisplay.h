@@ -10,7 +10,9 @@ class TForm1;
 namespace zorv {
 
 class LoggerModel;
+class ProgressStrip;
 
-void ShowLoggerModel(LoggerModel& model, Ui::TForm1& ui);
+// The record count and the detection flag go to the progress strip.
+void ShowLoggerModel(LoggerModel& model, Ui::TForm1& ui, ProgressStrip& progress);
 
 }  // namespace zorv

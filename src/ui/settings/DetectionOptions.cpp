@@ -1,5 +1,8 @@
 #include "ui/settings/DetectionOptions.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+
 #include <QSignalBlocker>
 
 #include "core/LoggerModel.h"
@@ -9,30 +12,31 @@
 
 namespace zorv {
 
-DetectionOptions::DetectionOptions(Form1Context& ctx, CommandSet& commands) : ctx_(ctx), commands_(commands) {}
+DetectionOptions::DetectionOptions(Form1Context& ctx, Widgets widgets, CommandSet& commands)
+    : ctx_(ctx), ui_(widgets), commands_(commands) {}
 
 void DetectionOptions::Button18Click() {
-    commands_.Send(cmd::Hazard, [this] { return SignedTwoDigitText(ctx_.ui.Edit1->text()); });
+    commands_.Send(cmd::Hazard, [this] { return SignedTwoDigitText(ui_.Edit1->text()); });
 }
 
 void DetectionOptions::Button19Click() {
-    commands_.Send(cmd::Gravity, [this] { return SwitchOf(ctx_.ui.Edit2->text()); });
+    commands_.Send(cmd::Gravity, [this] { return SwitchOf(ui_.Edit2->text()); });
 }
 
 void DetectionOptions::Button20Click() {
-    commands_.Send(cmd::Endless, [this] { return SwitchOf(ctx_.ui.Edit6->text()); });
+    commands_.Send(cmd::Endless, [this] { return SwitchOf(ui_.Edit6->text()); });
 }
 
 void DetectionOptions::Button21Click() {
-    commands_.Send(cmd::Hz100, [this] { return SwitchOf(ctx_.ui.Edit7->text()); });
+    commands_.Send(cmd::Hz100, [this] { return SwitchOf(ui_.Edit7->text()); });
 }
 
 void DetectionOptions::Button23Click() {
-    commands_.Send(cmd::DisplayValue, [this] { return SignedTwoDigitText(ctx_.ui.Edit8->text()); });
+    commands_.Send(cmd::DisplayValue, [this] { return SignedTwoDigitText(ui_.Edit8->text()); });
 }
 
 void DetectionOptions::Button24Click() {
-    commands_.Send(cmd::DfValue, [this] { return SignedTwoDigitText(ctx_.ui.Edit11->text()); });
+    commands_.Send(cmd::DfValue, [this] { return SignedTwoDigitText(ui_.Edit11->text()); });
 }
 
 void DetectionOptions::CheckBox2Click() {
@@ -40,8 +44,8 @@ void DetectionOptions::CheckBox2Click() {
     if (!s.DeviceReady) return;
     const bool turnOn = s.ThresholdDetectOn != 1;
     {
-        const QSignalBlocker quiet(ctx_.ui.CheckBox2);  // putting the box in agreement is no new click
-        ctx_.ui.CheckBox2->setChecked(turnOn);
+        const QSignalBlocker quiet(ui_.CheckBox2);  // putting the box in agreement is no new click
+        ui_.CheckBox2->setChecked(turnOn);
     }
     s.ThresholdDetectOn = turnOn ? 1 : 0;
     commands_.Send(turnOn ? cmd::ThresholdDetectOn : cmd::ThresholdDetectOff);

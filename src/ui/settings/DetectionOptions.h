@@ -6,13 +6,27 @@
 
 #include "ui/main/Form1Context.h"
 
+class QLineEdit;
+class QCheckBox;
+
 namespace zorv {
 
 class CommandSet;
 
 class DetectionOptions {
 public:
-    DetectionOptions(Form1Context& ctx, CommandSet& commands);
+    // The controls this panel owns.
+    struct Widgets {
+        QLineEdit* Edit1;
+        QLineEdit* Edit2;
+        QLineEdit* Edit6;
+        QLineEdit* Edit7;
+        QLineEdit* Edit8;
+        QLineEdit* Edit11;
+        QCheckBox* CheckBox2;
+    };
+
+    DetectionOptions(Form1Context& ctx, Widgets widgets, CommandSet& commands);
 
     // Value buttons send the signed two digits of their edit box; switch
     // buttons turn their option over ("00" when the box shows "ON", else "01").
@@ -36,6 +50,7 @@ public:
 
 private:
     Form1Context& ctx_;
+    Widgets ui_;
     CommandSet& commands_;
 };
 

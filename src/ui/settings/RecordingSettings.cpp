@@ -1,5 +1,7 @@
 #include "ui/settings/RecordingSettings.h"
 
+#include <QComboBox>
+
 #include "core/SharedState.h"
 #include "platform/ComPort.h"
 #include "platform/Convert.h"
@@ -8,19 +10,20 @@
 
 namespace zorv {
 
-RecordingSettings::RecordingSettings(Form1Context& ctx, CommandSet& commands) : ctx_(ctx), commands_(commands) {}
+RecordingSettings::RecordingSettings(Form1Context& ctx, Widgets widgets, CommandSet& commands)
+    : ctx_(ctx), ui_(widgets), commands_(commands) {}
 
 void RecordingSettings::ComboBox1Change() {
-    commands_.Send(cmd::Threshold, [this] { return ControlText(ctx_.ui.ComboBox1->currentText()); });
+    commands_.Send(cmd::Threshold, [this] { return ControlText(ui_.ComboBox1->currentText()); });
 }
 
 void RecordingSettings::Button9Click() {
-    commands_.Send(cmd::ThresholdRaw, [this] { return ControlText(ctx_.ui.ComboBox1->currentText()); });
+    commands_.Send(cmd::ThresholdRaw, [this] { return ControlText(ui_.ComboBox1->currentText()); });
 }
 
 void RecordingSettings::ComboBox2Change() {
     if (!commands_.GuardPasses(cmd::Interval.guard)) return;
-    ctx_.state.IntervalLabel = ctx_.ui.ComboBox2->currentText();
+    ctx_.state.IntervalLabel = ui_.ComboBox2->currentText();
     const auto code = IntervalCodeOf(ctx_.state.IntervalLabel);
     if (!code) return;  // a text that names no interval has no code to send
     commands_.Send(cmd::Interval, [c = *code] { return std::string(1, c); });
@@ -32,21 +35,23 @@ void RecordingSettings::Button17Click() {
     if (s.IntervalIndex >= kMinuteIntervalCount || s.IntervalIndex < 0) s.IntervalIndex = 0;
     const char code = kIntervalCodes[s.IntervalIndex];
     commands_.Send(cmd::IntervalStep, [code] { return std::string(1, code); });
-    ctx_.ui.ComboBox2->setEditText(IntervalText(s, s.IntervalIndex));
+    ui_.ComboBox2->setEditText(IntervalText(s, s.IntervalIndex));
 }
 
 void RecordingSettings::ComboBox3Change() {
     commands_.Send(cmd::Sampling,
-                   [this] { return std::string(1, SamplingCodeOf(ctx_.ui.ComboBox3->currentText())); });
+                   [this] { return std::string(1, SamplingCodeOf(ui_.ComboBox3->currentText())); });
 }
 
 void RecordingSettings::ComboBox5Change() {
-    const QString text = ctx_.ui.ComboBox5->currentText();
+    const QString text = ui_.ComboBox5->currentText();
     if (ctx_.state.DeviceReady) {
         commands_.Send(cmd::Model, [&text] { return ControlText(text); });
         return;
     }
     ctx_.state.CountsPerG = CountsPerGOfModelNumber(StrToInt(text));
 }
+
+QString RecordingSettings::ModelText() const { return ui_.ComboBox5->currentText(); }
 
 }  // namespace zorv

@@ -3,7 +3,11 @@
 // interval, sampling period, model) and the interval stepping button. Each
 // sends its command as soon as the user changes it; the logger's status
 // answer writes the current values back.
+#include <QString>
+
 #include "ui/main/Form1Context.h"
+
+class QComboBox;
 
 namespace zorv {
 
@@ -11,7 +15,15 @@ class CommandSet;
 
 class RecordingSettings {
 public:
-    RecordingSettings(Form1Context& ctx, CommandSet& commands);
+    // The controls this panel owns.
+    struct Widgets {
+        QComboBox* ComboBox1;
+        QComboBox* ComboBox2;
+        QComboBox* ComboBox3;
+        QComboBox* ComboBox5;
+    };
+
+    RecordingSettings(Form1Context& ctx, Widgets widgets, CommandSet& commands);
 
     void ComboBox1Change();  // threshold: "d" + the text
     void ComboBox2Change();  // interval: "j" + code
@@ -20,8 +32,12 @@ public:
     void Button17Click();    // next minute interval
     void Button9Click();     // threshold again, without guard or follow-up
 
+    // The model selector's text as it stands (the download names its data by it).
+    QString ModelText() const;
+
 private:
     Form1Context& ctx_;
+    Widgets ui_;
     CommandSet& commands_;
 };
 

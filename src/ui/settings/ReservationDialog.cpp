@@ -22,8 +22,9 @@ QStringList TwoDigitItems(int first, int last) {
 
 }  // namespace
 
-ReservationDialog::ReservationDialog(Form1Context& ctx, TForm5& form, std::function<void()> sendScheduledStart)
-    : ctx_(ctx), form_(form), sendScheduledStart_(std::move(sendScheduledStart)) {}
+ReservationDialog::ReservationDialog(Form1Context& ctx, QWidget& mainWindow, TForm5& form,
+                                     std::function<void()> sendScheduledStart)
+    : ctx_(ctx), mainWindow_(mainWindow), form_(form), sendScheduledStart_(std::move(sendScheduledStart)) {}
 
 void ReservationDialog::FormCreate() {
     auto& ui = form_.ui;
@@ -36,7 +37,7 @@ void ReservationDialog::FormCreate() {
 
 void ReservationDialog::Show() {
     if (!form_.isVisible()) {
-        CentreOn(form_, ctx_.window.frameGeometry());
+        CentreOn(form_, mainWindow_.frameGeometry());
         ShowDialog(form_);
         FormShow();
     } else {

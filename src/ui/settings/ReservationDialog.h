@@ -9,6 +9,7 @@
 #include "ui/main/Form1Context.h"
 
 class QComboBox;
+class QWidget;
 
 namespace zorv {
 
@@ -18,7 +19,8 @@ class ReservationDialog {
 public:
     // `sendScheduledStart` runs when the dialog confirms a reservation that
     // the start selector asked for.
-    ReservationDialog(Form1Context& ctx, TForm5& form, std::function<void()> sendScheduledStart);
+    // It opens over `mainWindow`.
+    ReservationDialog(Form1Context& ctx, QWidget& mainWindow, TForm5& form, std::function<void()> sendScheduledStart);
 
     void FormCreate();  // fills the four lists and starts the timer
     void Show();        // centred on the main window; FormShow when it was hidden
@@ -35,6 +37,7 @@ public:
 
 private:
     Form1Context& ctx_;
+    QWidget& mainWindow_;
     TForm5& form_;
     std::function<void()> sendScheduledStart_;
     std::int64_t shownStamp_ = 0;

@@ -1,5 +1,8 @@
 #include "ui/settings/ServiceCommands.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "core/DateTime.h"
 #include "core/Listing.h"
 #include "core/SharedState.h"
@@ -17,7 +20,8 @@ constexpr double kWakeDelaySeconds = 12.0;
 
 }  // namespace
 
-ServiceCommands::ServiceCommands(Form1Context& ctx, CommandSet& commands) : ctx_(ctx), commands_(commands) {}
+ServiceCommands::ServiceCommands(Form1Context& ctx, Widgets widgets, CommandSet& commands, std::function<void()> hideServiceKey)
+    : ctx_(ctx), ui_(widgets), commands_(commands), hideServiceKey_(std::move(hideServiceKey)) {}
 
 void ServiceCommands::Button25Click() { commands_.Send(cmd::Lcd1); }
 void ServiceCommands::Button31Click() { commands_.Send(cmd::Lcd2); }
@@ -26,7 +30,7 @@ void ServiceCommands::Button33Click() { commands_.Send(cmd::Dr50); }
 void ServiceCommands::Button34Click() { commands_.Send(cmd::Dr10); }
 
 void ServiceCommands::Button48Click() {
-    commands_.Send(cmd::LValue, [this] { return SignedTwoDigitText(ctx_.ui.Edit14->text()); });
+    commands_.Send(cmd::LValue, [this] { return SignedTwoDigitText(ui_.Edit14->text()); });
 }
 
 void ServiceCommands::Button49Click() {
@@ -37,13 +41,13 @@ void ServiceCommands::Button49Click() {
 // The adjustment values go out as the boxes show them, without the blanks at
 // their end: a leading blank or sign stays.
 void ServiceCommands::Button50Click() {
-    commands_.Send(cmd::AdjustX, [this] { return ControlTextTrimmed(ctx_.ui.Edit15->text()); });
+    commands_.Send(cmd::AdjustX, [this] { return ControlTextTrimmed(ui_.Edit15->text()); });
 }
 void ServiceCommands::Button51Click() {
-    commands_.Send(cmd::AdjustY, [this] { return ControlTextTrimmed(ctx_.ui.Edit16->text()); });
+    commands_.Send(cmd::AdjustY, [this] { return ControlTextTrimmed(ui_.Edit16->text()); });
 }
 void ServiceCommands::Button52Click() {
-    commands_.Send(cmd::AdjustZ, [this] { return ControlTextTrimmed(ctx_.ui.Edit17->text()); });
+    commands_.Send(cmd::AdjustZ, [this] { return ControlTextTrimmed(ui_.Edit17->text()); });
 }
 
 void ServiceCommands::Label36Click() { commands_.Send(cmd::Adjust); }
@@ -88,8 +92,8 @@ void ServiceCommands::Button45Click() {
     ctx_.port.SetOpen(true);
     ctx_.port.PutChar('e');
     ctx_.port.PutChar(kStatusRequest);
-    ctx_.ui.Button45->hide();
-    ctx_.ui.Button46->show();
+    if (hideServiceKey_) hideServiceKey_();
+    ui_.Button46->show();
     ctx_.port.SetOpen(false);
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 // The adjustment, service and diagnostic controls on the right of the main
 // window: each sends one command with the standard send sequence.
+#include <functional>
+
 #include "ui/main/Form1Context.h"
+
+class QLineEdit;
+class QPushButton;
 
 namespace zorv {
 
@@ -9,7 +14,16 @@ class CommandSet;
 
 class ServiceCommands {
 public:
-    ServiceCommands(Form1Context& ctx, CommandSet& commands);
+    // The controls this panel owns.
+    struct Widgets {
+        QLineEdit* Edit14;
+        QLineEdit* Edit15;
+        QLineEdit* Edit16;
+        QLineEdit* Edit17;
+        QPushButton* Button46;
+    };
+
+    ServiceCommands(Form1Context& ctx, Widgets widgets, CommandSet& commands, std::function<void()> hideServiceKey);
 
     void Button25Click();  // "LCD1": "q7"
     void Button31Click();  // "LCD2": "q8"
@@ -36,6 +50,8 @@ public:
 
 private:
     Form1Context& ctx_;
+    Widgets ui_;
+    std::function<void()> hideServiceKey_;  // "S" (Button45) is the link display's
     CommandSet& commands_;
 };
 

@@ -1,5 +1,7 @@
 #include "ui/settings/StartControl.h"
 
+#include <QComboBox>
+
 #include "core/SharedState.h"
 #include "platform/ComPort.h"
 #include "platform/Dialogs.h"
@@ -16,12 +18,13 @@ std::function<std::string()> Clock(const SharedState& s) {
 
 }  // namespace
 
-StartControl::StartControl(Form1Context& ctx, CommandSet& commands) : ctx_(ctx), commands_(commands) {}
+StartControl::StartControl(Form1Context& ctx, Widgets widgets, CommandSet& commands)
+    : ctx_(ctx), ui_(widgets), commands_(commands) {}
 
 void StartControl::ComboBox4Change() {
     SharedState& s = ctx_.state;
     if (!commands_.GuardPasses(Guard::ReadyPortIdle)) return;
-    const QString text = ctx_.ui.ComboBox4->currentText();
+    const QString text = ui_.ComboBox4->currentText();
     if (text == QStringLiteral("今すぐ開始")) {
         commands_.Send(cmd::NewStart, Clock(s));
     } else if (text == QStringLiteral("Sleep")) {

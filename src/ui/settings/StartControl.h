@@ -6,13 +6,20 @@
 
 #include "ui/main/Form1Context.h"
 
+class QComboBox;
+
 namespace zorv {
 
 class CommandSet;
 
 class StartControl {
 public:
-    StartControl(Form1Context& ctx, CommandSet& commands);
+    // The controls this panel owns.
+    struct Widgets {
+        QComboBox* ComboBox4;
+    };
+
+    StartControl(Form1Context& ctx, Widgets widgets, CommandSet& commands);
 
     void ComboBox4Change();  // the start selector's text decides
     void Button2Click();     // "新規開始": "s" + clock, then "t"
@@ -33,6 +40,7 @@ public:
 
 private:
     Form1Context& ctx_;
+    Widgets ui_;
     CommandSet& commands_;
 };
 

@@ -5,8 +5,8 @@
 // components do. Filters are written "description|patterns|...".
 #include <QString>
 #include <QPointer>
+#include <QWidget>
 
-class QWidget;
 
 namespace zorv {
 
