@@ -1,6 +1,6 @@
 #pragma once
-// What the fuzz targets share: the input split into parts, and the main
-// window on a scripted port with quiet message boxes, made once per process.
+// What the window's fuzz targets share: the main window on a scripted port
+// with quiet message boxes, made once per process.
 #include <QStringList>
 #include <cstddef>
 #include <cstdint>
@@ -14,22 +14,9 @@
 #include "platform/PortCatalog.h"
 #include "support/FakeComPort.h"
 #include "support/QuietFakes.h"
+#include "Input.h"
 
 namespace zorv::fuzz {
-
-// Reads the fuzzer's bytes front to back.
-class Input {
-public:
-    Input(const std::uint8_t* data, std::size_t size)
-        : bytes_(reinterpret_cast<const char*>(data), size) {}
-    bool Empty() const { return bytes_.empty(); }
-    std::uint8_t Byte();              // 0 when the input is used up
-    std::string_view Part();          // up to the next 0xFF byte (not included)
-    std::string_view Rest();          // all that is left
-
-private:
-    std::string_view bytes_;
-};
 
 class OneLogger : public PortCatalog {
 public:

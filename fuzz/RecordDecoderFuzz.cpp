@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Harness.h"
+#include "Input.h"
 #include "data/RecordDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

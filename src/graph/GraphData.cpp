@@ -75,6 +75,20 @@ std::string HandOverLine(std::string_view line) {
 
 bool IsHandOverSkipped(std::string_view line) { return line.substr(0, kIrregularMarker.size()) == kIrregularMarker; }
 
+std::optional<HandedListing> HandOverListing(const std::vector<std::string>& listing) {
+    if (listing.empty() || listing[0].size() < 5 || listing[0].compare(0, 5, "Start") != 0) return std::nullopt;
+    HandedListing handed;
+    handed.countsPerG = HeaderCountsPerG(listing[0]);
+    // The irregular-record markers are left out, so a recording with
+    // irregular records is graphed whole; the records themselves stay.
+    for (const std::string& line : listing) {
+        if (handed.lines.size() == std::size_t{kGraphLineLimit}) break;
+        if (IsHandOverSkipped(line)) continue;
+        handed.lines.push_back(HandOverLine(line));
+    }
+    return handed;
+}
+
 std::optional<std::int32_t> ParseWholeInteger(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) ++i;

@@ -66,6 +66,17 @@ std::string HandOverLine(std::string_view line);
 // Whether the hand-over leaves the line out (the irregular-record marker).
 bool IsHandOverSkipped(std::string_view line);
 
+// The whole hand-over of a listing to the graph ("グラフ"): nothing when the
+// listing's first line does not start with "Start"; otherwise the header's
+// counts per G (when it gives one) and the lines the graph keeps: every line
+// but the irregular-record markers, each as HandOverLine makes it, at most
+// kGraphLineLimit of them.
+struct HandedListing {
+    std::optional<std::int32_t> countsPerG;
+    std::vector<std::string> lines;
+};
+std::optional<HandedListing> HandOverListing(const std::vector<std::string>& listing);
+
 // ---- Conversion ---------------------------------------------------------
 
 // Reads text as the platform's integer conversion does: optional leading

@@ -37,10 +37,10 @@ GraphWindow::GraphWindow(TForm2& form, SharedState& state, GraphState& graph, Di
 // ---- Hand-over and conversion ---------------------------------------------
 
 void GraphWindow::Button12Click(const Listing& listing) {
-    const auto& lines = listing.Lines();
-    if (lines.empty() || lines[0].compare(0, 5, "Start") != 0 || lines[0].size() < 5) return;
+    std::optional<HandedListing> handed = HandOverListing(listing.Lines());
+    if (!handed) return;
 
-    if (const auto counts = HeaderCountsPerG(lines[0])) {
+    if (const auto counts = handed->countsPerG) {
         if (*counts > 0) {
             state_.CountsPerG = *counts;
         } else {
@@ -51,16 +51,8 @@ void GraphWindow::Button12Click(const Listing& listing) {
         }
     }
 
-    // The irregular-record markers are left out, so a recording with
-    // irregular records is graphed whole; the records themselves stay.
-    std::vector<std::string>& handed = graph_.GraphLines;
-    handed.clear();
-    for (const std::string& line : lines) {
-        if (handed.size() == std::size_t{kGraphLineLimit}) break;
-        if (IsHandOverSkipped(line)) continue;
-        handed.push_back(HandOverLine(line));
-    }
-    graph_.GraphLineTotal = static_cast<std::int32_t>(handed.size());
+    graph_.GraphLines = std::move(handed->lines);
+    graph_.GraphLineTotal = static_cast<std::int32_t>(graph_.GraphLines.size());
 
     FormClose();
     form_.hide();
