@@ -51,8 +51,8 @@ public:
 private:
     Form1Context& ctx_;
     Widgets ui_;
-    std::function<void()> hideServiceKey_;  // "S" (Button45) is the link display's
     CommandSet& commands_;
+    std::function<void()> hideServiceKey_;  // "S" (Button45) is the link display's
 };
 
 }  // namespace zorv

@@ -8,7 +8,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListView>
-#include <QMetaObject>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -21,11 +22,19 @@ namespace {
 constexpr int kFullTextRole = Qt::UserRole + 1;  // a line's whole text, for copying
 
 // The listing's lines as the rows of a list. Lines added one by one (the
-// logger's answers) reach the view together at the next turn of the event
-// loop; whole documents reach it at once.
+// logger's answers) reach the view together, at most kShowEveryMs apart: a
+// long answer at the wire's pace shows as it comes without the view laying
+// out and painting once per line. Whole documents reach it at once.
 class ListingModel : public QAbstractListModel {
 public:
     ListingModel(Listing& listing, QListView& view) : QAbstractListModel(&view), listing_(listing), view_(view) {
+        showTimer_.setSingleShot(true);
+        QObject::connect(&showTimer_, &QTimer::timeout, this, [this] {
+            ShowAdded();
+            lastShow_.start();
+            if (followEnd_) view_.scrollToBottom();
+            followEnd_ = false;
+        });
         listing_.OnCleared = [this] { Reset(); };
         listing_.OnReplaced = [this] { Reset(); };
         listing_.OnAdded = [this](const std::string& line) {
@@ -96,17 +105,9 @@ private:
     }
 
     void QueueShow() {
-        if (showQueued_) return;
-        showQueued_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                showQueued_ = false;
-                ShowAdded();
-                if (followEnd_) view_.scrollToBottom();
-                followEnd_ = false;
-            },
-            Qt::QueuedConnection);
+        if (showTimer_.isActive()) return;
+        const qint64 since = lastShow_.isValid() ? lastShow_.elapsed() : kShowEveryMs;
+        showTimer_.start(int(std::max<qint64>(0, kShowEveryMs - since)));
     }
 
     void ShowAdded() {
@@ -122,13 +123,15 @@ private:
     }
 
     static constexpr std::size_t kMaxRows = 0x7FFFFFFF;
+    static constexpr qint64 kShowEveryMs = 50;
     static constexpr std::size_t kShownBytes = 4096;
 
     Listing& listing_;
     QListView& view_;
     int shown_ = 0;
     std::size_t widest_ = 0;
-    bool showQueued_ = false;
+    QTimer showTimer_;
+    QElapsedTimer lastShow_;
     bool followEnd_ = false;
 };
 
