@@ -117,7 +117,7 @@ void TForm1::AttachDialogs(TForm3& form3, TForm5& form5, TForm6& form6) {
 
     deviceId_ = std::make_unique<DeviceIdDialog>(form3, session_.Commands());
     DeviceIdDialog* id = deviceId_.get();
-    id->FormCreate(session_.Model().Get(LoggerModel::Text::UnitNumber));
+    id->FormCreate(unitNumberAtStart_);
     form3.ui.Edit1->installEventFilter(new KeyPressFilter(this, [id](QChar c) { return id->Edit1KeyPress(c); }));
     connect(form3.ui.Button1, &QPushButton::clicked, this, run([id] { id->Button1Click(); }));
     detection_->ShowForm3 = [id] { id->Show(); };

@@ -16,7 +16,12 @@
 #include "ui/firmware/FirmwareUpdate.h"
 #include "ui/data/RecordDownload.h"
 #include "ui/graph/GraphWindow.h"
+#include "ui/graph/GraphState.h"
 #include "ui/graph/TForm2.h"
+#include "ui/graph/TForm4.h"
+#include "ui/settings/TForm3.h"
+#include "ui/settings/TForm5.h"
+#include "ui/settings/TForm6.h"
 #include "platform/ComPort.h"
 #include "ui/widgets/ComboBoxEvents.h"
 #include "platform/Dialogs.h"
@@ -93,10 +98,22 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
     WireCaptureAndMonitor();
     WireSettings();
     WireFirmware();
+    unitNumberAtStart_ = session_.Model().Get(LoggerModel::Text::UnitNumber);
     FormCreate();
 }
 
-TForm1::~TForm1() { UnbindListingView(*ui_.Memo1); }
+TForm1::~TForm1() {
+    // The secondary windows go first: their behaviour refers to this one's.
+    form2_.reset();
+    form4_.reset();
+    deviceId_.reset();
+    reservation_.reset();
+    waitOption_.reset();
+    form3_.reset();
+    form5_.reset();
+    form6_.reset();
+    UnbindListingView(*ui_.Memo1);
+}
 
 void TForm1::ApplyDesignState() {
     outerWidth_ = 715;
@@ -295,6 +312,45 @@ void TForm1::moveEvent(QMoveEvent* event) {
 void TForm1::AttachGraph(TForm2& graph) {
     connect(ui_.Button12, &QPushButton::clicked, this,
             [this, &graph] { Run([this, &graph] { graph.Behaviour().Button12Click(session_.Memo1()); }); });
+}
+
+// ---- Windows made when first needed --------------------------------------
+
+void TForm1::MakeWindowsWhenNeeded() {
+    connect(ui_.Button12, &QPushButton::clicked, this,
+            [this] { Run([this] { MakeGraph().Behaviour().Button12Click(session_.Memo1()); }); });
+    // Making the dialogs replaces the callback that is running: it keeps
+    // nothing of its own past that point.
+    auto makeThen = [this](std::function<void()>& show) {
+        show = [self = this, &show] {
+            TForm1* const window = self;
+            std::function<void()>* const next = &show;
+            window->MakeDialogs();
+            (*next)();
+        };
+    };
+    makeThen(detection_->ShowForm3);
+    makeThen(start_->ShowForm5);
+    makeThen(start_->ShowForm6);
+}
+
+TForm2& TForm1::MakeGraph() {
+    if (!form2_) {
+        graph_ = std::make_unique<GraphState>();  // the graph arrays and statistics, shared by Form2 and Form4
+        form2_ = std::make_unique<TForm2>(deps_.state, *graph_, deps_.dialogs);
+        form4_ = std::make_unique<TForm4>(deps_.state, *graph_);
+        form2_->SetStatisticsWindow(form4_.get());
+    }
+    return *form2_;
+}
+
+// Attaching replaces the callbacks that made the dialogs.
+void TForm1::MakeDialogs() {
+    if (form3_) return;
+    form3_ = std::make_unique<TForm3>();
+    form5_ = std::make_unique<TForm5>();
+    form6_ = std::make_unique<TForm6>();
+    AttachDialogs(*form3_, *form5_, *form6_);
 }
 
 }  // namespace zorv

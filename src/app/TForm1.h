@@ -35,6 +35,8 @@ class RecordDownload;
 class ListingFiles;
 class FileDialog;
 class TForm2;
+class TForm4;
+struct GraphState;
 class ProgressStrip;
 class ListingArea;
 
@@ -88,6 +90,11 @@ public:
     // (SettingsWiring.cpp). The dialogs are windows of their own, made after
     // the main window and handed in here.
     void AttachDialogs(TForm3& form3, TForm5& form5, TForm6& form6);
+    // The program's own secondary windows, made when first needed: the graph
+    // and statistics windows at the first "グラフ", the three dialogs when one
+    // of them first opens. Until then they cost the start nothing; what the
+    // user sees is the same as with windows made at start.
+    void MakeWindowsWhenNeeded();
     void ToggleServiceWidth();  // the adjustment and service column, Ctrl+Shift+S
     StartControl& Start() { return *start_; }
     ServiceCommands& Service() { return *service_; }
@@ -133,6 +140,15 @@ private:
     std::unique_ptr<RecordDownload> download_;
     std::unique_ptr<ListingFiles> files_;
     bool lowerShown_ = false;  // Label20 has shown the lower part ("↑")
+    QString unitNumberAtStart_;  // the device-ID dialog's first text
+    std::unique_ptr<GraphState> graph_;
+    std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<TForm4> form4_;
+    std::unique_ptr<TForm3> form3_;
+    std::unique_ptr<TForm5> form5_;
+    std::unique_ptr<TForm6> form6_;
+    void MakeDialogs();
+    TForm2& MakeGraph();
     int outerWidth_ = 0;
     int outerHeight_ = 0;
     QSize lastFrame_;

@@ -7,17 +7,11 @@
 #include "core/SharedState.h"
 #include "app/CommandLine.h"
 #include "app/TForm1.h"
-#include "ui/graph/GraphState.h"
-#include "ui/graph/TForm2.h"
-#include "ui/graph/TForm4.h"
 #include "platform/InstanceLock.h"
 #include "platform/PortCatalog.h"
 #include "platform/QtComPort.h"
 #include "ui/widgets/PortPicker.h"
 #include "ui/widgets/QtDialogs.h"
-#include "ui/settings/TForm3.h"
-#include "ui/settings/TForm5.h"
-#include "ui/settings/TForm6.h"
 
 int main(int argc, char** argv) {
     using namespace zorv;
@@ -34,15 +28,7 @@ int main(int argc, char** argv) {
         QtComPort port(&AskForSerialPort);
         QtDialogs dialogs(nullptr);
         TForm1 form1({state, port, *catalog, dialogs, [] { return QDateTime::currentDateTime(); }, {}});
-        GraphState graph;  // the graph arrays and statistics, shared by Form2 and Form4
-        TForm2 form2(state, graph, dialogs);
-        TForm3 form3;
-        TForm4 form4(state, graph);
-        form2.SetStatisticsWindow(&form4);
-        form1.AttachGraph(form2);
-        TForm5 form5;
-        TForm6 form6;
-        form1.AttachDialogs(form3, form5, form6);
+        form1.MakeWindowsWhenNeeded();
         form1.show();
         app.exec();
     } catch (const std::exception& e) {

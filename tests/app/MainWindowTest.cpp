@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <QApplication>
 #include <QGuiApplication>
 
 #include "app/AppIdentity.h"
@@ -149,6 +150,35 @@ namespace {
 
 // Qt appends an application display name, once one is set, to every title
 // bar; the program names itself without one, so titles are the captions.
+// The program makes the graph and dialog windows when they are first needed;
+// what the user sees of them is what windows made at start would show.
+TEST_F(MainWindowTest, SecondaryWindowsAppearWhenFirstNeeded) {
+    form->MakeWindowsWhenNeeded();
+    const auto topLevel = [](const char* objectName) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String(objectName)) return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    EXPECT_EQ(topLevel("TForm2"), nullptr);
+    EXPECT_EQ(topLevel("TForm3"), nullptr);
+
+    form->Status().HandleLine("@M=U0012");  // the dialog keeps the number the window had at start
+    emit ui().Label17->doubleClicked();
+    QWidget* form3 = topLevel("TForm3");
+    ASSERT_NE(form3, nullptr);
+    EXPECT_TRUE(form3->isVisible());
+    EXPECT_EQ(form3->findChild<QLineEdit*>("Edit1")->text(), QStringLiteral("00"));
+
+    form->Memo1().ReplaceAll({"Start Year=2012 @1G=10", "date time,x(G),y(G),z(G),temperature(C)",
+                              "2012/01/17 11:15:04.000,  5, -5,127, 25.0", "2012/01/17 11:15:05.000,  5, -5,127, 25.0",
+                              "2012/01/17 11:15:06.000,  5, -5,127, 25.0", "2012/01/17 11:15:07.000,  5, -5,127, 25.0"});
+    ui().Button12->click();
+    QWidget* form2 = topLevel("TForm2");
+    ASSERT_NE(form2, nullptr);
+    EXPECT_TRUE(form2->isVisible());
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+}
+
 TEST(ApplicationIdentity, NamesTheProgramWithoutATitleSuffix) {
     const QString before = QCoreApplication::applicationName();
     SetApplicationIdentity();
