@@ -17,7 +17,8 @@ cmake --build "$build" --target "${target}_fuzz"
 work="$build/corpus/$target"
 mkdir -p "$work"
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-# Fontconfig keeps its caches to the end of the process: no leak reports.
+# Leak detection is on; the suppressions name libraries whose own caches
+# live until the process ends (fontconfig).
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/scripts/lsan.supp:print_suppressions=0}"
 exec "$build/fuzz/${target}_fuzz" "$work" "$here/fuzz/corpus/$target" \
-  -max_total_time="$seconds" -detect_leaks=0 -rss_limit_mb=4096 -print_final_stats=1
+  -max_total_time="$seconds" -detect_leaks=1 -rss_limit_mb=4096 -print_final_stats=1

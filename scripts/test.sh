@@ -25,7 +25,10 @@ cmake -S "$here" -B "$build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   -DZORV_SANITIZE=ON -DZORV_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build-sanitize" --parallel "$(nproc)"
 echo "== the suite under AddressSanitizer and UndefinedBehaviorSanitizer =="
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1 \
+# Leak detection is on; scripts/lsan.supp names the libraries whose own
+# caches live until the process ends.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$build-sanitize" --output-on-failure --parallel 2 \
   || { status=1; echo "FAILED: the suite under the sanitizers (above)"; }
