@@ -2,32 +2,19 @@
 // without a window: the listing is handed over and converted as "グラフ"
 // does, then painted around a marker, at a time scale and with a selection
 // that the first bytes choose.
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <memory>
 
-#include "Input.h"
+#include "Harness.h"
 #include "data/ListingFile.h"
 #include "graph/GraphData.h"
 #include "ui/graph/GraphPainter.h"
 
-namespace {
-
-void EnsureGuiApplication() {
-    if (QGuiApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "zorv_fuzz";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);  // lives for the whole process
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zorv;
-    EnsureGuiApplication();
+    fuzz::EnsureApplication();  // fonts for the painter; no window is made
     static const auto arrays = std::make_unique<GraphArrays>();
     static GraphPainter painter;
     static QImage image(800, 550, QImage::Format_RGB32);
