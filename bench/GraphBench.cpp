@@ -75,7 +75,7 @@ void BM_GraphButtonOnFullListing(benchmark::State& st) {
         QPixmap shot = form2.grab();
         benchmark::DoNotOptimize(shot);
     }
-    st.counters["lines_handed_over"] = state.LineTotal;
+    st.counters["lines_handed_over"] = graph.GraphLineTotal;
 }
 BENCHMARK(BM_GraphButtonOnFullListing)->Unit(benchmark::kMillisecond);
 
