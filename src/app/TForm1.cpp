@@ -102,18 +102,7 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
     FormCreate();
 }
 
-TForm1::~TForm1() {
-    // The secondary windows go first: their behaviour refers to this one's.
-    form2_.reset();
-    form4_.reset();
-    deviceId_.reset();
-    reservation_.reset();
-    waitOption_.reset();
-    form3_.reset();
-    form5_.reset();
-    form6_.reset();
-    UnbindListingView(*ui_.Memo1);
-}
+TForm1::~TForm1() { UnbindListingView(*ui_.Memo1); }
 
 void TForm1::ApplyDesignState() {
     outerWidth_ = 715;

@@ -19,7 +19,6 @@
 #include "app/TForm1.h"
 #include "session/LinkSession.h"
 #include "protocol/Commands.h"
-#include "session/LinkSession.h"
 #include "protocol/StatusHandling.h"
 #include "ui/settings/DetectionOptions.h"
 #include "ui/settings/RecordingSettings.h"
