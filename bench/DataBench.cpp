@@ -22,7 +22,7 @@
 #include "data/ListingFile.h"
 #include "ui/widgets/ListingView.h"
 #include "data/RecordDecoder.h"
-#include "ui/data/RecordDownload.h"
+#include "data/RecordDownload.h"
 #include "session/LinkSession.h"
 #include "platform/Dialogs.h"
 #include "platform/PortCatalog.h"

@@ -16,7 +16,7 @@
 #include "core/SharedState.h"
 #include "support/FakeComPort.h"
 #include "support/QuietFakes.h"
-#include "ui/data/RecordDownload.h"
+#include "data/RecordDownload.h"
 
 namespace zorv {
 namespace {

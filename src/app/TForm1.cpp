@@ -14,7 +14,7 @@
 #include "ui/data/MonitorControl.h"
 #include "ui/data/OnlineCapture.h"
 #include "ui/firmware/FirmwareUpdate.h"
-#include "ui/data/RecordDownload.h"
+#include "data/RecordDownload.h"
 #include "ui/graph/GraphWindow.h"
 #include "ui/graph/GraphState.h"
 #include "ui/graph/TForm2.h"
@@ -88,7 +88,7 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
         ctx_, ServiceCommands::Widgets{ui_.Edit14, ui_.Edit15, ui_.Edit16, ui_.Edit17, ui_.Button46}, commands,
         [this] { ui_.Button45->hide(); });
     download_ = std::make_unique<RecordDownload>(
-        ctx_, RecordDownload::Parts{*progress_, *listing_, [this] { return recording_->ModelText(); },
+        session_, ctx_.dialogs, RecordDownload::Parts{*progress_, *listing_, [this] { return recording_->ModelText(); },
                                     [this](const QString& summary) { ui_.Label33->setText(summary); }});
     session_.Hooks().download = download_.get();
     saveDialog1_ = std::make_unique<QtFileDialog>(QtFileDialog::Kind::Save, this);

@@ -52,7 +52,12 @@ void LinkSession::SetMarker(Marker marker) {
 }
 
 void LinkSession::RestartPolling() {
-    if (timer1_.Interval() == 0) timer1_.SetInterval(kRestartInterval);
+    if (polling_ && timer1_.Interval() == 0) timer1_.SetInterval(kRestartInterval);
+}
+
+void LinkSession::SetPolling(bool enabled) {
+    polling_ = enabled;
+    if (!enabled) timer1_.SetInterval(0);
 }
 
 // ---------------------------------------------------------------- receiving
@@ -161,6 +166,7 @@ bool LinkSession::ReplyEnd() {
     emit replyLeftover(FromCp932(shown ? std::string_view(*shown) : s.LineBuffer.View()));
     s.LineBuffer[0] = '\0';
     RestartPolling();
+    emit exchangeEnded();
     return true;
 }
 

@@ -89,10 +89,16 @@ public:
     // ---- The polling policy
     Timer& Timer1() { return timer1_; }
     int PollInterval() const { return timer1_.Interval(); }
-    void PollEvery(int ms) { timer1_.SetInterval(ms); }
+    void PollEvery(int ms) {
+        if (polling_) timer1_.SetInterval(ms);
+    }
     void StopPolling() { timer1_.SetInterval(0); }
     // An exchange or a mode has ended: a stopped poll timer restarts at 1000 ms.
     void RestartPolling();
+    // A front end that drives the link itself, one exchange after another
+    // on a port it chose (the command-line tool), turns polling off: the
+    // timer then stays stopped whatever ends.
+    void SetPolling(bool enabled);
     static constexpr int kRestartInterval = 1000;
 
     // ---- What the session owns
@@ -122,6 +128,8 @@ signals:
     void markerChanged(zorv::LinkSession::Marker marker);
     // The text a reply left unfinished when its exchange ended.
     void replyLeftover(const QString& text);
+    // The last answer of an exchange has ended and the port is closed.
+    void exchangeEnded();
 
 private:
     void Handshake();
@@ -146,6 +154,7 @@ private:
     ReceiveHooks hooks_;
     QString portName_ = QStringLiteral("1");
     bool acceptGenericFtdi_ = false;
+    bool polling_ = true;
     Marker marker_ = Marker::ReplyEnd;
     bool markerShown_ = false;
 };

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "data/RecordDecoder.h"
-#include "ui/data/RecordDownload.h"
+#include "data/RecordDownload.h"
 #include "support/Form1Fixture.h"
 
 namespace zorv::test {

@@ -10,7 +10,7 @@
 #include "core/Listing.h"
 #include "data/ListingFile.h"
 #include "ui/data/ListingFiles.h"
-#include "ui/data/RecordDownload.h"
+#include "data/RecordDownload.h"
 #include "integration/LoggerFixture.h"
 #include "support/ScriptedFileDialog.h"
 

@@ -11,7 +11,7 @@
 
 #include "core/Listing.h"
 #include "ui/data/OnlineCapture.h"
-#include "ui/data/RecordDownload.h"
+#include "data/RecordDownload.h"
 #include "ui/firmware/FirmwareUpdate.h"
 #include "integration/LoggerFixture.h"
 

@@ -1,79 +1,19 @@
 #pragma once
-// Rewriting the logger's firmware from the carried Intel HEX image.
-//
-// "準備" (Button37) sends the loader preparation ETX ACK ETX ACK ETX, "確認"
-// (Button38) asks for a reading ("n") or, before the handshake, puts the
-// window into the connected state without a word on the wire, and "更新"
-// (Button39) runs the update: "e" puts the logger into its loader, which
-// answers up to a '#'; then the image goes out one line per write, each
-// released by the logger's answer to the one before ('!' in an answer: the
-// record was refused, shown as "err"). Lines 0 to N - 2 are sent, an empty
-// line as nothing; the last line never. The first answer after that ends the
-// update: "qs", the logger's final 'M', then the wake-up "m".
-//
-// Every wait for the logger is event-driven (the window keeps working) and
-// has a time limit: when one expires the update stops, says where, restores
-// the poll timer and leaves the link to the normal reply handling.
-#include <QObject>
-#include <QString>
-#include <QTimer>
-
+// The main window's firmware panel: the loader exchange, with the carried
+// image shown in Memo2 and its progress in the window's strip.
+#include "firmware/FirmwareLoader.h"
 #include "ui/main/Form1Context.h"
 #include "ui/main/SharedParts.h"
-#include "firmware/FirmwareImage.h"
-#include "session/ReceiveHooks.h"
 
 class QPlainTextEdit;
 
 namespace zorv {
 
-// How long each wait for the logger may last.
-struct FirmwareLimits {
-    int enterLoaderMs = 30000;  // the '#' after "e" (the loader may erase the flash first)
-    int lineAnswerMs = 5000;    // the answer to one line (a record is 4 ms on the wire)
-    int finishMs = 10000;       // the final 'M' after "qs" (the logger restarts)
-};
-
-class FirmwareUpdate : public QObject, public FirmwareSender {
+class FirmwareUpdate : public FirmwareLoader {
     Q_OBJECT
 public:
-    enum class Phase { Idle, EnteringLoader, Sending, Finishing };
-
-    // Memo2 shows the carried image; the progress strip is the main window's.
     FirmwareUpdate(Form1Context& ctx, QPlainTextEdit& memo2, ProgressStrip& progress,
                    FirmwareImage image = CarriedFirmwareImage(), QObject* parent = nullptr);
-
-    void Button37Click();  // "準備": loader preparation
-    void Button38Click();  // "確認": a reading, or the connected state without the wire
-    void Button39Click();  // "更新": the update
-    void FirmwareReceive() override;
-
-    Phase CurrentPhase() const { return phase_; }
-    const FirmwareImage& Image() const { return image_; }
-    void SetLimits(const FirmwareLimits& limits) { limits_ = limits; }
-
-    // The texts the user sees.
-    static QString WarningText();
-    static QString StandInQuestion(const FirmwareImage& image);
-    static QString StoppedText(Phase phase, int lineSent, int lineTotal);
-
-private:
-    void ReceiveLoaderPrompt();
-    void ReceiveAnswer();
-    void ReceiveFinish();
-    void SendLine(int index);
-    void Arm(int ms);
-    void OnTimeLimit();
-    // Ends an update that cannot go on: the link back to normal handling.
-    void Abandon();
-
-    Form1Context& ctx_;
-    QPlainTextEdit& memo2_;
-    ProgressStrip& progress_;
-    FirmwareImage image_;
-    FirmwareLimits limits_;
-    Phase phase_ = Phase::Idle;
-    QTimer limit_;
 };
 
 }  // namespace zorv

@@ -10,30 +10,32 @@
 #include <QString>
 #include <functional>
 
+#include "session/FrontEnd.h"
+
 class QProgressBar;
 class QLineEdit;
 class QWidget;
 
 namespace zorv {
 
-class ProgressStrip {
+class ProgressStrip : public ProgressView {
 public:
     ProgressStrip(QProgressBar& bar, QLineEdit& text) : bar_(bar), text_(text) {}
 
-    void Start(int maximum);  // from 0 of `maximum`, shown
-    void SetMaximum(int maximum);
-    void SetValue(int value);
-    void Show();
-    void Hide();
-    void ShowText(const QString& text);
-    int Top() const;  // the bar's top edge in the window
+    void Start(int maximum) override;  // from 0 of `maximum`, shown
+    void SetMaximum(int maximum) override;
+    void SetValue(int value) override;
+    void Show() override;
+    void Hide() override;
+    void ShowText(const QString& text) override;
+    int Top() const override;  // the bar's top edge in the window
 
 private:
     QProgressBar& bar_;
     QLineEdit& text_;
 };
 
-class ListingArea {
+class ListingArea : public ListingWindow {
 public:
     struct Window {
         std::function<int()> height;  // the main window's outer height
@@ -41,9 +43,9 @@ public:
     };
     ListingArea(QWidget& view, Window window) : view_(view), window_(std::move(window)) {}
 
-    void ShowListing(bool visible);
-    int WindowHeight() const { return window_.height(); }
-    void SetWindowHeight(int height) { window_.setHeight(height); }
+    void ShowListing(bool visible) override;
+    int WindowHeight() const override { return window_.height(); }
+    void SetWindowHeight(int height) override { window_.setHeight(height); }
 
 private:
     QWidget& view_;

@@ -1,4 +1,4 @@
-#include "ui/data/RecordDownload.h"
+#include "data/RecordDownload.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/TextCodec.h"
 #include "platform/Timer.h"
+#include "session/LinkSession.h"
 
 namespace zorv {
 namespace {
@@ -36,26 +37,32 @@ QString DownloadSummary(int records, double elapsedDays) {
     return QStringLiteral("%1rec %2sec").arg(records).arg(minutes * 60 + seconds);
 }
 
-RecordDownload::RecordDownload(Form1Context& ctx, Parts parts)
-    : ctx_(ctx), parts_(std::move(parts)), silence_(ctx.dialogs, std::chrono::seconds(10), [this] { OnSilence(); }) {}
+RecordDownload::RecordDownload(LinkSession& session, Dialogs& dialogs, Parts parts)
+    : session_(session), dialogs_(dialogs), parts_(std::move(parts)), silence_(dialogs, std::chrono::seconds(10), [this] { OnSilence(); }) {}
 
 void RecordDownload::SetSilenceLimit(std::chrono::milliseconds limit) { silence_.SetLimit(limit); }
 
 // The logger has gone quiet in the middle of its answer (unplugged, reset):
 // the exchange ends as at its '#', and the records that came are listed.
 void RecordDownload::OnSilence() {
-    SharedState& s = ctx_.state;
-    if (s.DownloadActive != 1) return;
-    ctx_.port.SetOpen(false);
-    s.LineLength = 0;
-    s.LineBuffer.Clear();
-    (void)EndOfDownload();
-    ctx_.session.RestartPolling();
-    ctx_.dialogs.ShowMessage(
-        QStringLiteral("The logger stopped answering: the download ended with %1 records.").arg(s.LineTotal));
+    if (!CutShort()) return;
+    dialogs_.ShowMessage(
+        QStringLiteral("The logger stopped answering: the download ended with %1 records.").arg(session_.State().LineTotal));
 }
 
-const QString& RecordDownload::StartYear() const { return ctx_.model.Get(LoggerModel::Text::StartYear); }
+bool RecordDownload::CutShort() {
+    SharedState& s = session_.State();
+    if (s.DownloadActive != 1) return false;
+    session_.Port().SetOpen(false);
+    s.LineLength = 0;
+    s.LineBuffer.Clear();
+    cutShort_ = true;
+    (void)EndOfDownload();
+    session_.RestartPolling();
+    return true;
+}
+
+const QString& RecordDownload::StartYear() const { return session_.Model().Get(LoggerModel::Text::StartYear); }
 
 void RecordDownload::Button30Click() { Start(Starter::Button30); }
 void RecordDownload::Button47Click() { Start(Starter::Button47); }
@@ -63,11 +70,11 @@ void RecordDownload::Button3Click() { Start(Starter::Button3); }
 void RecordDownload::Button28Click() { Start(Starter::Button28); }
 
 void RecordDownload::Start(Starter which) {
-    SharedState& s = ctx_.state;
+    SharedState& s = session_.State();
     if (s.DeviceReady == 0) return;
 
-    ctx_.session.StopPolling();
-    ctx_.Memo1.Clear();
+    session_.StopPolling();
+    session_.Memo1().Clear();
     parts_.listing.ShowListing(false);
 
     const bool timed = which == Starter::Button30 || which == Starter::Button47;
@@ -75,7 +82,7 @@ void RecordDownload::Start(Starter which) {
         s.SavedFormHeight = parts_.listing.WindowHeight();
         parts_.listing.SetWindowHeight(which == Starter::Button30 ? parts_.progress.Top() + kProgressBarMargin : kHeightDuringEnq);
         parts_.progress.Show();
-        s.DownloadStart = ToDayCount(ctx_.now());
+        s.DownloadStart = ToDayCount(session_.Now());
     } else if (which == Starter::Button3) {
         parts_.progress.Show();
     } else {
@@ -85,8 +92,8 @@ void RecordDownload::Start(Starter which) {
 
     std::string first = "Start Year=" + ToCp932(StartYear());
     if (timed) first += " @1G=" + std::to_string(s.CountsPerG);
-    ctx_.Memo1.Add(first);
-    ctx_.Memo1.Add(which == Starter::Button28 ? kShortColumnsLine : kColumnsLine);
+    session_.Memo1().Add(first);
+    session_.Memo1().Add(which == Starter::Button28 ? kShortColumnsLine : kColumnsLine);
 
     if (which == Starter::Button3) {
         s.SavedFormHeight = parts_.listing.WindowHeight();
@@ -99,26 +106,27 @@ void RecordDownload::Start(Starter which) {
     // A port that will not open ends the download before it began: the
     // window comes back as it was and polling goes on; the error is shown.
     try {
-        ctx_.port.SetOpen(true);
-        ctx_.port.FlushInBuffer();
-        ctx_.port.PutString(which == Starter::Button30 ? "D" : which == Starter::Button47 ? "C" : "G");
+        session_.Port().SetOpen(true);
+        session_.Port().FlushInBuffer();
+        session_.Port().PutString(which == Starter::Button30 ? "D" : which == Starter::Button47 ? "C" : "G");
     } catch (...) {
         parts_.progress.Hide();
         parts_.listing.SetWindowHeight(s.SavedFormHeight);
         parts_.listing.ShowListing(true);
-        ctx_.session.RestartPolling();
+        session_.RestartPolling();
         throw;
     }
 
     s.DownloadActive = 1;
+    cutShort_ = false;
     silence_.Start();
-    if (timed) s.DataSourceTitle = parts_.modelText() + ctx_.model.Get(LoggerModel::Text::UnitNumber);
+    if (timed) s.DataSourceTitle = parts_.modelText() + session_.Model().Get(LoggerModel::Text::UnitNumber);
     s.RecordCount = 0;
     stored_ = 0;
 }
 
 bool RecordDownload::CollectRecordLine(std::string_view line) {
-    SharedState& s = ctx_.state;
+    SharedState& s = session_.State();
     if (s.DownloadActive != 1 || line.size() <= 3) return false;
     silence_.Heard();
     if (stored_ == std::numeric_limits<std::int32_t>::max()) return true;  // beyond any logger's memory
@@ -135,7 +143,7 @@ bool RecordDownload::CollectRecordLine(std::string_view line) {
 }
 
 std::optional<std::string> RecordDownload::EndOfDownload() {
-    SharedState& s = ctx_.state;
+    SharedState& s = session_.State();
     s.DownloadActive = 0;
     silence_.Stop();
 
@@ -154,20 +162,21 @@ std::optional<std::string> RecordDownload::EndOfDownload() {
         const std::int32_t v = count + 2 - i;
         if (v % 100 == 0) parts_.progress.SetValue(v);
     }
-    ctx_.Memo1.AddMany(std::move(lines));
+    session_.Memo1().AddMany(std::move(lines));
     s.LineTotal = count;
 
-    if (decoder_.IrregularFound) ctx_.dialogs.ShowMessage(QStringLiteral("時間不整合"));
+    if (decoder_.IrregularFound) dialogs_.ShowMessage(QStringLiteral("時間不整合"));
     if (count > kRecordLineCapacity)
-        ctx_.dialogs.ShowMessage(
+        dialogs_.ShowMessage(
             QStringLiteral("%1 records: more than the %2 a logger holds; all are in the listing.").arg(count).arg(kRecordLineCapacity));
 
     parts_.progress.Hide();
-    s.DownloadElapsed = ToDayCount(ctx_.now()) - s.DownloadStart;
+    s.DownloadElapsed = ToDayCount(session_.Now()) - s.DownloadStart;
     parts_.showSummary(DownloadSummary(s.LineTotal, s.DownloadElapsed));
 
     parts_.listing.SetWindowHeight(s.SavedFormHeight);
     parts_.listing.ShowListing(true);
+    if (OnEnded) OnEnded(!cutShort_);
     if (count == 0) return std::nullopt;
     return std::string(decoded.View());
 }

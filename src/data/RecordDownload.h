@@ -17,25 +17,27 @@
 #include <functional>
 #include <string_view>
 
-#include "ui/main/Form1Context.h"
-#include "ui/main/SharedParts.h"
 #include "data/RecordDecoder.h"
 #include "data/SilenceWatch.h"
+#include "session/FrontEnd.h"
 #include "session/ReceiveHooks.h"
 
 namespace zorv {
 
+class Dialogs;
+class LinkSession;
+
 class RecordDownload : public DownloadCollector {
 public:
-    // The main window's parts the download uses.
+    // What the front end shows of the download.
     struct Parts {
-        ProgressStrip& progress;
-        ListingArea& listing;
+        ProgressView& progress;
+        ListingWindow& listing;
         std::function<QString()> modelText;               // the model selector's text
         std::function<void(const QString&)> showSummary;  // "%drec %dsec"
     };
 
-    RecordDownload(Form1Context& ctx, Parts parts);
+    RecordDownload(LinkSession& session, Dialogs& dialogs, Parts parts);
 
     void Button30Click();  // "取得": D
     void Button47Click();  // "ENQ": C
@@ -49,6 +51,12 @@ public:
 
     // How long the logger may stay silent during a download.
     void SetSilenceLimit(std::chrono::milliseconds limit);
+    // Ends a download under way with the records that came, as when the
+    // logger goes silent but without a message; false when none runs.
+    bool CutShort();
+    // Runs when a download has been listed: `complete` is false when it was
+    // cut short (silence, CutShort) rather than ended by the logger's '#'.
+    std::function<void(bool complete)> OnEnded;
 
 private:
     enum class Starter { Button30, Button47, Button3, Button28 };
@@ -56,12 +64,14 @@ private:
     void OnSilence();
     const QString& StartYear() const;
 
-    Form1Context& ctx_;
+    LinkSession& session_;
+    Dialogs& dialogs_;
     Parts parts_;
     RecordDecoderState decoder_;
     // Lines stored by this download. RecordCount follows it; a record-count
     // status line that arrives among the records cannot move it.
     std::int32_t stored_ = 0;
+    bool cutShort_ = false;
     SilenceWatch silence_;
 };
 

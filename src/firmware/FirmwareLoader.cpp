@@ -1,0 +1,243 @@
+#include "firmware/FirmwareLoader.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "core/Handlers.h"
+#include "core/Listing.h"
+#include "core/SharedState.h"
+#include "platform/ComPort.h"
+#include "platform/Dialogs.h"
+#include "platform/Timer.h"
+#include "session/LinkSession.h"
+
+namespace zorv {
+namespace {
+
+constexpr std::string_view kEnterLoader = "e";
+constexpr std::string_view kLeaveLoader = "qs";
+constexpr std::string_view kWakeUp = "m";
+constexpr char kLoaderReady = '#';
+constexpr char kRecordRefused = '!';
+constexpr char kRestarted = 'M';
+
+QString Text(std::string_view line) { return QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())); }
+
+}  // namespace
+
+FirmwareLoader::FirmwareLoader(LinkSession& session, Dialogs& dialogs, ProgressView& progress, FirmwareImage image,
+                               QObject* parent)
+    : QObject(parent), session_(session), dialogs_(dialogs), progress_(progress), image_(image) {
+    limit_.setSingleShot(true);
+    connect(&limit_, &QTimer::timeout, this, [this] { RunHandler(dialogs_, [this] { OnTimeLimit(); }); });
+}
+
+QString FirmwareLoader::WarningText() {
+    return QStringLiteral("ファームウェアの書き換えをします。終了するまで操作しないでください。");
+}
+
+QString FirmwareLoader::StandInQuestion(const FirmwareImage& image) {
+    return QStringLiteral(
+               "このプログラムが持っているのは試験用の代用イメージ (%1) で、本物のファームウェアではありません。\n"
+               "実際に使うロガーに書き込むと、そのロガーは動かなくなります。\n"
+               "試験用のロガーに送りますか？\n\n"
+               "This build carries a stand-in test image, not the logger's firmware. Send it to a test logger?")
+        .arg(Text(image.source));
+}
+
+QString FirmwareLoader::StoppedText(Phase phase, int lineSent, int lineTotal) {
+    const QString head = QStringLiteral("ファームウェアの書き換えを中止しました。\n");
+    switch (phase) {
+        case Phase::EnteringLoader:
+            return head + QStringLiteral("ロガーがローダーに入りません (\"e\" の後の \"#\" が届きません)。\n\n"
+                                         "Firmware update stopped: the logger did not enter its loader.");
+        case Phase::Sending:
+            return head + QStringLiteral("%1 行目 (0 から数えて、全 %2 行) への応答がありません。\n"
+                                         "ロガーを確かめて、もう一度「更新」を押してください。\n\n"
+                                         "Firmware update stopped: no answer to line %1 of %2.")
+                              .arg(lineSent)
+                              .arg(lineTotal);
+        case Phase::Finishing:
+        case Phase::Idle:
+            break;
+    }
+    return head + QStringLiteral("全 %1 行を送りましたが、終了の応答 \"M\" が届きません。\n\n"
+                                 "Firmware update stopped: every line was sent, but the logger did not report "
+                                 "its restart (\"M\").")
+                      .arg(lineTotal);
+}
+
+// ---------------------------------------------------------------- buttons
+
+void FirmwareLoader::Button37Click() {
+    if (phase_ != Phase::Idle) return;  // the bytes would go into the image
+    if (session_.State().DeviceReady == 0) return;
+    session_.Memo1().Clear();
+    session_.Port().SetOpen(true);
+    session_.Port().PutString(kLoaderPreparation);
+}
+
+void FirmwareLoader::Button38Click() {
+    if (phase_ != Phase::Idle) return;
+    SharedState& s = session_.State();
+    if (s.HandshakeDone == 1) {
+        if (s.DeviceReady == 1) {
+            session_.Port().SetOpen(true);
+            session_.Port().PutString("n");
+        }
+        return;
+    }
+    // The connected state as the handshake makes it, without a word on the wire.
+    s.ModelCode = 0;
+    session_.ApplyConnectedState();
+}
+
+void FirmwareLoader::Button39Click() {
+    if (phase_ != Phase::Idle || image_.lines.empty()) return;
+    if (image_.standIn && !dialogs_.Confirm(StandInQuestion(image_))) return;
+    dialogs_.ShowMessage(WarningText());
+    if (phase_ != Phase::Idle) return;  // started meanwhile, from within the box
+
+    SharedState& s = session_.State();
+    s.SavedTimerInterval = session_.PollInterval();
+    session_.StopPolling();
+    // From here on every answer of the logger comes to FirmwareReceive.
+    s.FirmwareActive = 1;
+    phase_ = Phase::EnteringLoader;
+    Arm(limits_.enterLoaderMs);
+    try {
+        session_.Port().SetOpen(true);
+        session_.Port().PutString(kEnterLoader);
+    } catch (...) {
+        Abandon();  // the port would not open: polling goes on
+        throw;
+    }
+}
+
+// ------------------------------------------------------------ the sender
+
+void FirmwareLoader::FirmwareReceive() {
+    try {
+        switch (phase_) {
+            case Phase::EnteringLoader:
+                ReceiveLoaderPrompt();
+                break;
+            case Phase::Sending:
+                ReceiveAnswer();
+                break;
+            case Phase::Finishing:
+                ReceiveFinish();
+                break;
+            case Phase::Idle:
+                session_.State().FirmwareActive = 0;  // no update runs: back to normal handling
+                break;
+        }
+    } catch (...) {
+        Abandon();  // the port failed under the update
+        throw;
+    }
+}
+
+// Everything up to the loader's '#' is discarded; what follows it stays in
+// the port for the next event.
+void FirmwareLoader::ReceiveLoaderPrompt() {
+    ComPort& port = session_.Port();
+    bool ready = false;
+    while (!ready && port.CharReady()) ready = port.GetChar() == kLoaderReady;
+    if (!ready) return;
+
+    SharedState& s = session_.State();
+    s.FirmwareLineTotal = static_cast<std::int32_t>(std::min<std::size_t>(image_.lines.size(), INT32_MAX));
+    progress_.Start(s.FirmwareLineTotal);
+    s.FirmwareLine = 0;
+    progress_.ShowText(Text(image_.lines[0]));
+    phase_ = Phase::Sending;
+    SendLine(0);
+    s.FirmwareLine = 1;
+    Arm(limits_.lineAnswerMs);
+}
+
+// One answer of the logger releases the next line; each '!' in it is a
+// refused record, reported and not sent again.
+void FirmwareLoader::ReceiveAnswer() {
+    ComPort& port = session_.Port();
+    SharedState& s = session_.State();
+    bool answered = false;
+    while (port.CharReady()) {
+        answered = true;
+        if (port.GetChar() != kRecordRefused) continue;
+        limit_.stop();  // the user reads the box; the logger is not late
+        dialogs_.ShowMessage(QStringLiteral("err"));
+    }
+    if (!answered) return;
+
+    // The image's last line is never sent; the image's own size bounds the
+    // index as well.
+    const std::int64_t lastLine = std::min<std::int64_t>(s.FirmwareLineTotal, static_cast<std::int64_t>(image_.lines.size())) - 1;
+    if (s.FirmwareLine >= lastLine) {
+        progress_.Hide();
+        session_.Memo1().Clear();
+        port.PutString(kLeaveLoader);
+        phase_ = Phase::Finishing;
+        Arm(limits_.finishMs);
+        return;
+    }
+    const int line = std::max(s.FirmwareLine, 0);
+    SendLine(line);  // first: the logger waits for it, the display does not
+    s.FirmwareLine = line + 1;
+    Arm(limits_.lineAnswerMs);
+    progress_.SetValue(line);
+    progress_.ShowText(Text(image_.lines[static_cast<std::size_t>(line)]) + QString::number(line) +
+                            QString::number(s.FirmwareLineTotal));
+}
+
+// The logger restarts after "qs" and reports it with 'M'. An event whose
+// last character is something else (a late answer, an 'M' followed by more)
+// does not end the wait.
+void FirmwareLoader::ReceiveFinish() {
+    ComPort& port = session_.Port();
+    bool any = false;
+    char last = 0;
+    while (port.CharReady()) {
+        last = port.GetChar();
+        any = true;
+    }
+    if (!any || last != kRestarted) return;
+
+    SharedState& s = session_.State();
+    limit_.stop();
+    session_.PollEvery(s.SavedTimerInterval);
+    s.FirmwareActive = 0;
+    phase_ = Phase::Idle;
+    port.PutString(kWakeUp);  // its answer goes through the normal reply handling
+}
+
+// An empty line is sent as nothing.
+void FirmwareLoader::SendLine(int index) {
+    const std::string_view line = image_.lines[static_cast<std::size_t>(index)];
+    if (!line.empty()) session_.Port().PutString(line);
+}
+
+void FirmwareLoader::Arm(int ms) { limit_.start(std::max(ms, 1)); }
+
+void FirmwareLoader::OnTimeLimit() {
+    if (phase_ == Phase::Idle) return;
+    const Phase where = phase_;
+    const int sent = session_.State().FirmwareLine - 1;
+    const int total = session_.State().FirmwareLineTotal;
+    Abandon();
+    dialogs_.ShowMessage(StoppedText(where, sent, total));
+}
+
+void FirmwareLoader::Abandon() {
+    SharedState& s = session_.State();
+    limit_.stop();
+    phase_ = Phase::Idle;
+    s.FirmwareActive = 0;
+    progress_.Hide();
+    session_.Port().SetOpen(false);  // drops whatever half an answer was left
+    session_.PollEvery(s.SavedTimerInterval);
+    session_.RestartPolling();
+}
+
+}  // namespace zorv
