@@ -12,6 +12,20 @@ bool MatchListedPort(const std::vector<std::string>& listed, const std::string& 
 
 }  // namespace
 
+std::vector<std::string> FindLoggerPorts(PortCatalog& catalog, bool acceptGenericFtdi) {
+    std::vector<std::string> listed;
+    for (const auto& entry : catalog.SerialPortMap())
+        if (entry.virtualComPort) listed.push_back(entry.portName);
+    std::vector<std::string> ports;
+    const auto add = [&](const UsbSerialDevice& device) {
+        for (std::string& port : catalog.DevicePorts(device))
+            if (MatchListedPort(listed, port) && !MatchListedPort(ports, port)) ports.push_back(std::move(port));
+    };
+    add(kLoggerDevice);
+    if (acceptGenericFtdi) add(kGenericFtdiDevice);
+    return ports;
+}
+
 PortSearchResult SearchLoggerPort(PortCatalog& catalog, bool acceptGenericFtdi) {
     PortSearchResult result;
     const std::vector<SerialMapEntry> map = catalog.SerialPortMap();

@@ -25,4 +25,10 @@ struct PortSearchResult {
 
 PortSearchResult SearchLoggerPort(PortCatalog& catalog, bool acceptGenericFtdi);
 
+// Every logger plugged in, for a front end that works with all of them: the
+// ports of every device with the logger's vendor and product ids (any serial
+// number) that the serial-port map lists as a virtual COM port, then, when
+// accepted, those of the generic FTDI device. No port is opened.
+std::vector<std::string> FindLoggerPorts(PortCatalog& catalog, bool acceptGenericFtdi);
+
 }  // namespace zorv

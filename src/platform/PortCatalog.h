@@ -39,6 +39,15 @@ public:
     // The device's key, or nothing when the key is absent.
     virtual std::optional<DeviceKey> FindDeviceKey(const UsbSerialDevice& device) = 0;
 
+    // The port names of every device with the vendor and product ids, whatever
+    // its serial number, in the system's order; a device without a port name
+    // is left out. Without a listing of its own a catalog knows the one
+    // device with the exact serial number.
+    virtual std::vector<std::string> DevicePorts(const UsbSerialDevice& device) {
+        const auto port = DevicePortName(device);
+        return port ? std::vector<std::string>{*port} : std::vector<std::string>{};
+    }
+
     // The port name of the device's key; nothing when the key or its value is absent.
     std::optional<std::string> DevicePortName(const UsbSerialDevice& device) {
         const auto key = FindDeviceKey(device);

@@ -147,6 +147,15 @@ std::vector<SerialMapEntry> SysfsPortCatalog::SerialPortMap() {
     return map;
 }
 
+std::vector<std::string> SysfsPortCatalog::DevicePorts(const UsbSerialDevice& device) {
+    std::vector<std::string> ports;
+    for (const SerialPortDetails& port : Details())
+        if (port.driver == "ftdi_sio" && !port.vendor.empty() && EqualsIgnoringCase(port.vendor, device.vendor) &&
+            EqualsIgnoringCase(port.product, device.product))
+            ports.push_back(port.portName);
+    return ports;
+}
+
 std::optional<DeviceKey> SysfsPortCatalog::FindDeviceKey(const UsbSerialDevice& device) {
     const std::string serial = device.serial ? device.serial : "";
     const auto matches = [&](const std::string& vendor, const std::string& product, const std::string& sn) {

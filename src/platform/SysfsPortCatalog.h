@@ -78,6 +78,9 @@ public:
     // when none of the ports is on it, a key without a port name if such a
     // device is listed under <root>/sys/bus/usb/devices.
     std::optional<DeviceKey> FindDeviceKey(const UsbSerialDevice& device) override;
+    // The ttys bound to the FTDI driver on a USB device with the vendor and
+    // product ids (any case), whatever the serial number.
+    std::vector<std::string> DevicePorts(const UsbSerialDevice& device) override;
     // Every serial port with its driver and USB ids, in the same order.
     std::vector<SerialPortDetails> Details() const;
 

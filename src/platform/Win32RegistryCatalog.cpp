@@ -79,6 +79,32 @@ std::vector<SerialMapEntry> Win32RegistryCatalog::SerialPortMap() {
     return map;
 }
 
+std::vector<std::string> Win32RegistryCatalog::DevicePorts(const UsbSerialDevice& device) {
+    std::vector<std::string> ports;
+    Key bus(L"SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS");
+    if (!bus) return ports;
+    const auto text = [](const char* s) { return std::string(s ? s : ""); };
+    const std::wstring prefix = ToWide("VID_" + text(device.vendor) + "+PID_" + text(device.product) + "+");
+    const auto upper = [](std::wstring s) {
+        for (wchar_t& c : s)
+            if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+        return s;
+    };
+    std::vector<wchar_t> name(256, L'\0');  // a key name has at most 255 characters
+    for (DWORD index = 0; index < kMaxValues; ++index) {
+        DWORD nameChars = static_cast<DWORD>(name.size());
+        const LONG status = RegEnumKeyExW(bus.get(), index, name.data(), &nameChars, nullptr, nullptr, nullptr, nullptr);
+        if (status == ERROR_NO_MORE_ITEMS) break;
+        if (status != ERROR_SUCCESS) continue;
+        const std::wstring keyName(name.data(), nameChars);
+        if (keyName.size() <= prefix.size() || upper(keyName.substr(0, prefix.size())) != upper(prefix)) continue;
+        Key parameters(L"SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS\\" + keyName + L"\\0000\\Device Parameters");
+        if (!parameters) continue;
+        if (auto port = ReadString(parameters.get(), L"PortName")) ports.push_back(std::move(*port));
+    }
+    return ports;
+}
+
 std::optional<DeviceKey> Win32RegistryCatalog::FindDeviceKey(const UsbSerialDevice& device) {
     const auto text = [](const char* s) { return std::string(s ? s : ""); };
     const std::string path = "SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS\\VID_" + text(device.vendor) + "+PID_" +

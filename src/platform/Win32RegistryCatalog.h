@@ -17,6 +17,9 @@ public:
 
     std::vector<SerialMapEntry> SerialPortMap() override;
     std::optional<DeviceKey> FindDeviceKey(const UsbSerialDevice& device) override;
+    // Every FTDIBUS key "VID_<vendor>+PID_<product>+..." (any case, any
+    // serial number) that holds a port name, in the registry's order.
+    std::vector<std::string> DevicePorts(const UsbSerialDevice& device) override;
 };
 
 }  // namespace zorv

@@ -119,5 +119,25 @@ TEST_F(RegistryCatalog, DevicePortNameFromTheFtdiKey) {
     EXPECT_EQ(catalog.DevicePortName(otherSerial), std::nullopt) << "the key without the channel letter";
 }
 
+// The command-line tool lists every logger: each FTDIBUS key of the logger's
+// ids, whatever its serial number, that holds a port name.
+TEST_F(RegistryCatalog, DevicePortsOfEverySerial) {
+    Win32RegistryCatalog catalog;
+    EXPECT_TRUE(catalog.DevicePorts(kLoggerDevice).empty()) << "no keys";
+
+    const std::wstring bus = std::wstring(kFtdiBusKey) + L"\\";
+    SetString(bus + L"VID_0FE3+PID_6002+00000001A\\0000\\Device Parameters", L"PortName", L"COM3");
+    SetString(bus + L"vid_0fe3+pid_6002+00000007A\\0000\\Device Parameters", L"PortName", L"COM7");
+    SetString(bus + L"VID_0403+PID_6001+FTDI0001A\\0000\\Device Parameters", L"PortName", L"COM9");
+    SetString(bus + L"VID_0FE3+PID_60021+00000003A\\0000\\Device Parameters", L"PortName", L"COM11");
+    CreateKey(bus + L"VID_0FE3+PID_6002+00000004A\\0000\\Device Parameters");  // no port name
+    CreateKey(bus + L"VID_0FE3+PID_6002+");                                         // nothing after the ids
+
+    std::vector<std::string> ports = catalog.DevicePorts(kLoggerDevice);
+    std::sort(ports.begin(), ports.end());
+    EXPECT_EQ(ports, (std::vector<std::string>{"COM3", "COM7"}));
+    EXPECT_EQ(catalog.DevicePorts(kGenericFtdiDevice), std::vector<std::string>{"COM9"});
+}
+
 }  // namespace
 }  // namespace zorv::wintest
