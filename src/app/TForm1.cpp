@@ -65,7 +65,7 @@ QPoint FormPlacement(QSize screen) {
 TForm1::TForm1(const Dependencies& deps, QWidget* parent)
     : QWidget(parent),
       deps_(deps),
-      session_({deps.state, deps.port, deps.catalog, deps.dialogs, deps.now}, this),
+      session_({deps.state, deps.port, deps.catalog, deps.dialogs, deps.now, deps.claimPort}, this),
       ctx_(session_, deps.dialogs) {
     InitImages();
     ui_.setupUi(this);

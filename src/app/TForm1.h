@@ -53,6 +53,8 @@ public:
         Dialogs& dialogs;
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
         std::function<QSize()> screenSize;  // defaults to the primary screen
+        // How the session claims its logger's port; empty: it does not.
+        std::function<std::unique_ptr<PortClaim>(const std::string& port, std::string* heldBy)> claimPort = {};
     };
 
     explicit TForm1(const Dependencies& deps, QWidget* parent = nullptr);

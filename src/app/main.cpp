@@ -9,6 +9,7 @@
 #include "app/TForm1.h"
 #include "platform/InstanceLock.h"
 #include "platform/PortCatalog.h"
+#include "platform/PortClaim.h"
 #include "platform/QtComPort.h"
 #include "ui/widgets/PortPicker.h"
 #include "ui/widgets/QtDialogs.h"
@@ -27,7 +28,12 @@ int main(int argc, char** argv) {
         auto catalog = MakeSystemPortCatalog();
         QtComPort port(&AskForSerialPort);
         QtDialogs dialogs(nullptr);
-        TForm1 form1({state, port, *catalog, dialogs, [] { return QDateTime::currentDateTime(); }, {}});
+        // The window claims its logger's port, so a command-line run leaves it
+        // alone and the window waits while one drives it.
+        const auto claimPort = [](const std::string& name, std::string* heldBy) {
+            return PortClaim::Acquire(name, PortClaim::ThisProcess("zorv_updater"), heldBy);
+        };
+        TForm1 form1({state, port, *catalog, dialogs, [] { return QDateTime::currentDateTime(); }, {}, claimPort});
         form1.MakeWindowsWhenNeeded();
         form1.show();
         app.exec();

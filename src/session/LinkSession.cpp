@@ -35,6 +35,7 @@ LinkSession::LinkSession(const Dependencies& deps, QObject* parent)
       timer1_(0, this),
       status_(deps.state, model_, deps.dialogs),
       commands_(deps.state, deps.port, timer1_, memo1_) {
+    claimPort_ = deps.claimPort;
     timer1_.OnTimer = [this] { RunHandler(dialogs_, [this] { Timer1Timer(); }); };
     port_.OnTriggerAvail = [this](int count) {
         RunHandler(dialogs_, [this, count] { ApdComPort1TriggerAvail(count); });
@@ -49,6 +50,21 @@ void LinkSession::SetMarker(Marker marker) {
     marker_ = marker;
     markerShown_ = true;
     emit markerChanged(marker);
+}
+
+bool LinkSession::ClaimPort(std::string* heldBy) {
+    if (!claimPort_) return true;
+    const std::string port = portName_.toStdString();
+    if (claim_ && claimedPort_ == port) return true;
+    ReleasePort();
+    claim_ = claimPort_(port, heldBy);
+    if (claim_) claimedPort_ = port;
+    return claim_ != nullptr;
+}
+
+void LinkSession::ReleasePort() {
+    claim_.reset();
+    claimedPort_.clear();
 }
 
 void LinkSession::RestartPolling() {
@@ -222,11 +238,13 @@ void LinkSession::Timer1Timer() {
             s.AutoConnectDone = 0;
             port_.SetOpen(false);
             s.DeviceReady = 0;
+            ReleasePort();
             if (s.MonitorMode == 1 && hooks_.monitor) hooks_.monitor->Button10Click();
             break;
         case PortSearchResult::Outcome::NotFound:
             port_.SetOpen(false);
             s.AutoConnectDone = 0;
+            ReleasePort();
             if (s.MonitorMode == 1) {
                 if (hooks_.monitor) hooks_.monitor->Button10Click();
                 s.DeviceReady = 0;
@@ -237,6 +255,7 @@ void LinkSession::Timer1Timer() {
         case PortSearchResult::Outcome::Found:
             emit captionChanged(QStringLiteral("Z-ORV") + s.VersionText);
             if (s.AutoConnectDone == 0) {
+                if (!ClaimPort()) break;  // another program drives this logger: asked again next tick
                 Button4Click();
                 s.AutoConnectDone = 1;
             }
@@ -297,6 +316,9 @@ void LinkSession::SendDeferredWork() {
 
 void LinkSession::Button4Click() {
     SharedState& s = state_;
+    std::string heldBy;
+    if (!ClaimPort(&heldBy))
+        throw PlatformError(portName_.toStdString() + " is in use by " + heldBy + ".");
     if (portName_.startsWith(u'/'))
         port_.SetDeviceName(portName_.toStdString());
     else
@@ -315,6 +337,7 @@ void LinkSession::Button4Click() {
 }
 
 void LinkSession::Button42Click() {
+    ReleasePort();
     for (int number = 0; number <= 3; ++number) {
         port_.SetComNumber(number);
         port_.SetOpen(false);

@@ -21,11 +21,14 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "core/Listing.h"
 #include "core/LoggerModel.h"
 #include "link/PortSearch.h"
+#include "platform/PortClaim.h"
 #include "platform/Timer.h"
 #include "protocol/Commands.h"
 #include "protocol/StatusHandling.h"
@@ -47,6 +50,9 @@ public:
         PortCatalog& catalog;
         Dialogs& dialogs;
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+        // Claims a port for this session (PortClaim::Acquire with the
+        // program's name); empty: ports are not claimed.
+        std::function<std::unique_ptr<PortClaim>(const std::string& port, std::string* heldBy)> claimPort = {};
     };
 
     // What the connect button shows of the link.
@@ -83,6 +89,13 @@ public:
     const QString& PortName() const { return portName_; }
     // The user's own entry; the search replaces it when it finds the logger.
     void SetPortName(const QString& name) { portName_ = name; }
+    // Claims the port named by PortName for this session, keeping a claim it
+    // holds on it already; false (with the holder in `heldBy`) when another
+    // program uses that logger. The connect action claims before it opens;
+    // the claim goes when the logger is gone or the ports are released.
+    bool ClaimPort(std::string* heldBy = nullptr);
+    void ReleasePort();
+
     // Accept the generic FTDI adapter as well.
     void SetAcceptGenericFtdi(bool accept) { acceptGenericFtdi_ = accept; }
 
@@ -154,6 +167,9 @@ private:
     ReceiveHooks hooks_;
     QString portName_ = QStringLiteral("1");
     bool acceptGenericFtdi_ = false;
+    std::function<std::unique_ptr<PortClaim>(const std::string&, std::string*)> claimPort_;
+    std::unique_ptr<PortClaim> claim_;
+    std::string claimedPort_;
     bool polling_ = true;
     Marker marker_ = Marker::ReplyEnd;
     bool markerShown_ = false;

@@ -79,3 +79,30 @@ TEST(InstanceLock, UnusualNamesStillLock) {
 
 }  // namespace
 }  // namespace zorv
+
+#include "platform/PortClaim.h"
+
+namespace zorv {
+namespace {
+
+// One claim per port at a time; a refused claimant learns who holds it; the
+// claim is free again once released, and claims on other ports are apart.
+TEST(PortClaim, OneHolderPerPortNamedToTheRefused) {
+    const std::string port = "/dev/zorv-test-" + std::to_string(::getpid()) + "/ttyUSB0";
+    auto first = PortClaim::Acquire(port, PortClaim::ThisProcess("zorv"));
+    ASSERT_NE(first, nullptr);
+
+    std::string heldBy;
+    EXPECT_EQ(PortClaim::Acquire(port, "window", &heldBy), nullptr);
+    EXPECT_EQ(heldBy, "zorv (pid " + std::to_string(::getpid()) + ")");
+    EXPECT_NE(PortClaim::Acquire(port + "1", "other"), nullptr) << "another port is free";
+
+    first.reset();
+    auto second = PortClaim::Acquire(port, "window (pid 1)");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(PortClaim::Acquire(port, "zorv", &heldBy), nullptr);
+    EXPECT_EQ(heldBy, "window (pid 1)") << "the new holder's line replaces the old one";
+}
+
+}  // namespace
+}  // namespace zorv

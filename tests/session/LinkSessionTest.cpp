@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/SharedState.h"
+#include "platform/PlatformError.h"
 #include "platform/QtComPort.h"
 #include "platform/SysfsPortCatalog.h"
 #include "session/LinkSession.h"
@@ -95,6 +96,59 @@ struct Headless {
     RecordingDialogs dialogs;
     LinkSession session;
 };
+
+// While another program (a command-line run) holds the logger's port, the
+// window's session neither connects nor complains: it asks again at every
+// tick and connects once the port is free. The user's own connect is told why.
+TEST(LinkSessionTest, WaitsQuietlyWhileAnotherProgramHoldsThePort) {
+    SharedState state;
+    FakeComPort port;
+    FakePortCatalog catalog;
+    RecordingDialogs dialogs;
+    struct Claim : PortClaim {};
+    std::optional<std::string> holder = "zorv (pid 77)";
+    std::vector<std::string> asked;
+    auto claimPort = [&](const std::string& name, std::string* heldBy) -> std::unique_ptr<PortClaim> {
+        asked.push_back(name);
+        if (holder) {
+            if (heldBy) *heldBy = *holder;
+            return nullptr;
+        }
+        return std::make_unique<Claim>();
+    };
+    LinkSession session({state, port, catalog, dialogs, {}, claimPort});
+    catalog.PlugLogger();
+    session.PollEvery(1000);
+
+    session.Timer1Timer();
+    session.Timer1Timer();
+    EXPECT_TRUE(port.writes.empty()) << "nothing goes to a port another program drives";
+    EXPECT_FALSE(port.Open());
+    EXPECT_EQ(session.PollInterval(), 1000) << "polling goes on";
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_EQ(asked, (Strings{"/dev/ttyUSB0", "/dev/ttyUSB0"}));
+    try {
+        session.Button4Click();
+        ADD_FAILURE() << "the connect action opened a port in use";
+    } catch (const PlatformError& e) {
+        EXPECT_STREQ(e.what(), "/dev/ttyUSB0 is in use by zorv (pid 77).");
+    }
+    EXPECT_FALSE(port.Open());
+
+    holder.reset();  // the other program has ended
+    session.Timer1Timer();
+    EXPECT_EQ(port.writes, Strings{"m"});
+    session.Button4Click();  // the claim it holds is kept, not asked for again
+    EXPECT_EQ(asked.size(), 4u);
+
+    catalog.Unplug();
+    session.Timer1Timer();
+    holder = "zorv (pid 78)";
+    catalog.PlugLogger();
+    port.writes.clear();
+    session.Timer1Timer();
+    EXPECT_TRUE(port.writes.empty()) << "the claim went with the logger";
+}
 
 TEST(LinkSessionFleet, EachSessionTalksToItsOwnLogger) {
     VirtualLogger first, second;
