@@ -41,21 +41,9 @@ Ended runToEnd(std::vector<std::string> args)
     int err[2];
     if (pipe2(err, O_CLOEXEC) != 0)
         return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(err[1], STDERR_FILENO);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, STDIN_FILENO);
-        dup2(null, STDOUT_FILENO);
-        std::vector<char*> argv;
-        std::string path = VLOGGER_PATH;
-        argv.push_back(path.data());
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(path.c_str(), argv.data());
-        _exit(127);
-    }
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    const pid_t pid = spawnVlogger(std::move(args), null, null, err[1]);
+    close(null);
     close(err[1]);
     Ended e;
     const auto deadline = Clock::now() + kDeadline;
@@ -72,10 +60,12 @@ Ended runToEnd(std::vector<std::string> args)
     }
     close(err[0]);
     int status = 0;
-    if (eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; }))
+    if (eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; })) {
         e.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    else
-        kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    } else {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
     return e;
 }
 

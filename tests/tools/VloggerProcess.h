@@ -58,6 +58,27 @@ bool eventually(Pred pred, std::chrono::milliseconds limit = kDeadline)
     return true;
 }
 
+// Starts the vlogger program with args; the child's standard input, output
+// and error are the descriptors given (-1: the test's own).
+inline pid_t spawnVlogger(std::vector<std::string> args, int in, int out, int err)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        for (const auto& [from, to] : {std::pair{in, STDIN_FILENO}, {out, STDOUT_FILENO}, {err, STDERR_FILENO}})
+            if (from >= 0)
+                dup2(from, to);
+        std::vector<char*> argv;
+        std::string path = VLOGGER_PATH;
+        argv.push_back(path.data());
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(path.c_str(), argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
 // A host's open port on one logger: opened by its /dev entry, raw, 115200.
 class HostPort {
 public:
@@ -146,19 +167,7 @@ public:
         int out[2], in[2];
         if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0)
             return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], STDIN_FILENO);
-            dup2(out[1], STDOUT_FILENO);
-            std::vector<char*> argv;
-            std::string path = VLOGGER_PATH;
-            argv.push_back(path.data());
-            for (std::string& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(path.c_str(), argv.data());
-            _exit(127);
-        }
+        pid_ = spawnVlogger(std::move(args), in[0], out[1], -1);
         close(out[1]);
         close(in[0]);
         stdout_ = out[0];
