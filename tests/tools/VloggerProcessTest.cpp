@@ -1,237 +1,24 @@
 // The vlogger program end to end: started as a child process, talked to
 // through its pseudo-terminal, its system root and its control FIFO.
 #include "HostView.h"
+#include "VloggerProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
-#include <sstream>
+#include <functional>
 #include <string>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 namespace hv = hostview;
-using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
+using namespace vloggertest;
 
 namespace {
-
-constexpr auto kDeadline = 10s;
-
-int remainingMs(Clock::time_point deadline)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left < 0 ? 0 : static_cast<int>(left);
-}
-
-std::string readFile(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-// Waits (bounded) until pred() holds; returns its last value.
-template <typename Pred>
-bool eventually(Pred pred, std::chrono::milliseconds limit = kDeadline)
-{
-    const auto deadline = Clock::now() + limit;
-    while (!pred()) {
-        if (Clock::now() >= deadline)
-            return pred();
-        poll(nullptr, 0, 5);
-    }
-    return true;
-}
-
-class Vlogger {
-public:
-    explicit Vlogger(std::vector<std::string> args)
-    {
-        int out[2], in[2];
-        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0)
-            return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], STDIN_FILENO);
-            dup2(out[1], STDOUT_FILENO);
-            std::vector<char*> argv;
-            std::string path = VLOGGER_PATH;
-            argv.push_back(path.data());
-            for (std::string& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(path.c_str(), argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        close(in[0]);
-        stdout_ = out[0];
-        stdin_ = in[1];
-        const auto deadline = Clock::now() + kDeadline;
-        while (pty_.empty()) {
-            const std::string line = readStdoutLine(deadline);
-            if (line.empty())
-                break;
-            if (line.rfind("ZORV_SYSROOT=", 0) == 0)
-                root_ = line.substr(13);
-            else if (line.rfind("PTY=", 0) == 0)
-                pty_ = line.substr(4);
-        }
-    }
-    Vlogger(const Vlogger&) = delete;
-    Vlogger& operator=(const Vlogger&) = delete;
-
-    ~Vlogger()
-    {
-        closePort();
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        for (int fd : {stdout_, stdin_})
-            if (fd >= 0)
-                close(fd);
-        std::error_code ec;
-        if (!root_.empty() && root_.string().find("vlogger") != std::string::npos)
-            fs::remove_all(root_, ec);
-    }
-
-    bool started() const { return !root_.empty() && !pty_.empty(); }
-    const fs::path& root() const { return root_; }
-    const std::string& pty() const { return pty_; }
-    pid_t pid() const { return pid_; }
-
-    // Opens the port as the host does: by the /dev entry of the system root, raw.
-    bool openPort(bool flush = true)
-    {
-        closePort();
-        port_ = open((root_ / "dev/ttyUSB0").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (port_ < 0)
-            return false;
-        termios tio{};
-        tcgetattr(port_, &tio);
-        cfmakeraw(&tio);
-        cfsetispeed(&tio, B115200);
-        cfsetospeed(&tio, B115200);
-        tcsetattr(port_, TCSANOW, &tio);
-        if (flush)
-            tcflush(port_, TCIFLUSH);
-        return true;
-    }
-    void closePort()
-    {
-        if (port_ >= 0)
-            close(port_);
-        port_ = -1;
-    }
-
-    void write(std::string_view bytes)
-    {
-        while (!bytes.empty()) {
-            const ssize_t n = ::write(port_, bytes.data(), bytes.size());
-            if (n <= 0)
-                return;
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-    }
-
-    // Reads until the received text ends with `end` (or the deadline passes).
-    std::string readUntil(std::string_view end, std::chrono::milliseconds limit = kDeadline)
-    {
-        std::string got;
-        const auto deadline = Clock::now() + limit;
-        while (got.size() < end.size() || got.compare(got.size() - end.size(), end.size(), end) != 0) {
-            pollfd p{port_, POLLIN, 0};
-            const int ms = remainingMs(deadline);
-            if (ms == 0 || poll(&p, 1, ms) <= 0)
-                break;
-            char buf[4096];
-            const ssize_t n = read(port_, buf, sizeof buf);
-            if (n > 0)
-                got.append(buf, static_cast<std::size_t>(n));
-        }
-        return got;
-    }
-
-    std::string exchange(std::string_view command)
-    {
-        write(command);
-        return readUntil("#");
-    }
-
-    void control(const std::string& line)
-    {
-        const int fd = open((root_ / "control").c_str(), O_WRONLY | O_CLOEXEC);
-        ASSERT_GE(fd, 0) << std::strerror(errno);
-        const std::string text = line + "\n";
-        ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-        close(fd);
-    }
-
-    std::string state(const std::string& key) const
-    {
-        const std::string s = "\n" + readFile(root_ / "state");
-        const auto p = s.find("\n" + key + "=");
-        if (p == std::string::npos)
-            return "<none>";
-        const auto b = p + key.size() + 2;
-        return s.substr(b, s.find('\n', b) - b);
-    }
-
-    void closeStdin()
-    {
-        close(stdin_);
-        stdin_ = -1;
-    }
-
-    // Waits (bounded) for the process to end; returns its exit status or -1.
-    int waitExit()
-    {
-        int status = 0;
-        const bool done = eventually([&] {
-            const pid_t r = waitpid(pid_, &status, WNOHANG);
-            return r == pid_;
-        });
-        if (!done)
-            return -1;
-        exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-private:
-    std::string readStdoutLine(Clock::time_point deadline)
-    {
-        std::string line;
-        char c = 0;
-        while (true) {
-            pollfd p{stdout_, POLLIN, 0};
-            const int ms = remainingMs(deadline);
-            if (ms == 0 || poll(&p, 1, ms) <= 0 || read(stdout_, &c, 1) != 1)
-                return {};
-            if (c == '\n')
-                return line;
-            line += c;
-        }
-    }
-
-    pid_t pid_ = -1;
-    bool exited_ = false;
-    int stdout_ = -1, stdin_ = -1, port_ = -1;
-    fs::path root_;
-    std::string pty_;
-};
 
 TEST(VloggerProcess, PresentsTheLoggerInAMiniatureSysfs)
 {

@@ -163,7 +163,7 @@ CivilTime CivilTime::fromSeconds(std::int64_t secs)
 // ------------------------------------------------------------------- Device
 
 Device::Device(DeviceOptions options, CivilTime clockNow)
-    : options_(std::move(options)), model_(options_.model), count_(options_.count),
+    : options_(std::move(options)), model_(options_.model), unit_(std::clamp(options_.unit, 0, 99)), count_(options_.count),
       updatable_(options_.updatable), clockBase_(clockNow), clockSetAt_(Clock::now())
 {
     if (countsPerG(model_) == 10 && model_ != "10")

@@ -24,6 +24,7 @@ struct DeviceOptions {
     bool updatable = true;
     bool enqOnConnect = false;
     int sampleHz = 200;  // online-capture stream rate
+    int unit = 1;        // unit number in "@M" (0-99)
 };
 
 // A calendar time without a time zone (the logger's clock has none).

@@ -57,8 +57,7 @@ std::string lower(std::string s)
 
 }  // namespace
 
-bool SysRoot::create(const fs::path& root, const UsbIdentity& id, const std::string& slavePath,
-                     std::string& error)
+bool SysRoot::create(const fs::path& root, std::string& error)
 {
     std::error_code ec;
     if (root.empty()) {
@@ -83,12 +82,25 @@ bool SysRoot::create(const fs::path& root, const UsbIdentity& id, const std::str
         root_ = fs::absolute(root);
         ownsRoot_ = true;
     }
-    slavePath_ = slavePath;
+    return true;
+}
 
-    const fs::path dev = root_ / kUsbDevice;
-    const fs::path port = root_ / kPortDir;
+UsbPort::UsbPort(fs::path root, int index, std::string slavePath)
+    : root_(std::move(root)), usb_("1-" + std::to_string(index + 1)), name_("ttyUSB" + std::to_string(index)),
+      slavePath_(std::move(slavePath))
+{
+}
+
+std::string UsbPort::usbDevice() const { return "sys/bus/usb/devices/" + usb_; }
+
+std::string UsbPort::portDir() const { return usbDevice() + "/" + usb_ + ":1.0/" + name_; }
+
+bool UsbPort::create(const UsbIdentity& id, std::string& error)
+{
+    const fs::path dev = root_ / usbDevice();
+    const fs::path port = root_ / portDir();
     const fs::path driverDir = root_ / "sys/bus/usb-serial/drivers" / id.driver;
-    if (!makeDirs(port / "tty/ttyUSB0", error) || !makeDirs(driverDir, error)
+    if (!makeDirs(port / "tty" / name_, error) || !makeDirs(driverDir, error)
         || !makeDirs(root_ / "sys/class/tty", error) || !makeDirs(root_ / "dev", error))
         return false;
     if (!writeFile(dev / "idVendor", lower(id.vendor) + "\n", error)
@@ -97,32 +109,33 @@ bool SysRoot::create(const fs::path& root, const UsbIdentity& id, const std::str
         return false;
     // From .../1-1/1-1:1.0/ttyUSB0 five levels up is sys/bus.
     if (!makeLink(fs::path("../../../../../usb-serial/drivers") / id.driver, port / "driver", error)
-        || !makeLink("../..", port / "tty/ttyUSB0/device", error))
+        || !makeLink("../..", port / "tty" / name_ / "device", error))
         return false;
     return plug(error);
 }
 
-bool SysRoot::plug(std::string& error)
+bool UsbPort::plug(std::string& error)
 {
     if (plugged_)
         return true;
-    const fs::path cls = root_ / kClassLink;
-    const fs::path dev = root_ / kDevLink;
+    const fs::path cls = root_ / classLink();
+    const fs::path dev = root_ / devLink();
     std::error_code ec;
     fs::remove(cls, ec);
     fs::remove(dev, ec);
-    if (!makeLink("../../bus/usb/devices/1-1/1-1:1.0/ttyUSB0/tty/ttyUSB0", cls, error)
-        || !makeLink(slavePath_, dev, error))
+    // From sys/class/tty two levels up is sys.
+    const fs::path target = fs::path("../../bus/usb/devices") / usb_ / (usb_ + ":1.0") / name_ / "tty" / name_;
+    if (!makeLink(target, cls, error) || !makeLink(slavePath_, dev, error))
         return false;
     plugged_ = true;
     return true;
 }
 
-bool SysRoot::unplug(std::string& error)
+bool UsbPort::unplug(std::string& error)
 {
     std::error_code ec1, ec2;
-    fs::remove(root_ / kClassLink, ec1);
-    fs::remove(root_ / kDevLink, ec2);
+    fs::remove(root_ / classLink(), ec1);
+    fs::remove(root_ / devLink(), ec2);
     plugged_ = false;
     if (ec1 || ec2) {
         error = "unplug: " + (ec1 ? ec1 : ec2).message();

@@ -1,5 +1,6 @@
-// The miniature system root that presents the virtual logger as a USB serial
-// device: a small sysfs tree and a /dev entry pointing at the pseudo-terminal.
+// The miniature system root that presents the virtual loggers as USB serial
+// devices: a small sysfs tree and a /dev entry pointing at each logger's
+// pseudo-terminal.
 #pragma once
 
 #include <filesystem>
@@ -16,32 +17,49 @@ struct UsbIdentity {
 
 class SysRoot {
 public:
-    // Creates the tree under root (which must not exist, or be an empty
-    // directory); an empty root makes a fresh directory under $TMPDIR.
-    // Returns false with a message on failure.
-    bool create(const std::filesystem::path& root, const UsbIdentity& id, const std::string& slavePath,
-                std::string& error);
-
-    // Removes / restores the port entry (sys/class/tty/ttyUSB0 and dev/ttyUSB0).
-    bool unplug(std::string& error);
-    bool plug(std::string& error);
-    bool plugged() const { return plugged_; }
+    // Creates the root (which must not exist, or be an empty directory); an
+    // empty path makes a fresh directory under $TMPDIR. Returns false with a
+    // message on failure.
+    bool create(const std::filesystem::path& root, std::string& error);
 
     // Removes the whole root (or, for a root that existed before, its content).
     void remove();
 
     const std::filesystem::path& root() const { return root_; }
 
-    // Paths inside the root.
-    static constexpr const char* kUsbDevice = "sys/bus/usb/devices/1-1";
-    static constexpr const char* kPortDir = "sys/bus/usb/devices/1-1/1-1:1.0/ttyUSB0";
-    static constexpr const char* kClassLink = "sys/class/tty/ttyUSB0";
-    static constexpr const char* kDevLink = "dev/ttyUSB0";
+private:
+    std::filesystem::path root_;
+    bool ownsRoot_ = false;
+};
+
+// One logger's entries in a system root. The logger at place k of the fleet
+// (from 0) is the USB device 1-(k+1) with the interface 1-(k+1):1.0 and the
+// port ttyUSB<k>; its /dev entry points at its pseudo-terminal.
+class UsbPort {
+public:
+    UsbPort() = default;
+    UsbPort(std::filesystem::path root, int index, std::string slavePath);
+
+    // Writes the USB device, its interface, the port and the driver, then plugs.
+    bool create(const UsbIdentity& id, std::string& error);
+
+    // Removes / restores the port entry (sys/class/tty/ttyUSB<k> and dev/ttyUSB<k>).
+    bool unplug(std::string& error);
+    bool plug(std::string& error);
+    bool plugged() const { return plugged_; }
+
+    // "ttyUSB<k>", and the paths inside the root.
+    const std::string& name() const { return name_; }
+    std::string usbDevice() const;  // sys/bus/usb/devices/1-(k+1)
+    std::string portDir() const;    // .../1-(k+1):1.0/ttyUSB<k>
+    std::string classLink() const { return "sys/class/tty/" + name_; }
+    std::string devLink() const { return "dev/" + name_; }
 
 private:
     std::filesystem::path root_;
+    std::string usb_;   // "1-(k+1)"
+    std::string name_;  // "ttyUSB<k>"
     std::string slavePath_;
-    bool ownsRoot_ = false;
     bool plugged_ = false;
 };
 
