@@ -27,12 +27,14 @@ mkdir -p "$root/dev" "$scratch/work/results" "$scratch/work/runs"
 export ZORV_SYSROOT="$root"
 cd "$scratch/work" || exit 1
 
-# shellcheck source=../../packaging/linux/zorv.bash-completion
+# shellcheck source=/dev/null
 source "$completion" || { echo "FAIL: the completion does not load"; exit 1; }
-spec="$(complete -p zorv 2>/dev/null)" || { echo "FAIL: no completion is registered for zorv"; exit 1; }
-function_name="$(sed -n 's/.*-F \([^ ]*\) .*/\1/p' <<<"$spec")"
-[[ -n "$function_name" ]] && declare -F "$function_name" >/dev/null \
-  || { echo "FAIL: 'complete -p zorv' names no function: $spec"; exit 1; }
+registration="$(complete -p zorv 2>/dev/null)" || { echo "FAIL: no completion is registered for zorv"; exit 1; }
+function_name="$(sed -n 's/.*-F \([^ ]*\) .*/\1/p' <<<"$registration")"
+if [[ -z "$function_name" ]] || ! declare -F "$function_name" >/dev/null; then
+  echo "FAIL: 'complete -p zorv' names no function: $registration"
+  exit 1
+fi
 
 # compopt only works inside a completion bash started itself; this stand-in
 # records what the function asks for.
@@ -66,7 +68,7 @@ split_line() {
       *)
         [[ $breaks == yes ]] && { COMP_WORDS+=("$word"); word=''; }
         breaks=no
-        if [[ "$c" == '\' ]]; then word+=$c${line:i+1:1}; ((i++)); continue; fi
+        if [[ "$c" == "\\" ]]; then word+=$c${line:i+1:1}; ((i++)); continue; fi
         [[ "$c" == [\"\'] ]] && quote=$c
         word+=$c ;;
     esac
@@ -115,6 +117,7 @@ zorv set threshold-detect=of|off|
 zorv set model=0|00 02|
 zorv set sampling=1m|1mTRC 1msec|
 zorv set sampling=R|Real\(32Hz\)|
+zorv set sampling=Real\(3|Real\(32Hz\)|
 zorv set 'sampling=T|sampling=Trace(32Hz)|
 zorv set wait=||
 zorv set --all interval=10min s|sampling=|nospace

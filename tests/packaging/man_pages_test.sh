@@ -26,7 +26,7 @@ done
 
 # What the completion offers: the words of its lists of commands and options.
 completion="$dir/zorv.bash-completion"
-offered="$(sed -n -e "s/^ *local commands='\(.*\)'$/\1/p" -e "s/^ *local globals='\(.*\)'$/\1/p" \
+offered="$(sed -n -e 's/^ *local -a commands=(\(.*\))$/\1/p' -e 's/^ *local -a globals=(\(.*\))$/\1/p' \
                   -e 's/^ *[a-z |-]*) options=(\(.*\)) ;;$/\1/p' "$completion" | tr ' ' '\n' | sort -u)"
 [[ $(wc -l <<<"$offered") -ge 15 ]] || { echo "FAIL: could not read the commands and options of $completion"; exit 1; }
 # The page's text with groff's escaped minus signs as plain ones.
