@@ -1,7 +1,8 @@
 # The Linux installation and its Debian package:
 #   cmake --build build --target package    -> build/zorv-updater_<version>_amd64.deb
 # The program goes to /usr/bin with its desktop entry, icons and man page; the
-# logger's udev rule goes to udev's system rules folder.
+# command-line tool zorv goes beside it with its man page and bash completion;
+# the logger's udev rule goes to udev's system rules folder.
 include(GNUInstallDirs)
 
 set(ZORV_PACKAGE_NAME zorv-updater)
@@ -13,6 +14,11 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # Relocations read-only before the program starts (Debian's hardening).
 target_link_options(zorv_updater PRIVATE -Wl,-z,relro -Wl,-z,now)
 install(TARGETS zorv_updater RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The command-line tool, when this tree builds it.
+if(TARGET zorv)
+  target_link_options(zorv PRIVATE -Wl,-z,relro -Wl,-z,now)
+  install(TARGETS zorv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 install(FILES ${ZORV_LINUX_DIR}/zorv-updater.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # AppStream: software centres show the program and offer it for the logger.
 configure_file(${ZORV_LINUX_DIR}/zorv-updater.metainfo.xml.in
@@ -31,16 +37,42 @@ install(FILES ${ZORV_LINUX_DIR}/70-zorv-logger.rules DESTINATION ${ZORV_UDEV_RUL
 set(ZORV_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/${ZORV_PACKAGE_NAME})
 configure_file(${ZORV_LINUX_DIR}/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
 configure_file(${ZORV_LINUX_DIR}/zorv_updater.1.in ${PROJECT_BINARY_DIR}/packaging/zorv_updater.1 @ONLY)
+configure_file(${ZORV_LINUX_DIR}/zorv.1.in ${PROJECT_BINARY_DIR}/packaging/zorv.1 @ONLY)
 find_program(ZORV_GZIP gzip REQUIRED)
-foreach(doc changelog zorv_updater.1)
+foreach(doc changelog zorv_updater.1 zorv.1)
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/${doc}.gz
     COMMAND ${ZORV_GZIP} -9nc ${PROJECT_BINARY_DIR}/packaging/${doc} > ${PROJECT_BINARY_DIR}/packaging/${doc}.gz
     DEPENDS ${PROJECT_BINARY_DIR}/packaging/${doc} VERBATIM)
 endforeach()
 add_custom_target(zorv_package_docs ALL
-  DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog.gz ${PROJECT_BINARY_DIR}/packaging/zorv_updater.1.gz)
+  DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog.gz ${PROJECT_BINARY_DIR}/packaging/zorv_updater.1.gz
+          ${PROJECT_BINARY_DIR}/packaging/zorv.1.gz)
 install(FILES ${ZORV_LINUX_DIR}/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz DESTINATION ${ZORV_DOC_DIR})
-install(FILES ${PROJECT_BINARY_DIR}/packaging/zorv_updater.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/zorv_updater.1.gz ${PROJECT_BINARY_DIR}/packaging/zorv.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The command-line tool's bash completion, loaded by bash-completion when
+# "zorv" is first completed. Its folder is the one bash-completion's
+# pkg-config file names, taken relative to that file's prefix so that it
+# lands under this installation's prefix; without the file, the usual one.
+set(zorv_completions_dir ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+find_package(PkgConfig QUIET)
+if(PKG_CONFIG_FOUND)
+  pkg_get_variable(zorv_bc_completions bash-completion completionsdir)
+  pkg_get_variable(zorv_bc_prefix bash-completion prefix)
+  if(zorv_bc_completions AND zorv_bc_prefix)
+    cmake_path(IS_PREFIX zorv_bc_prefix "${zorv_bc_completions}" NORMALIZE zorv_bc_below_prefix)
+    if(zorv_bc_below_prefix)
+      cmake_path(RELATIVE_PATH zorv_bc_completions BASE_DIRECTORY "${zorv_bc_prefix}"
+                 OUTPUT_VARIABLE zorv_completions_dir)
+    else()
+      set(zorv_completions_dir "${zorv_bc_completions}")
+    endif()
+  endif()
+endif()
+set(ZORV_BASH_COMPLETION_DIR "${zorv_completions_dir}" CACHE STRING
+    "bash-completion's completions folder, relative to the installation prefix unless absolute")
+install(FILES ${ZORV_LINUX_DIR}/zorv.bash-completion DESTINATION ${ZORV_BASH_COMPLETION_DIR} RENAME zorv)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${ZORV_PACKAGE_NAME})
@@ -55,6 +87,10 @@ port. It shows and changes the logger's recording settings, starts or
 schedules a recording, downloads it as a listing, saves and loads CSV
 files, graphs the data, shows live readings and updates the logger's
 firmware.
+
+Its command-line tool, zorv, lists the loggers, changes their settings,
+starts, schedules and downloads recordings and updates the firmware from
+a terminal or a script, for one logger or for all plugged in at once.
 
 Its udev rule binds the logger to the kernel's ftdi_sio driver and lets
 the logged-in user open the logger's port.]=])

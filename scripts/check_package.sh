@@ -2,8 +2,9 @@
 # Builds the Debian package and checks it: lintian (no errors, no warnings),
 # its contents, the desktop entry and AppStream data. Under CI (or with
 # --install) it also installs the package with apt, runs the installed
-# program's --version and --help, and removes it again, checking that nothing
-# of it is left behind. Installing needs root.
+# program's and command-line tool's --version and --help, loads the tool's
+# bash completion, and removes the package again, checking that nothing of it
+# is left behind. Installing needs root.
 # Usage: scripts/check_package.sh [build-dir] [--install]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -33,6 +34,10 @@ lintian --fail-on error,warning "$deb" 2>&1 | grep -v "running with root privile
 
 contents="$(dpkg-deb -c "$deb" | awk '{print $6}')"
 for path in ./usr/bin/zorv_updater \
+            ./usr/bin/zorv \
+            ./usr/share/man/man1/zorv_updater.1.gz \
+            ./usr/share/man/man1/zorv.1.gz \
+            ./usr/share/bash-completion/completions/zorv \
             ./usr/share/applications/zorv-updater.desktop \
             ./usr/share/icons/hicolor/48x48/apps/zorv-updater.png \
             ./usr/share/icons/hicolor/128x128/apps/zorv-updater.png \
@@ -56,6 +61,11 @@ if [ "$install" = yes ]; then
   got="$(/usr/bin/zorv_updater --version)"
   [ "$got" = "zorv_updater $version" ] || fail "installed --version printed '$got'"
   /usr/bin/zorv_updater --help | grep -q -- "--version" || fail "installed --help is wrong"
+  got="$(/usr/bin/zorv --version)"
+  [ "$got" = "zorv $version" ] || fail "installed zorv --version printed '$got'"
+  /usr/bin/zorv --help | grep -q -- "firmware-update" || fail "installed zorv --help is wrong"
+  bash -c 'source /usr/share/bash-completion/completions/zorv && complete -p zorv' >/dev/null \
+    || fail "the installed bash completion does not register zorv"
   apt-get purge -y -qq zorv-updater >"$apt_log" 2>&1 || { cat "$apt_log"; fail "apt-get purge failed"; }
   rm -f "$apt_log"
   while read -r path; do
@@ -63,6 +73,6 @@ if [ "$install" = yes ]; then
     [ ! -e "/$path" ] || fail "/$path is left behind after removal"
   done < <(cd "$unpacked" && find . -mindepth 1 | sed 's|^\./||')
   ! dpkg-query -W zorv-updater >/dev/null 2>&1 || fail "the package is still known to dpkg"
-  echo "Package installs, runs --version and --help, and removes cleanly."
+  echo "Package installs, runs zorv_updater's and zorv's --version and --help, and removes cleanly."
 fi
 echo "Package checks passed."

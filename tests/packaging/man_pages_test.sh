@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The package's man pages (packaging/linux/*.1.in) render without a single
+# groff warning, on a UTF-8 terminal and on a plain ASCII one, and zorv's page
+# documents every command and option that zorv's bash completion offers (a
+# command or option added to one and not to the other fails here).
+# Usage: man_pages_test.sh <packaging/linux folder>
+# Ends with 77 (skipped) when groff is not installed.
+set -uo pipefail
+dir="${1:?the folder of the man page sources, packaging/linux}"
+command -v groff >/dev/null || { echo "groff is not installed"; exit 77; }
+
+status=0
+pages=0
+for page in "$dir"/*.1.in; do
+  pages=$((pages + 1))
+  for device in utf8 ascii; do
+    warnings="$(sed 's/@PROJECT_VERSION@/1.0/g' "$page" | groff -man -T"$device" -ww -z 2>&1)"
+    if [[ -n "$warnings" ]]; then
+      echo "FAIL: ${page##*/} (-T$device):"
+      echo "$warnings"
+      status=1
+    fi
+  done
+done
+((pages >= 2)) || { echo "FAIL: expected the man pages of zorv_updater and zorv in $dir"; exit 1; }
+
+# What the completion offers: the words of its lists of commands and options.
+completion="$dir/zorv.bash-completion"
+offered="$(sed -n -e 's/^ *local -a commands=(\(.*\))$/\1/p' -e 's/^ *local -a globals=(\(.*\))$/\1/p' \
+                  -e 's/^ *[a-z |-]*) options=(\(.*\)) ;;$/\1/p' "$completion" | tr ' ' '\n' | sort -u)"
+[[ $(wc -l <<<"$offered") -ge 15 ]] || { echo "FAIL: could not read the commands and options of $completion"; exit 1; }
+# The page's text with groff's escaped minus signs as plain ones.
+text="$(sed 's/\\-/-/g' "$dir/zorv.1.in")"
+while IFS= read -r word; do
+  if ! grep -qE "(^|[^a-z-])${word}([^a-z-]|$)" <<<"$text"; then
+    echo "FAIL: zorv.1 does not mention '$word', which the completion offers"
+    status=1
+  fi
+done <<<"$offered"
+
+((status == 0)) && echo "$pages man pages render cleanly; zorv.1 documents all $(wc -l <<<"$offered") commands and options of the completion"
+exit $status
