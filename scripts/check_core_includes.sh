@@ -8,7 +8,8 @@
 set -euo pipefail
 qt="${1:?the Qt include root, e.g. /usr/include/x86_64-linux-gnu/qt6}"
 src="${2:-$(cd "$(dirname "$0")/.." && pwd)/src}"
-core_rooms=(platform core protocol link session settings data graph firmware)
+# The command-line tool is held to the same rule: it runs without a display.
+core_rooms=(platform core protocol link session settings data graph firmware cli)
 allowed=(QtCore QtSerialPort)
 [[ -d "$qt/QtCore" ]] || { echo "no QtCore under $qt"; exit 2; }
 status=0

@@ -14,11 +14,13 @@
 #     ui/main                               the main window's design and context
 #     ui/settings ui/data ui/graph ui/firmware   panels and windows (peers)
 #     app                                   the program's entry and main window
+#   the command-line tool (links the core library only):
+#     cli                                   beside the widgets rooms: includes none of them
 set -euo pipefail
 src="${1:-$(cd "$(dirname "$0")/.." && pwd)/src}"
 declare -A level=([platform]=0 [core]=1 [protocol]=2 [link]=3 [session]=4
                   [settings]=5 [data]=5 [graph]=5 [firmware]=5
-                  [ui/widgets]=6 [ui/main]=7
+                  [ui/widgets]=6 [cli]=6 [ui/main]=7
                   [ui/settings]=8 [ui/data]=8 [ui/graph]=8 [ui/firmware]=8 [app]=9)
 # The room of a path below src: "ui/x" for the widgets rooms, else the first part.
 room_of() {

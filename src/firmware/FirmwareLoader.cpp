@@ -210,6 +210,7 @@ void FirmwareLoader::ReceiveFinish() {
     s.FirmwareActive = 0;
     phase_ = Phase::Idle;
     port.PutString(kWakeUp);  // its answer goes through the normal reply handling
+    if (OnFinished) OnFinished(true);
 }
 
 // An empty line is sent as nothing.
@@ -238,6 +239,7 @@ void FirmwareLoader::Abandon() {
     session_.Port().SetOpen(false);  // drops whatever half an answer was left
     session_.PollEvery(s.SavedTimerInterval);
     session_.RestartPolling();
+    if (OnFinished) OnFinished(false);
 }
 
 }  // namespace zorv

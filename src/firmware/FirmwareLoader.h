@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 
 #include "firmware/FirmwareImage.h"
 #include "session/FrontEnd.h"
@@ -47,6 +48,12 @@ public:
     void Button38Click();  // "確認": a reading, or the connected state without the wire
     void Button39Click();  // "更新": the update
     void FirmwareReceive() override;
+
+    // Ends an update under way as its time limit would.
+    void Stop() { OnTimeLimit(); }
+    // Runs when an update has ended: `completed` after the logger's restart,
+    // false when it was stopped (a time limit, Stop, a port that failed).
+    std::function<void(bool completed)> OnFinished;
 
     Phase CurrentPhase() const { return phase_; }
     const FirmwareImage& Image() const { return image_; }

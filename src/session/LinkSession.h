@@ -120,6 +120,7 @@ public:
     Dialogs& Messages() { return dialogs_; }
     Listing& Memo1() { return memo1_; }
     LoggerModel& Model() { return model_; }
+    const LoggerModel& Model() const { return model_; }
     StatusHandling& Status() { return status_; }
     CommandSet& Commands() { return commands_; }
     ReceiveHooks& Hooks() { return hooks_; }

@@ -5,9 +5,8 @@
 #include "core/SharedState.h"
 #include "platform/ComPort.h"
 #include "platform/Dialogs.h"
-#include "platform/TextCodec.h"
 #include "protocol/Commands.h"
-#include "settings/ReservationRules.h"
+#include "settings/ScheduledStart.h"
 
 namespace zorv {
 namespace {
@@ -43,18 +42,8 @@ void StartControl::ComboBox4Change() {
 }
 
 void StartControl::SendScheduledStart() {
-    SharedState& s = ctx_.state;
-    if (!commands_.GuardPasses(cmd::ScheduledStart.guard)) return;
-    if (const char16_t* problem = ReservationTextProblem(s.ReservationText)) {
-        ctx_.dialogs.ShowMessage(QString::fromUtf16(problem));
-        return;
-    }
-    // The follow-ups are stored once "s" is out, so a port that fails to open
-    // leaves no chain waiting for an answer that cannot come.
-    if (!commands_.Send(cmd::ScheduledStart, Clock(s))) return;
-    s.PendingCommand1.Assign("l" + ToCp932(s.ReservationText));
-    s.PendingCommand2.Assign("f");
-    s.PendingCommand3.Assign("t");
+    const ScheduledStartOutcome outcome = zorv::SendScheduledStart(ctx_.state, commands_);
+    if (outcome.problem) ctx_.dialogs.ShowMessage(QString::fromUtf16(outcome.problem));
 }
 
 void StartControl::Button2Click() { commands_.Send(cmd::NewStart, Clock(ctx_.state)); }

@@ -1,0 +1,54 @@
+#pragma once
+// A run of the command-line tool over the loggers it was asked for: finds
+// them, connects to each in its own job at the same time, decides what each
+// one does once all have answered (a unit-number target, download names that
+// must not collide, the firmware question), runs them concurrently, shows
+// their progress on a terminal and reports the outcome.
+#include <QObject>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+#include "cli/Invocation.h"
+#include "cli/LoggerJob.h"
+
+namespace zorv {
+class PortCatalog;
+}
+
+namespace zorv::cli {
+
+class Fleet : public QObject {
+    Q_OBJECT
+public:
+    explicit Fleet(Invocation invocation, QObject* parent = nullptr);
+    ~Fleet() override;
+
+    // Runs to the end; the process's exit status.
+    int Run();
+    // Ctrl+C: every job is told.
+    void Interrupt();
+
+private:
+    int Prepare();  // -1: go on; otherwise the exit status
+    void OnJobConnected();
+    void OnJobFinished();
+    void Act();
+    std::vector<LoggerJob::Step> StepsFor(LoggerJob& job);
+    bool ConfirmFirmwareUpdate(LoggerJob& job);
+    QString DownloadPath(const LoggerJob& job, bool clash) const;
+    void DrawProgress(bool final);
+    int Report();
+
+    Invocation inv_;
+    std::unique_ptr<PortCatalog> catalog_;
+    std::vector<std::unique_ptr<LoggerJob>> jobs_;
+    bool acting_ = false;
+    int usageStatus_ = 0;  // a usage error found after connecting (a unit target)
+    QString downloadDir_;  // "" : the current directory
+    QTimer progressTimer_;
+    int drawnLines_ = 0;
+    bool terminal_ = false;
+};
+
+}  // namespace zorv::cli

@@ -1,0 +1,371 @@
+#include "cli/Invocation.h"
+
+#include <QRegularExpression>
+#include <array>
+
+#include "protocol/RecordingTables.h"
+#include "settings/ReservationRules.h"
+
+namespace zorv::cli {
+namespace {
+
+struct CommandName {
+    const char* word;
+    Command command;
+};
+constexpr std::array<CommandName, 9> kCommands{{
+    {"list", Command::List},
+    {"status", Command::Status},
+    {"set", Command::Set},
+    {"new-start", Command::NewStart},
+    {"on", Command::On},
+    {"sleep", Command::Sleep},
+    {"schedule", Command::Schedule},
+    {"download", Command::Download},
+    {"firmware-update", Command::FirmwareUpdate},
+}};
+
+std::optional<Command> CommandOf(const QString& word) {
+    for (const CommandName& c : kCommands)
+        if (word == QLatin1String(c.word)) return c.command;
+    return std::nullopt;
+}
+
+// The models the logger knows, in the window's list order.
+const QStringList kModels{"10", "20", "50", "00", "02"};
+
+QStringList IntervalLabels() {
+    // The selector's order: seconds first, then minutes.
+    QStringList labels;
+    for (int i = kMinuteIntervalCount; i < kIntervalCount; ++i) labels << QString::fromLatin1(kIntervalLabels[i]);
+    for (int i = 0; i < kMinuteIntervalCount; ++i) labels << QString::fromLatin1(kIntervalLabels[i]);
+    return labels;
+}
+
+QStringList SamplingLabels() {
+    QStringList labels;
+    for (const SamplingPeriod& p : kSamplingPeriods)
+        if (p.inList) labels << QString::fromUtf8(p.label);
+    return labels;
+}
+
+// A whole number of one or two digits within lo..hi.
+std::optional<int> SmallNumber(const QString& text, int lo, int hi) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,2}$"));
+    if (!digits.match(text).hasMatch()) return std::nullopt;
+    const int n = text.toInt();
+    if (n < lo || n > hi) return std::nullopt;
+    return n;
+}
+
+QString TwoDigitText(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+std::optional<bool> Switch(const QString& text) {
+    if (text == u"on") return true;
+    if (text == u"off") return false;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Setting> ParseSetting(const QString& pair, QString* error) {
+    const qsizetype eq = pair.indexOf(u'=');
+    const QString name = eq < 0 ? pair : pair.left(eq);
+    const QString value = eq < 0 ? QString() : pair.mid(eq + 1);
+    const auto refuse = [&](const QString& accepted) -> std::optional<Setting> {
+        if (error) *error = QStringLiteral("%1: '%2' is not accepted; %1 takes %3").arg(name, value, accepted);
+        return std::nullopt;
+    };
+    if (eq < 0) {
+        if (error) *error = QStringLiteral("'%1' is not NAME=VALUE").arg(pair);
+        return std::nullopt;
+    }
+    using N = Setting::Name;
+    if (name == u"interval") {
+        const QStringList labels = IntervalLabels();
+        if (!labels.contains(value)) return refuse(labels.join(u' '));
+        return Setting{N::Interval, value, *IntervalCodeOf(value)};
+    }
+    if (name == u"sampling") {
+        const QStringList labels = SamplingLabels();
+        if (!labels.contains(value)) return refuse(labels.join(u' '));
+        return Setting{N::Sampling, value, SamplingCodeOf(value)};
+    }
+    if (name == u"threshold") {
+        static const QRegularExpression twoDigits(QStringLiteral("^[0-9]{2}$"));
+        if (!twoDigits.match(value).hasMatch() || value == u"99") return refuse(QStringLiteral("two digits, 00 to 98"));
+        return Setting{N::Threshold, value};
+    }
+    if (name == u"model") {
+        if (!kModels.contains(value)) return refuse(kModels.join(u' '));
+        return Setting{N::Model, value};
+    }
+    if (name == u"threshold-detect" || name == u"buzzer") {
+        const auto on = Switch(value);
+        if (!on) return refuse(QStringLiteral("on or off"));
+        return Setting{name == u"buzzer" ? N::Buzzer : N::ThresholdDetect, value, 0, *on};
+    }
+    if (name == u"wait") {
+        const auto n = SmallNumber(value, 0, 99);
+        if (!n) return refuse(QStringLiteral("a number from 0 to 99"));
+        return Setting{N::Wait, TwoDigitText(*n)};
+    }
+    if (name == u"unit") {
+        const auto n = SmallNumber(value, 1, 99);
+        if (!n) return refuse(QStringLiteral("a number from 1 to 99"));
+        return Setting{N::Unit, TwoDigitText(*n)};
+    }
+    if (error)
+        *error = QStringLiteral("unknown setting '%1'; the settings are interval, sampling, threshold, model, "
+                                "threshold-detect, buzzer, wait and unit")
+                     .arg(name);
+    return std::nullopt;
+}
+
+std::optional<Target> ParseTarget(const QString& word) {
+    if (word.isEmpty() || word.startsWith(u'-')) return std::nullopt;
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (digits.match(word).hasMatch()) {
+        const auto unit = SmallNumber(word, 1, 99);
+        if (!unit) return std::nullopt;
+        return Target{{}, *unit};
+    }
+    if (word.size() > 4096 || word.contains(QChar(0))) return std::nullopt;
+    return Target{word.toStdString(), 0};
+}
+
+bool TargetNamesPort(const Target& target, const std::string& port) {
+    if (target.unit != 0 || target.port.empty()) return false;
+    const QString wanted = QString::fromStdString(target.port);
+    const QString name = QString::fromStdString(port);
+    if (wanted.compare(name, Qt::CaseInsensitive) == 0) return true;
+    if (wanted.contains(u'/') || wanted.contains(u'\\')) return false;
+    const qsizetype slash = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    return name.mid(slash + 1).compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+ScheduleVerdict CheckSchedule(const QString& text, const QDateTime& now) {
+    static const QRegularExpression form(QStringLiteral("^([0-9]{2})/([0-9]{2}) ([0-9]{2}):([0-9]{2})$"));
+    const auto m = form.match(text);
+    const QString shape = QStringLiteral("'%1' is not a schedule: give \"MM/DD hh:mm\" with month 01-12, day 01-31, "
+                                         "hour 00-23 and minute 00-59")
+                              .arg(text);
+    if (!m.hasMatch()) return {shape, {}};
+    const int month = m.captured(1).toInt(), day = m.captured(2).toInt();
+    const int hour = m.captured(3).toInt(), minute = m.captured(4).toInt();
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59) return {shape, {}};
+
+    const DayVerdict dayVerdict = CheckDay(month, day);
+    if (dayVerdict.correctedDay != 0)
+        return {QStringLiteral("%1/%2 does not exist; the scheduled-start dialog would make it %1/%3")
+                    .arg(m.captured(1), m.captured(2), TwoDigitText(dayVerdict.correctedDay)),
+                {}};
+    const std::int64_t chosen = PackedStamp(month, day, hour, minute);
+    const std::int64_t shown = PackedStamp(now.date().month(), now.date().day(), now.time().hour(), now.time().minute());
+    switch (NoticeFor(chosen, shown)) {
+        case ReservationNotice::NextYear:
+            return {{}, QStringLiteral("%1 is before now (%2): the logger would start next year").arg(text, now.toString(QStringLiteral("MM/dd hh:mm")))};
+        case ReservationNotice::FarAhead:
+            return {{}, QStringLiteral("%1 is far ahead of now (%2)").arg(text, now.toString(QStringLiteral("MM/dd hh:mm")))};
+        case ReservationNotice::None:
+            break;
+    }
+    if (dayVerdict.message) return {{}, QStringLiteral("%1/%2 exists only in a leap year").arg(m.captured(1), m.captured(2))};
+    return {};
+}
+
+namespace {
+
+QString Usage(const QString& error) { return QStringLiteral("%1 (see zorv --help)").arg(error); }
+
+}  // namespace
+
+Parsed ParseCommandLine(const QStringList& arguments) {
+    Invocation inv;
+    std::optional<Command> command;
+    bool help = false, helpWord = false;
+    QStringList positionals;
+    QStringList pairs;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        const auto value = [&](const QString& option, QString* out) {
+            if (a.startsWith(option + u'=')) {
+                *out = a.mid(option.size() + 1);
+                return true;
+            }
+            if (i + 1 >= arguments.size()) return false;
+            *out = arguments[++i];
+            return true;
+        };
+        QString v;
+        if (a == u"-h" || a == u"--help") {
+            help = true;
+        } else if (a == u"--version") {
+            return {std::nullopt, QStringLiteral("zorv " ZORV_VERSION), {}};
+        } else if (a == u"--generic") {
+            inv.generic = true;
+        } else if (a == u"--timeout" || a.startsWith(u"--timeout=")) {
+            if (!value(QStringLiteral("--timeout"), &v)) return {std::nullopt, {}, Usage(QStringLiteral("--timeout needs a number of seconds"))};
+            bool ok = false;
+            const int seconds = v.toInt(&ok);
+            if (!ok || seconds < 1 || seconds > 600)
+                return {std::nullopt, {}, Usage(QStringLiteral("--timeout takes 1 to 600 seconds, not '%1'").arg(v))};
+            inv.timeoutMs = seconds * 1000;
+        } else if (a == u"--json") {
+            inv.json = true;
+        } else if (a == u"--all") {
+            inv.all = true;
+        } else if (a == u"--yes" || a == u"-y") {
+            inv.yes = true;
+        } else if (a == u"--force" || a == u"-f") {
+            inv.force = true;
+        } else if (a == u"--test-image") {
+            inv.testImage = true;
+        } else if (a == u"-o" || a == u"--output" || a.startsWith(u"--output=")) {
+            if (!value(QStringLiteral("--output"), &v) || v.isEmpty())
+                return {std::nullopt, {}, Usage(QStringLiteral("-o needs a file or directory"))};
+            inv.output = v;
+        } else if (a.startsWith(u'-') && a.size() > 1) {
+            return {std::nullopt, {}, Usage(QStringLiteral("unknown option '%1'").arg(a))};
+        } else if (!command && !helpWord) {
+            if (a == u"help") {
+                helpWord = true;
+                continue;
+            }
+            command = CommandOf(a);
+            if (!command) return {std::nullopt, {}, Usage(QStringLiteral("unknown command '%1'").arg(a))};
+        } else if (helpWord) {
+            command = CommandOf(a);
+            if (!command) return {std::nullopt, {}, Usage(QStringLiteral("unknown command '%1'").arg(a))};
+            help = true;
+        } else if (*command == Command::Set && a.contains(u'=')) {
+            pairs << a;
+        } else {
+            positionals << a;
+        }
+    }
+    if (help || helpWord) return {std::nullopt, command ? CommandHelp(*command) : UsageText(), {}};
+    if (!command) return {std::nullopt, {}, Usage(QStringLiteral("no command given"))};
+    inv.command = *command;
+    const Command c = *command;
+
+    const auto misplaced = [&](bool given, const char* option, bool allowed) -> std::optional<Parsed> {
+        if (given && !allowed) return Parsed{std::nullopt, {}, Usage(QStringLiteral("%1 does not go with this command").arg(QLatin1String(option)))};
+        return std::nullopt;
+    };
+    const bool takesAll = c != Command::List && c != Command::Status && c != Command::FirmwareUpdate;
+    for (const auto& check : {misplaced(inv.json, "--json", c == Command::List || c == Command::Status),
+                              misplaced(inv.all, "--all", takesAll),
+                              misplaced(inv.yes, "--yes", c == Command::Schedule || c == Command::FirmwareUpdate),
+                              misplaced(inv.force, "--force", c == Command::Download),
+                              misplaced(inv.output.has_value(), "-o", c == Command::Download),
+                              misplaced(inv.testImage, "--test-image", c == Command::FirmwareUpdate)})
+        if (check) return *check;
+
+    if (c == Command::Schedule) {
+        if (positionals.isEmpty()) return {std::nullopt, {}, Usage(QStringLiteral("schedule needs \"MM/DD hh:mm\""))};
+        inv.schedule = positionals.takeLast();
+    }
+    const qsizetype maxPositionals = c == Command::List ? 0 : 1;
+    if (positionals.size() > maxPositionals)
+        return {std::nullopt, {}, Usage(QStringLiteral("unexpected '%1'").arg(positionals.at(maxPositionals)))};
+    if (!positionals.isEmpty()) {
+        inv.target = ParseTarget(positionals.first());
+        if (!inv.target)
+            return {std::nullopt, {}, Usage(QStringLiteral("'%1' is neither a port nor a unit number from 1 to 99").arg(positionals.first()))};
+        if (inv.all) return {std::nullopt, {}, Usage(QStringLiteral("give a target or --all, not both"))};
+    }
+    if (c == Command::Set) {
+        if (pairs.isEmpty()) return {std::nullopt, {}, Usage(QStringLiteral("set needs NAME=VALUE"))};
+        for (const QString& pair : pairs) {
+            QString error;
+            const auto setting = ParseSetting(pair, &error);
+            if (!setting) return {std::nullopt, {}, error};
+            if (setting->name == Setting::Name::Unit && inv.all)
+                return {std::nullopt, {}, QStringLiteral("unit: every logger would get the same unit number; give one target, not --all")};
+            inv.settings.push_back(*setting);
+        }
+    }
+    return {inv, {}, {}};
+}
+
+QString UsageText() {
+    return QStringLiteral(
+        "Usage: zorv [--generic] [--timeout SECONDS] COMMAND [OPTIONS] [ARGS]\n"
+        "Works with the ZORV data loggers plugged in, one or all at once.\n"
+        "\n"
+        "Commands:\n"
+        "  list [--json]                                   every logger plugged in\n"
+        "  status [TARGET] [--json]                        every value the window shows\n"
+        "  set [TARGET|--all] NAME=VALUE...                change settings, in the order given\n"
+        "  new-start [TARGET|--all]                        set the clock and start a new recording\n"
+        "  on [TARGET|--all]                               start the logger\n"
+        "  sleep [TARGET|--all]                            put the logger to sleep\n"
+        "  schedule [TARGET|--all] [--yes] \"MM/DD hh:mm\"   start at that time\n"
+        "  download [TARGET|--all] [-o FILE|DIR] [--force] save the recording as CSV\n"
+        "  firmware-update [TARGET] [--yes] [--test-image] rewrite the logger's firmware\n"
+        "  help [COMMAND]                                  this text, or a command's\n"
+        "\n"
+        "TARGET is a port (/dev/ttyUSB0, ttyUSB0, COM3) or a unit number (1-99); without\n"
+        "one, the only logger plugged in.\n"
+        "\n"
+        "Options:\n"
+        "  --generic          also accept the generic FTDI adapter (0403:6001)\n"
+        "  --timeout SECONDS  how long a logger may stay silent while an answer is due (10)\n"
+        "  -h, --help         help\n"
+        "  --version          the version\n"
+        "\n"
+        "Exit status: 0 done; 1 a logger refused, failed, went silent, or none was found;\n"
+        "2 a usage error or a refused value. See docs/cli.md or man zorv.\n");
+}
+
+QString CommandHelp(Command command) {
+    switch (command) {
+        case Command::List:
+            return QStringLiteral(
+                "Usage: zorv list [--json]\n"
+                "Every logger plugged in: port, unit number, model, firmware text, record count\n"
+                "and capacity, run state. --json prints an array with stable keys.\n");
+        case Command::Status:
+            return QStringLiteral(
+                "Usage: zorv status [TARGET] [--json]\n"
+                "Every value the main window shows for the logger. --json prints one object.\n");
+        case Command::Set:
+            return QStringLiteral(
+                "Usage: zorv set [TARGET|--all] NAME=VALUE...\n"
+                "Settings, applied in the order given; each is checked in the status answer.\n"
+                "  interval=1sec|5sec|10sec|15sec|20sec|30sec|1min|2min|3min|4min|5min|10min|15min|20min|30min\n"
+                "  sampling=1mTRC|2mTRC|5mTRC|10mTRC|20mTRC|1msec|2msec|5msec|10msec|20msec|Real(32Hz)|Trace(32Hz)|16Hz|8Hz\n"
+                "  threshold=00..98      model=10|20|50|00|02\n"
+                "  threshold-detect=on|off   buzzer=on|off\n"
+                "  wait=0..99            unit=1..99 (not with --all)\n");
+        case Command::NewStart:
+            return QStringLiteral(
+                "Usage: zorv new-start [TARGET|--all]\n"
+                "Sets the logger's clock to the PC's date and time and starts a new recording.\n");
+        case Command::On:
+            return QStringLiteral("Usage: zorv on [TARGET|--all]\nStarts the logger.\n");
+        case Command::Sleep:
+            return QStringLiteral("Usage: zorv sleep [TARGET|--all]\nPuts the logger to sleep.\n");
+        case Command::Schedule:
+            return QStringLiteral(
+                "Usage: zorv schedule [TARGET|--all] [--yes] \"MM/DD hh:mm\"\n"
+                "Starts the logger at that month, day, hour and minute. A day that does not\n"
+                "exist is refused; a time before now (next year), far ahead, or 02/29 needs --yes.\n");
+        case Command::Download:
+            return QStringLiteral(
+                "Usage: zorv download [TARGET|--all] [-o FILE|DIR] [--force]\n"
+                "Downloads the recording and saves the listing as CSV, as the window saves it.\n"
+                "Default file: ZORV<unit>.csv; with --all ZORV<model>_U<unit>_<yyyymmdd>.csv each.\n"
+                "An existing file needs --force. A download cut short is kept as <file>.partial.\n");
+        case Command::FirmwareUpdate:
+            return QStringLiteral(
+                "Usage: zorv firmware-update [TARGET] [--yes] [--test-image]\n"
+                "Rewrites the firmware of a logger that reports itself updatable. Asks first\n"
+                "unless --yes. A build carrying the stand-in test image needs --test-image.\n"
+                "The first Ctrl+C only warns; a second stops the update.\n");
+    }
+    return UsageText();
+}
+
+}  // namespace zorv::cli

@@ -1,0 +1,76 @@
+#pragma once
+// What the command line asks of the command-line tool, read and checked
+// before any logger is touched: the command, its target, its options, and
+// the settings and schedule in the forms that go on the wire. Anything the
+// tool would refuse is refused here with a usage error.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorv::cli {
+
+enum class Command { List, Status, Set, NewStart, On, Sleep, Schedule, Download, FirmwareUpdate };
+
+// One NAME=VALUE of `set`, with what goes on the wire and what the status
+// answer must show afterwards.
+struct Setting {
+    enum class Name { Interval, Sampling, Threshold, Model, ThresholdDetect, Buzzer, Wait, Unit };
+    Name name;
+    QString text;    // the value as the logger reports it ("10min", "16Hz", "07", "10", "05")
+    char code = 0;   // interval and sampling: the code letter
+    bool on = false;  // switches
+};
+
+// A port ("/dev/ttyUSB0", "ttyUSB0", "COM3") or a unit number (1-99).
+struct Target {
+    std::string port;
+    int unit = 0;  // 0: a port
+};
+
+struct Invocation {
+    Command command = Command::List;
+    std::optional<Target> target;
+    bool all = false;
+    bool json = false;
+    bool generic = false;
+    int timeoutMs = 10000;
+    std::vector<Setting> settings;
+    QString schedule;  // "MM/DD hh:mm"
+    bool yes = false;
+    std::optional<QString> output;
+    bool force = false;
+    bool testImage = false;
+};
+
+// What the command line comes to: an invocation, text to print and exit 0
+// (help, version), or a usage error (exit 2).
+struct Parsed {
+    std::optional<Invocation> invocation;
+    QString text;
+    QString error;
+};
+
+Parsed ParseCommandLine(const QStringList& arguments);
+
+// One NAME=VALUE; nothing with `error` set (naming the accepted values).
+std::optional<Setting> ParseSetting(const QString& pair, QString* error);
+// A target word; nothing when it is neither a port nor a unit number 1-99.
+std::optional<Target> ParseTarget(const QString& word);
+// True when `target` names `port` ("/x/dev/ttyUSB0" is "ttyUSB0"; "com3" is "COM3").
+bool TargetNamesPort(const Target& target, const std::string& port);
+
+// The scheduled-start dialog's judgement of a reservation against the clock:
+// a day it would correct is refused, a time it would question asks for --yes.
+struct ScheduleVerdict {
+    QString refusal;   // not empty: refused, whatever --yes says
+    QString question;  // not empty: needs --yes
+};
+ScheduleVerdict CheckSchedule(const QString& text, const QDateTime& now);
+
+QString UsageText();
+QString CommandHelp(Command command);
+
+}  // namespace zorv::cli

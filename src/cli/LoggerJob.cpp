@@ -1,0 +1,463 @@
+#include "cli/LoggerJob.h"
+
+#include <QFileInfo>
+
+#include "core/DateTime.h"
+#include "data/ListingFile.h"
+#include "data/RecordDownload.h"
+#include "firmware/FirmwareLoader.h"
+#include "platform/PlatformError.h"
+#include "platform/PortClaim.h"
+#include "platform/TextCodec.h"
+#include "protocol/Commands.h"
+#include "protocol/RecordingTables.h"
+#include "settings/ScheduledStart.h"
+
+namespace zorv::cli {
+namespace {
+
+using T = LoggerModel::Text;
+
+// The connection's exchange ends with the first status answer while the
+// second one is still on its way; a pause this long ends the wait for it.
+constexpr int kSettleQuietMs = 100;
+
+// The English part of a message the window shows in two languages.
+QString EnglishPart(const QString& text) {
+    const qsizetype gap = text.lastIndexOf(QStringLiteral("\n\n"));
+    return (gap < 0 ? text : text.mid(gap + 2)).simplified();
+}
+
+std::optional<int> Number(const QString& text) {
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+}  // namespace
+
+// The message boxes of a job: errors end it, the fixed texts are kept, and
+// the stand-in question has been answered on the command line already.
+class LoggerJob::Messages : public Dialogs {
+public:
+    explicit Messages(LoggerJob& job) : job_(job) {}
+    void ShowMessage(const QString& text) override { job_.notices_ << text; }
+    void ShowError(const QString& text) override { job_.Fail(text); }
+    std::optional<QString> InputQuery(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    bool Confirm(const QString&) override { return true; }
+
+private:
+    LoggerJob& job_;
+};
+
+// The transfer's progress strip, counted for the progress line.
+class CountingProgress : public ProgressView {
+public:
+    explicit CountingProgress(LoggerJob::Progress& progress, std::function<bool()> counting)
+        : progress_(progress), counting_(std::move(counting)) {}
+    void Start(int maximum) override {
+        progress_.total = maximum;
+        progress_.done = 0;
+    }
+    void SetValue(int value) override {
+        if (counting_()) progress_.done = value;
+    }
+
+private:
+    LoggerJob::Progress& progress_;
+    std::function<bool()> counting_;
+};
+
+LoggerJob::LoggerJob(std::string port, PortCatalog& catalog, int timeoutMs, QObject* parent)
+    : QObject(parent),
+      port_(std::move(port)),
+      timeoutMs_(timeoutMs),
+      messages_(std::make_unique<Messages>(*this)),
+      session_({state_, comPort_, catalog, *messages_, [] { return QDateTime::currentDateTime(); },
+                [](const std::string& name, std::string* heldBy) {
+                    return PortClaim::Acquire(name, PortClaim::ThisProcess("zorv"), heldBy);
+                }}) {
+    state_.IntervalCodes = kIntervalCodes;
+    session_.SetPolling(false);
+    session_.SetPortName(QString::fromStdString(port_));
+    session_.Memo1().OnAdded = [this](const std::string& line) {
+        if (line.rfind("NG", 0) == 0) refused_ = FromCp932(line);
+    };
+    session_.Memo1().OnAddedMany = [](std::size_t, std::size_t) {};  // decoded records
+    // Every byte from the logger shows it is alive.
+    auto receive = std::move(comPort_.OnTriggerAvail);
+    comPort_.OnTriggerAvail = [this, receive = std::move(receive)](int count) {
+        if (busy_ && waiting_ == Wait::Exchange) silence_.start();
+        if (settling_) quiet_.start();
+        receive(count);
+    };
+    silence_.setSingleShot(true);
+    connect(&silence_, &QTimer::timeout, this, [this] {
+        if (!busy_ || waiting_ != Wait::Exchange) return;
+        Fail(connecting_ ? QStringLiteral("does not answer") : QStringLiteral("went silent"));
+    });
+    connect(&session_, &LinkSession::exchangeEnded, this, [this] {
+        if (settling_) {
+            QMetaObject::invokeMethod(this, &LoggerJob::Settled, Qt::QueuedConnection);
+            return;
+        }
+        if (busy_ && waiting_ == Wait::Exchange) Complete();
+    });
+    quiet_.setSingleShot(true);
+    quiet_.setInterval(kSettleQuietMs);
+    connect(&quiet_, &QTimer::timeout, this, &LoggerJob::Settled);
+}
+
+LoggerJob::~LoggerJob() {
+    session_.Hooks() = {};
+    comPort_.SetOpen(false);
+}
+
+void LoggerJob::Arm() {
+    busy_ = true;
+    silence_.start(timeoutMs_);
+}
+
+void LoggerJob::Connect() {
+    connecting_ = true;
+    waiting_ = Wait::Exchange;
+    std::string heldBy;
+    if (!session_.ClaimPort(&heldBy)) {
+        Fail(QStringLiteral("in use by %1").arg(QString::fromStdString(heldBy)));
+        return;
+    }
+    state_.NowText = FormatNowText(session_.Now());  // the reservation starts at the connection's minute
+    Arm();
+    try {
+        session_.Button4Click();
+    } catch (const std::exception& e) {
+        Fail(QString::fromUtf8(e.what()));
+    }
+}
+
+void LoggerJob::Run(std::vector<Step> steps) {
+    steps_ = std::move(steps);
+    next_ = 0;
+    StartStep();
+}
+
+void LoggerJob::Finish() { End(); }
+
+void LoggerJob::Complete() {
+    busy_ = false;
+    silence_.stop();
+    QMetaObject::invokeMethod(this, &LoggerJob::Advance, Qt::QueuedConnection);
+}
+
+void LoggerJob::Advance() {
+    if (done_) return;
+    if (connecting_) {
+        connecting_ = false;
+        if (state_.HandshakeDone != 1 || state_.DeviceReady != 1) {
+            Fail(QStringLiteral("no logger answered"));
+            return;
+        }
+        Settle();
+        return;
+    }
+    if (next_ == 0 || next_ > steps_.size()) return;
+    const Step& step = steps_[next_ - 1];
+    QString wrong = RefusedText();
+    if (wrong.isEmpty() && step.check) wrong = step.check();
+    if (done_) return;
+    if (!wrong.isEmpty()) {
+        Fail(step.what.isEmpty() ? wrong : step.what + QStringLiteral(": ") + wrong);
+        return;
+    }
+    StartStep();
+}
+
+// The window's connection asks for the status twice and its exchange ends
+// at the first answer; the second still arrives. It is read (through the
+// normal reply handling) before anything else goes out, so a paced answer
+// cannot end the next exchange early.
+void LoggerJob::Settle() {
+    settling_ = true;
+    try {
+        comPort_.SetOpen(true);
+    } catch (const std::exception& e) {
+        Fail(QString::fromUtf8(e.what()));
+        return;
+    }
+    quiet_.start();
+}
+
+void LoggerJob::Settled() {
+    if (!settling_ || done_) return;
+    settling_ = false;
+    quiet_.stop();
+    comPort_.SetOpen(false);
+    state_.LineLength = 0;  // a part of an answer left is dropped with the port's input
+    connected_ = true;
+    emit connected();
+}
+
+void LoggerJob::StartStep() {
+    if (done_) return;
+    if (next_ >= steps_.size()) {
+        End();
+        return;
+    }
+    const Step& step = steps_[next_++];
+    refused_.clear();
+    waiting_ = step.wait;
+    state_.NowText = FormatNowText(session_.Now());
+    bool sent = false;
+    try {
+        sent = step.send();
+    } catch (const std::exception& e) {
+        Fail(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (done_) return;
+    if (sent) {
+        Arm();
+        if (waiting_ != Wait::Exchange) silence_.stop();  // the transfer keeps its own limits
+    } else {
+        Complete();  // nothing to wait for: check at once
+    }
+}
+
+QString LoggerJob::RefusedText() const {
+    if (refused_.isEmpty()) return {};
+    return QStringLiteral("the logger refused it (%1)").arg(refused_);
+}
+
+void LoggerJob::Fail(const QString& why) {
+    if (done_) return;
+    if (state_.DownloadActive == 1 && download_) {
+        cutShortBy_ = why;
+        download_->CutShort();  // its end saves what came
+        return;
+    }
+    if (firmware_ && firmware_->CurrentPhase() != FirmwareLoader::Phase::Idle) {
+        failure_ = why;
+        firmware_->Stop();
+        return;
+    }
+    failure_ = why;
+    End();
+}
+
+void LoggerJob::End() {
+    if (done_) return;
+    done_ = true;
+    busy_ = false;
+    progress_.running = false;
+    silence_.stop();
+    comPort_.SetOpen(false);
+    session_.ReleasePort();
+    QMetaObject::invokeMethod(this, &LoggerJob::finished, Qt::QueuedConnection);
+}
+
+void LoggerJob::Interrupt() {
+    if (done_) return;
+    ++interrupts_;
+    if (firmware_ && firmware_->CurrentPhase() != FirmwareLoader::Phase::Idle) {
+        if (interrupts_ == 1) {
+            emit warning(QStringLiteral("the firmware update goes on: stopping it now leaves the logger without "
+                                        "firmware; press Ctrl+C again to stop it anyway"));
+            return;
+        }
+        failure_ = QStringLiteral("firmware update stopped by Ctrl+C");
+        firmware_->Stop();
+        return;
+    }
+    Fail(QStringLiteral("interrupted"));
+}
+
+// ---------------------------------------------------------------- steps
+
+LoggerJob::Step LoggerJob::Set(const cli::Setting& setting) {
+    using N = cli::Setting::Name;
+    CommandSet& commands = session_.Commands();
+    LoggerModel& model = session_.Model();
+    const auto shows = [&model, setting](T field) {
+        return [&model, setting, field]() -> QString {
+            const QString now = model.Get(field);
+            if (now == setting.text) return {};
+            return QStringLiteral("the logger reports %1, not %2").arg(now.isEmpty() ? QStringLiteral("nothing") : now, setting.text);
+        };
+    };
+    const QString value = setting.text;
+    switch (setting.name) {
+        case N::Interval:
+            return {QStringLiteral("interval"),
+                    [&commands, code = setting.code] { return commands.Send(cmd::Interval, [code] { return std::string(1, code); }); },
+                    shows(T::Interval)};
+        case N::Sampling:
+            return {QStringLiteral("sampling"),
+                    [&commands, code = setting.code] { return commands.Send(cmd::Sampling, [code] { return std::string(1, code); }); },
+                    shows(T::Sampling)};
+        case N::Threshold:
+            return {QStringLiteral("threshold"),
+                    [&commands, value] { return commands.Send(cmd::Threshold, [value] { return ControlText(value); }); },
+                    shows(T::Threshold)};
+        case N::Model:
+            return {QStringLiteral("model"),
+                    [&commands, value] { return commands.Send(cmd::Model, [value] { return ControlText(value); }); },
+                    shows(T::Model)};
+        case N::Wait:
+            return {QStringLiteral("wait"),
+                    [&commands, value] { return commands.Send(cmd::SetWait, [value] { return ControlText(value); }); },
+                    shows(T::Wait)};
+        case N::Unit:
+            return {QStringLiteral("unit"),
+                    [&commands, value] { return commands.Send(cmd::SetMyId, [value] { return ControlText(value); }); },
+                    shows(T::UnitNumber)};
+        case N::ThresholdDetect:
+            return {QStringLiteral("threshold-detect"),
+                    [this, &commands, &model, on = setting.on] {
+                        if (model.ThresholdDetect() == on) return false;  // already so: nothing is sent
+                        state_.ThresholdDetectOn = on ? 1 : 0;
+                        return commands.Send(on ? cmd::ThresholdDetectOn : cmd::ThresholdDetectOff);
+                    },
+                    [&model, on = setting.on]() -> QString {
+                        if (model.ThresholdDetect() == on) return {};
+                        return QStringLiteral("the logger reports it %1").arg(on ? QStringLiteral("off") : QStringLiteral("on"));
+                    }};
+        case N::Buzzer:
+            // The logger reports '0' as "BZ-ON"; "z0" is the command after
+            // which it does, "z1" the one after which it reports '1'.
+            return {QStringLiteral("buzzer"),
+                    [&commands, &model, on = setting.on] {
+                        if (model.BuzzerShowsOn() == on) return false;
+                        return commands.Send(on ? cmd::BuzzerOff : cmd::BuzzerOn);
+                    },
+                    [&model, on = setting.on]() -> QString {
+                        if (model.BuzzerShowsOn() == on) return {};
+                        return QStringLiteral("the logger reports it %1").arg(on ? QStringLiteral("off") : QStringLiteral("on"));
+                    }};
+    }
+    return {};
+}
+
+LoggerJob::Step LoggerJob::NewStart() {
+    return {QStringLiteral("new start"), [this] { return session_.Commands().Send(cmd::NewStart, [this] { return ClockText(state_); }); }, {}};
+}
+
+LoggerJob::Step LoggerJob::On() {
+    LoggerModel& model = session_.Model();
+    return {QStringLiteral("on"), [this] { return session_.Commands().Send(cmd::Start); },
+            [&model]() -> QString {
+                if (model.Get(T::RunState) == QStringLiteral("開始")) return {};
+                return QStringLiteral("the logger did not start");
+            }};
+}
+
+LoggerJob::Step LoggerJob::Sleep() {
+    LoggerModel& model = session_.Model();
+    return {QStringLiteral("sleep"), [this] { return session_.Commands().Send(cmd::Sleep); },
+            [&model]() -> QString {
+                if (model.Get(T::RunState) == QStringLiteral("Sleep")) return {};
+                return QStringLiteral("the logger did not go to sleep");
+            }};
+}
+
+LoggerJob::Step LoggerJob::Schedule(const QString& reservation) {
+    return {QStringLiteral("schedule"),
+            [this, reservation] {
+                state_.ReservationText = reservation;
+                session_.Model().Set(T::Reservation, reservation);
+                const ScheduledStartOutcome outcome = SendScheduledStart(state_, session_.Commands());
+                if (outcome.problem) Fail(QString::fromUtf16(outcome.problem));
+                return outcome.sent;
+            },
+            {}};
+}
+
+LoggerJob::Step LoggerJob::Download(const QString& path, bool force) {
+    return {QString(),
+            [this, path, force] {
+                if (!force && QFileInfo::exists(path)) {
+                    Fail(QStringLiteral("%1 exists; --force replaces it").arg(path));
+                    return false;
+                }
+                if (!download_) {
+                    progressView_ = std::make_unique<CountingProgress>(progress_, [this] { return state_.DownloadActive == 1; });
+                    download_ = std::make_unique<RecordDownload>(
+                        session_, *messages_,
+                        RecordDownload::Parts{*progressView_, noWindow_, [this] { return session_.Model().Get(T::Model); },
+                                              [](const QString&) {}});
+                    download_->SetSilenceLimit(std::chrono::milliseconds(timeoutMs_));
+                    download_->OnEnded = [this](bool complete) {
+                        downloadComplete_ = complete;
+                        progress_.running = false;
+                        Complete();
+                    };
+                    session_.Hooks().download = download_.get();
+                }
+                progress_ = {};
+                progress_.running = true;
+                progress_.total = std::max(Number(session_.Model().Get(T::RecordCount)).value_or(0), 0);
+                progress_.clock.start();
+                download_->Button30Click();
+                return state_.DownloadActive == 1;
+            },
+            [this, path] { return DownloadOutcome(path); }, Wait::Download};
+}
+
+// The listing goes to the file when every announced record came; otherwise
+// what came goes beside it, marked as partial, and the download has failed.
+QString LoggerJob::DownloadOutcome(const QString& path) {
+    const int stored = state_.LineTotal;
+    const auto announced = Number(session_.Model().Get(T::RecordCount));
+    QString why = cutShortBy_;
+    if (why.isEmpty() && !downloadComplete_) why = QStringLiteral("went silent");
+    if (why.isEmpty() && announced && stored < *announced) why = QStringLiteral("the download ended early");
+    try {
+        if (why.isEmpty()) {
+            SaveListingFile(session_.Memo1(), path);
+            saved_ << path;
+            if (notices_.contains(QStringLiteral("時間不整合")))
+                emit warning(QStringLiteral("records whose time does not advance are marked in %1").arg(path));
+            return {};
+        }
+        const QString partial = path + QStringLiteral(".partial");
+        SaveListingFile(session_.Memo1(), partial);
+        return QStringLiteral("%1 after %2%3 records; kept in %4")
+            .arg(why)
+            .arg(stored)
+            .arg(announced ? QStringLiteral(" of %1").arg(*announced) : QString())
+            .arg(partial);
+    } catch (const PlatformError& e) {
+        return QStringLiteral("%1; the listing could not be saved: %2").arg(why.isEmpty() ? QStringLiteral("downloaded") : why, QString::fromUtf8(e.what()));
+    }
+}
+
+LoggerJob::Step LoggerJob::FirmwareUpdate() {
+    return {QString(),
+            [this] {
+                if (!firmware_) {
+                    progressView_ = std::make_unique<CountingProgress>(progress_, [] { return true; });
+                    firmware_ = std::make_unique<FirmwareLoader>(session_, *messages_, *progressView_);
+                    firmware_->OnFinished = [this](bool completed) {
+                        firmwareCompleted_ = completed;
+                        progress_.running = false;
+                        Complete();
+                    };
+                    session_.Hooks().firmware = firmware_.get();
+                }
+                progress_ = {};
+                progress_.unit = "lines";
+                progress_.running = true;
+                progress_.clock.start();
+                firmware_->Button39Click();
+                return firmware_->CurrentPhase() != FirmwareLoader::Phase::Idle;
+            },
+            [this]() -> QString {
+                if (firmwareCompleted_) return {};
+                if (!failure_.isEmpty()) return failure_;
+                for (const QString& notice : notices_)
+                    if (notice.contains(QStringLiteral("Firmware update stopped"))) return EnglishPart(notice);
+                return QStringLiteral("the firmware update stopped");
+            },
+            Wait::Firmware};
+}
+
+}  // namespace zorv::cli

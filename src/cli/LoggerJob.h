@@ -1,0 +1,145 @@
+#pragma once
+// One logger driven by the command-line tool: its own shared state, port and
+// link session (no polling: the job drives the exchanges itself), claimed
+// for the run. A job connects as the window does (the probe, the handshake,
+// two status requests) and then runs its steps one exchange after another,
+// each sent with the window's own handler and follow-up, and each checked
+// once its answer has ended. Every wait has an end: the logger may stay
+// silent for the timeout while an answer is due, and the download and the
+// firmware update keep the window's own limits.
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/LoggerModel.h"
+#include "core/SharedState.h"
+#include "platform/Dialogs.h"
+#include "platform/QtComPort.h"
+#include "session/FrontEnd.h"
+#include "session/LinkSession.h"
+#include "cli/Invocation.h"
+
+namespace zorv {
+class FirmwareLoader;
+class PortCatalog;
+class RecordDownload;
+}  // namespace zorv
+
+namespace zorv::cli {
+
+class LoggerJob : public QObject {
+    Q_OBJECT
+public:
+    enum class Wait { Exchange, Download, Firmware };
+    struct Step {
+        QString what;                    // named in a failure ("interval")
+        std::function<bool()> send;      // false: nothing went out (already so, or failed)
+        std::function<QString()> check;  // after the answer: empty, or what is wrong
+        Wait wait = Wait::Exchange;
+    };
+
+    // How far a long transfer has come.
+    struct Progress {
+        bool running = false;
+        int done = 0;
+        int total = 0;       // 0: not known
+        const char* unit = "records";
+        QElapsedTimer clock;
+    };
+
+    LoggerJob(std::string port, PortCatalog& catalog, int timeoutMs, QObject* parent = nullptr);
+    ~LoggerJob() override;
+
+    const std::string& Port() const { return port_; }
+    const LoggerModel& Model() const { return session_.Model(); }
+    bool Updatable() const { return state_.FirmwareUpdatable == 1; }
+    const Progress& CurrentProgress() const { return progress_; }
+    bool Failed() const { return !failure_.isEmpty(); }
+    const QString& Failure() const { return failure_; }
+    bool Done() const { return done_; }
+    // The connection is up and the status read (until the job ends).
+    bool Connected() const { return connected_ && !done_; }
+    // Paths of the files saved, for stdout.
+    const QStringList& Saved() const { return saved_; }
+    // Messages the logger's handling raised along the way (not failures).
+    const QStringList& Notices() const { return notices_; }
+
+    // Claims the port, connects and reads the status; then `connected`, or a
+    // failure and `finished`.
+    void Connect();
+    // Runs the steps after the connection, then `finished`.
+    void Run(std::vector<Step> steps);
+    // Ends the job without further steps.
+    void Finish();
+    // Ends the job as failed, for the reason given (a transfer under way
+    // ends first: a download keeps what came).
+    void Fail(const QString& why);
+    // Ctrl+C: a download ends with what came; a firmware update only warns
+    // the first time and stops the second; anything else stops.
+    void Interrupt();
+
+    // ---- The steps, as the window sends them
+    Step Set(const cli::Setting& setting);
+    Step NewStart();
+    Step On();
+    Step Sleep();
+    Step Schedule(const QString& reservation);
+    Step Download(const QString& path, bool force);
+    Step FirmwareUpdate();
+
+signals:
+    void connected();
+    void finished();
+    void warning(const QString& text);
+
+private:
+    class Messages;
+    void Advance();  // the current wait is over: check, then the next step
+    void StartStep();
+    void Complete();  // queued: never inside the link's own handling
+    void Settle();
+    void Settled();
+    void Arm();
+    void End();
+    QString RefusedText() const;
+    QString DownloadOutcome(const QString& path);
+
+    std::string port_;
+    int timeoutMs_;
+    SharedState state_;
+    QtComPort comPort_;
+    std::unique_ptr<Messages> messages_;
+    LinkSession session_;
+    std::unique_ptr<RecordDownload> download_;
+    std::unique_ptr<FirmwareLoader> firmware_;
+    ProgressView hiddenProgress_;
+    ListingWindow noWindow_;
+    std::unique_ptr<ProgressView> progressView_;
+
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    bool connecting_ = false;
+    bool settling_ = false;
+    QTimer quiet_;
+    bool connected_ = false;
+    Wait waiting_ = Wait::Exchange;
+    bool busy_ = false;  // an answer or a transfer is due
+    QTimer silence_;
+    QString refused_;
+    QString failure_;
+    QString cutShortBy_;
+    bool downloadComplete_ = false;
+    bool firmwareCompleted_ = false;
+    int interrupts_ = 0;
+    bool done_ = false;
+    Progress progress_;
+    QStringList saved_;
+    QStringList notices_;
+};
+
+}  // namespace zorv::cli

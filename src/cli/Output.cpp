@@ -1,0 +1,123 @@
+#include "cli/Output.h"
+
+#include <QJsonValue>
+#include <algorithm>
+
+#include "core/LoggerModel.h"
+
+namespace zorv::cli {
+namespace {
+
+using T = LoggerModel::Text;
+
+QJsonValue NumberOrNull(const QString& text) {
+    bool ok = false;
+    const qlonglong n = text.trimmed().toLongLong(&ok);
+    return ok ? QJsonValue(n) : QJsonValue(QJsonValue::Null);
+}
+
+QString Port(const LoggerReport& r) { return QString::fromStdString(r.port); }
+
+// One status value: its JSON key and its label in the text.
+struct Field {
+    const char* key;
+    const char* label;
+    T text;
+};
+constexpr Field kSettings[] = {
+    {"interval", "Interval", T::Interval},       {"sampling", "Sampling", T::Sampling},
+    {"threshold", "Threshold", T::Threshold},    {"start_year", "Start year", T::StartYear},
+    {"wait", "Wait", T::Wait},                   {"detection_flag", "Detection flag", T::DetectionFlag},
+    {"reservation", "Reservation", T::Reservation},
+};
+constexpr Field kService[] = {
+    {"hazard", "Hazard", T::Hazard},          {"gravity", "Gravity", T::Gravity},
+    {"endless", "Endless", T::Endless},       {"hz100", "100Hz", T::Hz100},
+    {"display", "Display", T::DisplayValue},  {"df", "DF", T::DfValue},
+    {"lvalue", "L value", T::LValue},         {"adjust_x", "Adjust X", T::AdjustX},
+    {"adjust_y", "Adjust Y", T::AdjustY},     {"adjust_z", "Adjust Z", T::AdjustZ},
+};
+
+QString OnOff(bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); }
+
+}  // namespace
+
+QString RunStateWord(const QString& reported) {
+    if (reported == QStringLiteral("開始")) return QStringLiteral("running");
+    if (reported == QStringLiteral("Sleep")) return QStringLiteral("sleeping");
+    return QStringLiteral("unknown");
+}
+
+QJsonObject ListJson(const LoggerReport& r) {
+    const LoggerModel& m = *r.model;
+    return QJsonObject{
+        {"port", Port(r)},
+        {"unit", m.Get(T::UnitNumber)},
+        {"model", m.Get(T::Model)},
+        {"firmware", m.Get(T::FirmwareText)},
+        {"updatable", r.updatable},
+        {"records", NumberOrNull(m.Get(T::RecordCount))},
+        {"capacity", NumberOrNull(m.Get(T::RecordCapacity))},
+        {"state", RunStateWord(m.Get(T::RunState))},
+    };
+}
+
+QJsonObject StatusJson(const LoggerReport& r) {
+    const LoggerModel& m = *r.model;
+    QJsonObject o = ListJson(r);
+    for (const Field& f : kSettings) o.insert(QLatin1String(f.key), m.Get(f.text));
+    o.insert(QStringLiteral("buzzer"), OnOff(m.BuzzerShowsOn()));
+    o.insert(QStringLiteral("threshold_detect"), m.ThresholdDetect());
+    QJsonObject service;
+    for (const Field& f : kService) service.insert(QLatin1String(f.key), m.Get(f.text));
+    o.insert(QStringLiteral("service"), service);
+    return o;
+}
+
+QString ListTable(const std::vector<LoggerReport>& loggers) {
+    const QStringList head{"PORT", "UNIT", "MODEL", "FIRMWARE", "RECORDS", "CAPACITY", "STATE"};
+    std::vector<QStringList> rows{head};
+    for (const LoggerReport& r : loggers) {
+        const LoggerModel& m = *r.model;
+        rows.push_back({Port(r), m.Get(T::UnitNumber), m.Get(T::Model), m.Get(T::FirmwareText), m.Get(T::RecordCount).trimmed(),
+                        m.Get(T::RecordCapacity).trimmed(), RunStateWord(m.Get(T::RunState))});
+    }
+    std::vector<qsizetype> width(static_cast<std::size_t>(head.size()), 0);
+    for (const QStringList& row : rows)
+        for (qsizetype c = 0; c < row.size(); ++c) width[static_cast<std::size_t>(c)] = std::max(width[static_cast<std::size_t>(c)], row[c].size());
+    QString out;
+    for (const QStringList& row : rows) {
+        QString line;
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            if (c + 1 < row.size())
+                line += row[c].leftJustified(width[static_cast<std::size_t>(c)] + 2);
+            else
+                line += row[c];
+        }
+        out += line.trimmed() + u'\n';
+    }
+    return out;
+}
+
+QString StatusText(const LoggerReport& r) {
+    const LoggerModel& m = *r.model;
+    std::vector<std::pair<QString, QString>> lines{
+        {"Port", Port(r)},
+        {"Unit", m.Get(T::UnitNumber)},
+        {"Model", m.Get(T::Model)},
+        {"Firmware", m.Get(T::FirmwareText)},
+        {"Updatable", r.updatable ? QStringLiteral("yes") : QStringLiteral("no")},
+        {"State", RunStateWord(m.Get(T::RunState))},
+        {"Records", m.Get(T::RecordCount).trimmed()},
+        {"Capacity", m.Get(T::RecordCapacity).trimmed()},
+    };
+    for (const Field& f : kSettings) lines.emplace_back(QLatin1String(f.label), m.Get(f.text));
+    lines.emplace_back(QStringLiteral("Buzzer"), OnOff(m.BuzzerShowsOn()));
+    lines.emplace_back(QStringLiteral("Threshold detect"), OnOff(m.ThresholdDetect()));
+    for (const Field& f : kService) lines.emplace_back(QLatin1String(f.label), m.Get(f.text));
+    QString out;
+    for (const auto& [label, value] : lines) out += (label + u':').leftJustified(18) + value + u'\n';
+    return out;
+}
+
+}  // namespace zorv::cli

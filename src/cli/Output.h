@@ -1,0 +1,30 @@
+#pragma once
+// What the command-line tool prints about a logger: the list's table and
+// JSON, and every value of the status. The JSON keys are stable; scripts
+// rely on them (docs/cli.md).
+#include <QJsonObject>
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace zorv {
+class LoggerModel;
+}
+
+namespace zorv::cli {
+
+struct LoggerReport {
+    std::string port;
+    const LoggerModel* model;
+    bool updatable;
+};
+
+// "running", "sleeping" or "unknown", from the run state the logger reported.
+QString RunStateWord(const QString& reported);
+
+QJsonObject ListJson(const LoggerReport& logger);
+QJsonObject StatusJson(const LoggerReport& logger);
+QString ListTable(const std::vector<LoggerReport>& loggers);
+QString StatusText(const LoggerReport& logger);
+
+}  // namespace zorv::cli

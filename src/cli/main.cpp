@@ -1,0 +1,88 @@
+// zorv: the ZORV loggers from the command line, one or all at once.
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "cli/Fleet.h"
+#include "cli/Invocation.h"
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <QSocketNotifier>
+#include <csignal>
+#include <unistd.h>
+#endif
+
+namespace {
+
+zorv::cli::Fleet* g_fleet = nullptr;
+
+void Interrupt() {
+    if (g_fleet) g_fleet->Interrupt();
+}
+
+#ifdef _WIN32
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &Interrupt, Qt::QueuedConnection);
+    return TRUE;
+}
+#else
+int g_interruptPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(g_interruptPipe[1], &byte, 1);
+}
+#endif
+
+void Print(FILE* to, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), to);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zorv"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZORV_VERSION));
+
+    const zorv::cli::Parsed parsed = zorv::cli::ParseCommandLine(QCoreApplication::arguments().mid(1));
+    if (!parsed.error.isEmpty()) {
+        Print(stderr, QStringLiteral("zorv: %1\n").arg(parsed.error));
+        return 2;
+    }
+    if (!parsed.invocation) {
+        Print(stdout, parsed.text.endsWith(u'\n') ? parsed.text : parsed.text + u'\n');
+        return 0;
+    }
+
+    zorv::cli::Fleet fleet(*parsed.invocation);
+    g_fleet = &fleet;
+#ifdef _WIN32
+    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+#else
+    // Ctrl+C reaches the jobs through the event loop, never inside a handler.
+    std::unique_ptr<QSocketNotifier> interrupts;
+    if (::pipe(g_interruptPipe) == 0) {
+        interrupts = std::make_unique<QSocketNotifier>(g_interruptPipe[0], QSocketNotifier::Read);
+        QObject::connect(interrupts.get(), &QSocketNotifier::activated, [] {
+            char byte;
+            [[maybe_unused]] const auto n = ::read(g_interruptPipe[0], &byte, 1);
+            Interrupt();
+        });
+        struct sigaction action {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, nullptr);
+        ::sigaction(SIGTERM, &action, nullptr);
+    }
+#endif
+    const int status = fleet.Run();
+    g_fleet = nullptr;
+    return status;
+}
