@@ -1,0 +1,186 @@
+// The tool against a fleet of virtual loggers in one system root: every
+// logger at once, one that fails alone, exit statuses, Ctrl+C.
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <csignal>
+
+#include "integration/VirtualLogger.h"
+
+namespace zorv::test {
+namespace {
+
+class Fleet : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(fleet.Started()); }
+
+    // The control file and the state of logger k.
+    QString LoggerFile(int k, const char* name) const {
+        return k == 0 ? fleet.Root() + "/" + name : QStringLiteral("%1/ttyUSB%2/%3").arg(fleet.Root()).arg(k).arg(name);
+    }
+    void Control(int k, const QString& line) {
+        QFile fifo(LoggerFile(k, "control"));
+        ASSERT_TRUE(fifo.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        fifo.write((line + "\n").toUtf8());
+    }
+    QString State(int k, const QString& key) const {
+        QFile f(LoggerFile(k, "state"));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith((key + "=").toUtf8())) return QString::fromUtf8(line.mid(key.size() + 1));
+        return {};
+    }
+    QString Transcript(int k) const {
+        QFile f(LoggerFile(k, "transcript"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+
+    void Start(const QStringList& args) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZORV_SYSROOT", fleet.Root());
+        zorv.setProcessEnvironment(env);
+        zorv.setWorkingDirectory(dir.path());
+        zorv.start(QStringLiteral(ZORV_CLI_EXE), args);
+        ASSERT_TRUE(zorv.waitForStarted(10000));
+    }
+    int Finish() {
+        if (!zorv.waitForFinished(60000)) return -1;
+        out = QString::fromUtf8(zorv.readAllStandardOutput());
+        err = QString::fromUtf8(zorv.readAllStandardError());
+        return zorv.exitStatus() == QProcess::NormalExit ? zorv.exitCode() : -1;
+    }
+    int Zorv(const QStringList& args) {
+        Start(args);
+        return Finish();
+    }
+    QString Port(int k) const { return QStringLiteral("%1/dev/ttyUSB%2").arg(fleet.Root()).arg(k); }
+    static int Lines(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? static_cast<int>(f.readAll().count('\n')) : -1;
+    }
+
+    VirtualLogger fleet{{"--loggers", "3"}};
+    QTemporaryDir dir;
+    QProcess zorv;
+    QString out, err;
+};
+
+TEST_F(Fleet, ListsEveryLoggerWithStableKeys) {
+    ASSERT_EQ(Zorv({"list", "--json"}), 0) << err.toStdString();
+    const QJsonArray loggers = QJsonDocument::fromJson(out.toUtf8()).array();
+    ASSERT_EQ(loggers.size(), 3);
+    for (int k = 0; k < 3; ++k) {
+        const QJsonObject o = loggers[k].toObject();
+        EXPECT_EQ(o["port"].toString(), Port(k));
+        EXPECT_EQ(o["unit"].toString(), QStringLiteral("0%1").arg(k + 1));
+        EXPECT_EQ(o["model"].toString(), "10");
+        EXPECT_EQ(o["records"].toInt(), 120);
+        EXPECT_EQ(o["capacity"].toInt(), 32000);
+        EXPECT_EQ(o["state"].toString(), "running");
+        EXPECT_TRUE(o["updatable"].toBool());
+        EXPECT_EQ(Transcript(k), "mmpp") << "the window's connection, and nothing else";
+    }
+}
+
+TEST_F(Fleet, SetsEveryLoggerAndChecksEachAnswer) {
+    ASSERT_EQ(Zorv({"set", "--all", "interval=1sec", "buzzer=on", "threshold-detect=off"}), 0) << err.toStdString();
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(Transcript(k), "mmppjap") << "switches already so send nothing";
+        EXPECT_EQ(State(k, "interval"), "a");
+    }
+    // A logger that stops answering fails alone, named, with status 1.
+    Control(1, "silent on");
+    ASSERT_TRUE(WaitUntil([&] { return State(1, "silent") == "1"; }));
+    EXPECT_EQ(Zorv({"--timeout", "1", "set", "--all", "interval=2min"}), 1);
+    EXPECT_EQ(err, QStringLiteral("zorv: %1: does not answer\n").arg(Port(1)));
+    EXPECT_EQ(State(0, "interval"), "B");
+    EXPECT_EQ(State(2, "interval"), "B");
+}
+
+TEST_F(Fleet, UsageErrorsAndBadTargetsExitWith2) {
+    const QStringList lines[] = {
+        {"status"},                       // three loggers, no target
+        {"status", "ttyUSB7"},            // no such port
+        {"status", "9"},                  // no such unit
+        {"set", "1", "wait=100"},
+        {"schedule", "1", "02/30 10:00"},  // a day the dialog would correct
+        {"download", "--all", "-o", "file.csv"},
+    };
+    for (const QStringList& args : lines) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        EXPECT_EQ(Zorv(args), 2);
+        EXPECT_TRUE(err.startsWith("zorv: ")) << err.toStdString();
+        EXPECT_TRUE(out.isEmpty());
+    }
+    for (int k = 0; k < 3; ++k) EXPECT_FALSE(Transcript(k).contains('w')) << "nothing was set";
+}
+
+// Every logger downloads at once into its own file; one pulled in the middle
+// fails alone with what came kept as partial, the others complete whole.
+TEST_F(Fleet, APulledLoggerFailsAloneDuringDownloadAll) {
+    for (int k = 0; k < 3; ++k) Control(k, "set count 400");
+    Control(1, "pace on");  // 400 records take about 1.5 s on the wire
+    ASSERT_TRUE(WaitUntil([&] { return State(1, "paced") == "1" && State(2, "count") == "400"; }));
+    Start({"--timeout", "1", "download", "--all", "-o", "out/"});
+    ASSERT_TRUE(WaitUntil([&] { return Transcript(1).endsWith('D') && State(1, "queued").toInt() > 0; }, 20000));
+    Control(1, "pull");
+    ASSERT_EQ(Finish(), 1);
+
+    const QString date = QDate::currentDate().toString("yyyyMMdd");
+    const QString whole0 = dir.filePath("out/ZORV10_U01_" + date + ".csv");
+    const QString whole2 = dir.filePath("out/ZORV10_U03_" + date + ".csv");
+    const QString cut = dir.filePath("out/ZORV10_U02_" + date + ".csv");
+    EXPECT_EQ(Lines(whole0), 402);
+    EXPECT_EQ(Lines(whole2), 402);
+    EXPECT_FALSE(QFile::exists(cut)) << "nothing incomplete under the final name";
+    const int kept = Lines(cut + ".partial");
+    EXPECT_GT(kept, 2);
+    EXPECT_LT(kept, 402);
+    EXPECT_EQ(out, QStringLiteral("out/ZORV10_U01_%1.csv\nout/ZORV10_U03_%1.csv\n").arg(date));
+    EXPECT_EQ(err, QStringLiteral("zorv: %1: went silent after %2 of 400 records; kept in out/ZORV10_U02_%3.csv.partial\n")
+                       .arg(Port(1))
+                       .arg(kept - 2)
+                       .arg(date));
+}
+
+TEST_F(Fleet, CtrlCKeepsWhatCameAsPartial) {
+    Control(0, "set count 2000");
+    Control(0, "pace on");  // about 7 s on the wire
+    ASSERT_TRUE(WaitUntil([&] { return State(0, "paced") == "1"; }));
+    Start({"download", "ttyUSB0", "-o", "run.csv"});
+    ASSERT_TRUE(WaitUntil([&] { return Transcript(0).endsWith('D') && State(0, "queued").toInt() > 0; }, 20000));
+    ::kill(static_cast<pid_t>(zorv.processId()), SIGINT);
+    ASSERT_EQ(Finish(), 1);
+    EXPECT_FALSE(QFile::exists(dir.filePath("run.csv")));
+    const int kept = Lines(dir.filePath("run.csv.partial"));
+    EXPECT_GE(kept, 2);
+    EXPECT_LT(kept, 2002);
+    EXPECT_TRUE(err.contains(QStringLiteral("interrupted after %1 of 2000 records").arg(kept - 2))) << err.toStdString();
+}
+
+TEST_F(Fleet, FirmwareUpdateOfAnUpdatableLogger) {
+    EXPECT_EQ(Zorv({"firmware-update", "2", "--yes"}), 2) << "the stand-in image needs --test-image";
+    EXPECT_TRUE(err.contains("--test-image"));
+    Control(2, "set updatable 0");
+    ASSERT_TRUE(WaitUntil([&] { return State(2, "updatable") == "0"; }));
+    EXPECT_EQ(Zorv({"firmware-update", "3", "--yes", "--test-image"}), 1);
+    EXPECT_EQ(err, QStringLiteral("zorv: %1: the logger does not report itself updatable\n").arg(Port(2)));
+
+    ASSERT_EQ(Zorv({"firmware-update", "2", "--yes", "--test-image"}), 0) << err.toStdString();
+    QFile loaded(LoggerFile(1, "loaded"));
+    ASSERT_TRUE(loaded.open(QIODevice::ReadOnly));
+    EXPECT_GT(loaded.readAll().count('\n'), 3000) << "the whole image went to logger 2";
+    EXPECT_TRUE(Transcript(1).endsWith("qsm")) << "left the loader and woke the logger";
+}
+
+}  // namespace
+}  // namespace zorv::test
+#endif
