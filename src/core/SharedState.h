@@ -6,11 +6,13 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/FixedBuffer.h"
+#include "core/RecordStore.h"
 
 namespace zorv {
 
@@ -22,6 +24,13 @@ inline constexpr int kCaptureRowCapacity = 72020;
 inline constexpr int kCaptureRowBytes = 20;
 
 using CaptureRow20 = FixedBuffer<kCaptureRowBytes>;
+using CaptureRowArray = std::array<CaptureRow20, kCaptureRowCapacity>;
+
+// The capture rows come from zeroed memory the system hands out untouched
+// (an all-zero row is an empty one): only rows a capture writes cost pages.
+struct FreeCaptureRows {
+    void operator()(CaptureRowArray* rows) const { std::free(rows); }
+};
 
 struct SharedState {
     SharedState();
@@ -78,11 +87,11 @@ struct SharedState {
     //   FirmwareLine,            the next image line to send, and the number
     //   FirmwareLineTotal        of lines of the image being sent
     //   (the graph keeps its own copy of the lines handed to it: GraphState)
-    std::vector<std::string> RecordLines;  // kRecordLineCapacity entries
+    RecordStore RecordLines;  // kRecordLineCapacity entries
     std::int32_t LineTotal = 0;
     double DownloadStart = 0.0;
     double DownloadElapsed = 0.0;
-    std::unique_ptr<std::array<CaptureRow20, kCaptureRowCapacity>> CaptureRows;
+    std::unique_ptr<CaptureRowArray, FreeCaptureRows> CaptureRows;
     std::int32_t CaptureColumn = 0;
     std::int32_t CaptureRowsWanted = 0;
     std::int32_t FirmwareLine = 0;
