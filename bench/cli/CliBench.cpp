@@ -39,21 +39,9 @@ public:
         test::WaitUntil([&] { return State(kLoggers - 1, "paced") == "1"; });
     }
     QString Root() const { return fleet_.Root(); }
-    QString File(int k, const char* name) const {
-        return k == 0 ? Root() + "/" + name : QStringLiteral("%1/ttyUSB%2/%3").arg(Root()).arg(k).arg(name);
-    }
-    void Control(int k, const QString& line) const {
-        QFile fifo(File(k, "control"));
-        if (fifo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fifo.write((line + "\n").toUtf8());
-    }
-    QString State(int k, const QString& key) const {
-        QFile f(File(k, "state"));
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        for (const QByteArray& line : f.readAll().split('\n'))
-            if (line.startsWith((key + "=").toUtf8())) return QString::fromUtf8(line.mid(key.size() + 1));
-        return {};
-    }
-    qint64 TranscriptSize(int k) const { return QFileInfo(File(k, "transcript")).size(); }
+    void Control(int k, const QString& line) { fleet_.Control(line, k); }
+    QString State(int k, const QString& key) const { return fleet_.State(key, k); }
+    qint64 TranscriptSize(int k) const { return QFileInfo(fleet_.File("transcript", k)).size(); }
 
     // The bytes of one logger's answer to "D", read from its port directly.
     qint64 DownloadAnswerBytes(int k) const {

@@ -1,18 +1,14 @@
-// Port claims on POSIX systems: an exclusive flock on a file in the user's
-// runtime directory ($XDG_RUNTIME_DIR/zorv-port-<port>.lock), or
-// /tmp/zorv-port-<port>-<uid>.lock when there is none; '/' in the port's
-// path becomes '_'. The holder's line is the file's text; flock does not keep
+// Port claims on POSIX systems: a named lock file (LockFile_posix.h) named
+// zorv-port-<port>. The holder's line is the file's text; flock does not keep
 // another process from reading it.
 #include "platform/PortClaim.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <cstdlib>
+
+#include "platform/LockFile_posix.h"
 
 namespace zorv {
 namespace {
@@ -21,25 +17,11 @@ constexpr std::size_t kMaxHolderBytes = 200;
 
 class FlockPortClaim : public PortClaim {
 public:
-    explicit FlockPortClaim(int fd) : fd_(fd) {}
-    ~FlockPortClaim() override { ::close(fd_); }
-    FlockPortClaim(const FlockPortClaim&) = delete;
-    FlockPortClaim& operator=(const FlockPortClaim&) = delete;
+    explicit FlockPortClaim(std::unique_ptr<posix::LockFile> file) : file_(std::move(file)) {}
 
 private:
-    int fd_;
+    std::unique_ptr<posix::LockFile> file_;
 };
-
-std::string ClaimFilePath(const std::string& port) {
-    std::string name = "zorv-port-" + port;
-    for (char& c : name)
-        if (c == '/') c = '_';
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat info {};
-    if (runtime && *runtime == '/' && ::stat(runtime, &info) == 0 && S_ISDIR(info.st_mode))
-        return std::string(runtime) + "/" + name + ".lock";
-    return "/tmp/" + name + "-" + std::to_string(::getuid()) + ".lock";
-}
 
 std::string ReadHolder(int fd) {
     std::array<char, kMaxHolderBytes> buffer{};
@@ -71,26 +53,18 @@ std::string PortClaim::ThisProcess(const std::string& program) {
 }
 
 std::unique_ptr<PortClaim> PortClaim::Acquire(const std::string& port, const std::string& holder, std::string* heldBy) {
-    const std::string path = ClaimFilePath(port);
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
+    const std::string path = posix::LockFilePath("zorv-port-" + port);
+    auto file = std::make_unique<posix::LockFile>(path);
+    if (!file->Opened()) {
         if (heldBy) *heldBy = "another program (the claim file " + path + " cannot be opened)";
         return nullptr;
     }
-    int locked;
-    do {
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        if (heldBy) *heldBy = ReadHolder(fd);
-        ::close(fd);
+    if (!file->Locked()) {
+        if (heldBy) *heldBy = ReadHolder(file->Descriptor());
         return nullptr;
     }
-    WriteHolder(fd, holder);
-    return std::make_unique<FlockPortClaim>(fd);
+    WriteHolder(file->Descriptor(), holder);
+    return std::make_unique<FlockPortClaim>(std::move(file));
 }
 
 }  // namespace zorv

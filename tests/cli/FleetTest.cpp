@@ -22,26 +22,9 @@ class Fleet : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(fleet.Started()); }
 
-    // The control file and the state of logger k.
-    QString LoggerFile(int k, const char* name) const {
-        return k == 0 ? fleet.Root() + "/" + name : QStringLiteral("%1/ttyUSB%2/%3").arg(fleet.Root()).arg(k).arg(name);
-    }
-    void Control(int k, const QString& line) {
-        QFile fifo(LoggerFile(k, "control"));
-        ASSERT_TRUE(fifo.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        fifo.write((line + "\n").toUtf8());
-    }
-    QString State(int k, const QString& key) const {
-        QFile f(LoggerFile(k, "state"));
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        for (const QByteArray& line : f.readAll().split('\n'))
-            if (line.startsWith((key + "=").toUtf8())) return QString::fromUtf8(line.mid(key.size() + 1));
-        return {};
-    }
-    QString Transcript(int k) const {
-        QFile f(LoggerFile(k, "transcript"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
-    }
+    void Control(int k, const QString& line) { fleet.Control(line, k); }
+    QString State(int k, const QString& key) const { return fleet.State(key, k); }
+    QString Transcript(int k) const { return QString::fromStdString(fleet.Transcript(k)); }
 
     void Start(const QStringList& args) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -175,7 +158,7 @@ TEST_F(Fleet, FirmwareUpdateOfAnUpdatableLogger) {
     EXPECT_EQ(err, QStringLiteral("zorv: %1: the logger does not report itself updatable\n").arg(Port(2)));
 
     ASSERT_EQ(Zorv({"firmware-update", "2", "--yes", "--test-image"}), 0) << err.toStdString();
-    QFile loaded(LoggerFile(1, "loaded"));
+    QFile loaded(fleet.File("loaded", 1));
     ASSERT_TRUE(loaded.open(QIODevice::ReadOnly));
     EXPECT_GT(loaded.readAll().count('\n'), 3000) << "the whole image went to logger 2";
     EXPECT_TRUE(Transcript(1).endsWith("qsm")) << "left the loader and woke the logger";

@@ -66,15 +66,21 @@ public:
     bool Started() const { return !root_.isEmpty(); }
     QString Root() const { return root_; }
 
+    // A file of logger k of a fleet (--loggers): the first logger's at the
+    // root, the others' under ttyUSB<k>/.
+    QString File(const char* name, int k = 0) const {
+        return k == 0 ? root_ + "/" + name : QStringLiteral("%1/ttyUSB%2/%3").arg(root_).arg(k).arg(QLatin1String(name));
+    }
+
     // One line on the control channel: "unplug", "plug", "send ...".
-    void Control(const QString& line) {
-        QFile fifo(root_ + "/control");
+    void Control(const QString& line, int k = 0) {
+        QFile fifo(File("control", k));
         if (fifo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fifo.write((line + "\n").toUtf8());
     }
 
     // One value of the logger's state file ("key=value" lines).
-    QString State(const QString& key) const {
-        QFile f(root_ + "/state");
+    QString State(const QString& key, int k = 0) const {
+        QFile f(File("state", k));
         if (!f.open(QIODevice::ReadOnly)) return {};
         for (const QByteArray& line : f.readAll().split('\n'))
             if (line.startsWith((key + "=").toUtf8())) return QString::fromUtf8(line.mid(key.size() + 1)).trimmed();
@@ -82,8 +88,8 @@ public:
     }
 
     // Every byte the host has written so far.
-    std::string Transcript() const {
-        QFile f(root_ + "/transcript");
+    std::string Transcript(int k = 0) const {
+        QFile f(File("transcript", k));
         if (!f.open(QIODevice::ReadOnly)) return {};
         return f.readAll().toStdString();
     }
