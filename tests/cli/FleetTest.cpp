@@ -113,6 +113,7 @@ TEST_F(Fleet, APulledLoggerFailsAloneDuringDownloadAll) {
     Control(1, "pace on");  // 400 records take about 1.5 s on the wire
     ASSERT_TRUE(WaitUntil([&] { return State(1, "paced") == "1" && State(2, "count") == "400"; }));
     Start({"--timeout", "1", "download", "--all", "-o", "out/"});
+    // Pulled while its answer is on the wire (how much of it came is timing).
     ASSERT_TRUE(WaitUntil([&] { return Transcript(1).endsWith('D') && State(1, "queued").toInt() > 0; }, 20000));
     Control(1, "pull");
     ASSERT_EQ(Finish(), 1);
@@ -125,7 +126,7 @@ TEST_F(Fleet, APulledLoggerFailsAloneDuringDownloadAll) {
     EXPECT_EQ(Lines(whole2), 402);
     EXPECT_FALSE(QFile::exists(cut)) << "nothing incomplete under the final name";
     const int kept = Lines(cut + ".partial");
-    EXPECT_GT(kept, 2);
+    EXPECT_GE(kept, 2) << "the two header lines at least";
     EXPECT_LT(kept, 402);
     EXPECT_EQ(out, QStringLiteral("out/ZORV10_U01_%1.csv\nout/ZORV10_U03_%1.csv\n").arg(date));
     EXPECT_EQ(err, QStringLiteral("zorv: %1: went silent after %2 of 400 records; kept in out/ZORV10_U02_%3.csv.partial\n")
