@@ -49,6 +49,7 @@ void BM_GraphPaint20000InView(benchmark::State& st) {
     GraphPaintInput in{arrays};
     in.lineTotal = int(lines.size());
     in.lastConverted = conversion.lastConverted;
+    in.medianStepMs = conversion.medianStepMs;
     in.marker = int(lines.size()) / 2;
     in.scale = TimeScale{1, 10, 9000};
     GraphPaintState state;

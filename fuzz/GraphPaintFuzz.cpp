@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GraphPaintInput in{*arrays};
     in.lineTotal = total;
     in.lastConverted = r.lastConverted;
+    in.medianStepMs = r.medianStepMs;
     in.firstSample = 3;
     in.marker = 3 + marker * std::max(total, 1) / 256;
     in.countsPerG = std::max<std::int32_t>(handed->countsPerG.value_or(10), 1);

@@ -166,4 +166,25 @@ std::optional<std::string> LineConverter::Convert(int i, std::string_view line) 
     return std::nullopt;
 }
 
+std::int64_t MedianStepMs(const GraphArrays& arrays, int first, int last) {
+    const auto& t = arrays.SampleTimeMs;
+    first = std::max(first, 0);
+    last = std::min<std::int64_t>(last, static_cast<std::int64_t>(t.size()) - 1);
+    if (last <= first) return 0;
+    std::vector<std::int64_t> steps;
+    steps.reserve(static_cast<std::size_t>(last - first));
+    for (int i = first; i < last; ++i) {
+        const std::int64_t step = t[static_cast<std::size_t>(i) + 1] - t[static_cast<std::size_t>(i)];
+        steps.push_back(step < 0 ? -step : step);
+    }
+    const auto middle = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2);
+    std::nth_element(steps.begin(), middle, steps.end());
+    return *middle;
+}
+
+bool IsGap(std::int64_t stepMs, std::int64_t medianStepMs) {
+    if (medianStepMs < kGapMs) return stepMs >= kGapMs;
+    return stepMs > 2 * medianStepMs;
+}
+
 }  // namespace zorv

@@ -97,7 +97,25 @@ struct ConversionResult {
     // Set when a line's date or time positions are not an integer: the
     // offending text; the conversion stopped at that line.
     std::optional<std::string> notAnInteger;
+    // The median time between neighbouring converted samples (0: fewer than two).
+    std::int64_t medianStepMs = 0;
 };
+
+// ---- Gaps ---------------------------------------------------------------
+
+// Neighbouring samples this far apart are a break in a recording whose
+// samples come faster (a recording paused and started again).
+inline constexpr std::int64_t kGapMs = 180000;
+
+// The median of the time steps between samples first .. last (absolute
+// values); 0 when there are fewer than two samples.
+std::int64_t MedianStepMs(const GraphArrays& arrays, int first, int last);
+
+// Whether two neighbouring samples `stepMs` apart are left unjoined: in a
+// recording whose median step is under three minutes, a step of three
+// minutes or more; in a slower one (a recording at 5, 10 or 30 minutes), a
+// step of more than twice the median.
+bool IsGap(std::int64_t stepMs, std::int64_t medianStepMs);
 
 // Converts lines first .. lineTotal - 4 (every line of `lines` that lies in
 // that range) into the arrays, clearing the numeric arrays first.
@@ -127,10 +145,11 @@ ConversionResult ConvertLines(LineAt&& lineAt, int lineTotal, int first, GraphAr
     for (int i = first; i < end; ++i) {
         if (auto bad = converter.Convert(i, lineAt(i))) {
             result.notAnInteger = std::move(bad);
-            return result;
+            break;
         }
         result.lastConverted = i;
     }
+    result.medianStepMs = MedianStepMs(arrays, first, result.lastConverted);
     return result;
 }
 

@@ -155,5 +155,41 @@ TEST(Conversion, LongRecordingsDoNotOverflow) {
     EXPECT_GT(a.SampleTimeMs[r.lastConverted], std::int64_t{INT32_MAX});
 }
 
+// A step is a gap by the recording's own pace: three minutes in a fast
+// recording, twice the median step in a slow one.
+TEST(Gaps, ByTheRecordingsMedianStep) {
+    struct Case {
+        const char* name;
+        std::int64_t stepMs;      // the recording's interval
+        std::int64_t breakMs;     // one step of this length in the middle
+        bool gap;
+    };
+    const Case cases[] = {
+        {"fast recording, 5-minute break", 1000, 5 * 60000, true},
+        {"2-minute recording, 4-minute step", 2 * 60000, 4 * 60000, true},
+        {"2-minute recording, 2 min 59 s step", 2 * 60000, 179000, false},
+        {"10-minute recording", 10 * 60000, 10 * 60000, false},
+        {"10-minute recording, 20-minute step", 10 * 60000, 20 * 60000, false},
+        {"10-minute recording, 2-hour break", 10 * 60000, 2 * 3600000, true},
+        {"30-minute recording", 30 * 60000, 30 * 60000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Sample> samples = Ramp(21, c.stepMs, 0);
+        for (std::size_t i = 11; i < samples.size(); ++i) samples[i].ms += c.breakMs - c.stepMs;
+        std::vector<std::string> lines = MakeListing(samples);
+        for (int k = 0; k < 3; ++k) lines.push_back("");
+        GraphArrays arrays;
+        const ConversionResult r =
+            ConvertLines([&](int i) { return std::string_view(lines[std::size_t(i)]); }, int(lines.size()), 2, arrays);
+        ASSERT_EQ(r.lastConverted, 22);
+        EXPECT_EQ(r.medianStepMs, c.stepMs);
+        EXPECT_EQ(IsGap(arrays.SampleTimeMs[13] - arrays.SampleTimeMs[12], r.medianStepMs), c.gap);
+        EXPECT_FALSE(IsGap(arrays.SampleTimeMs[12] - arrays.SampleTimeMs[11], r.medianStepMs)) << "an ordinary step";
+    }
+    GraphArrays empty;
+    EXPECT_EQ(MedianStepMs(empty, 3, 2), 0);
+}
+
 }  // namespace
 }  // namespace zorv::test

@@ -36,6 +36,7 @@ protected:
         ASSERT_FALSE(conversion.notAnInteger);
         in.lineTotal = int(lines.size());
         in.lastConverted = conversion.lastConverted;
+        in.medianStepMs = conversion.medianStepMs;
         in.countsPerG = countsPerG;
     }
 
@@ -334,6 +335,31 @@ TEST_F(GraphPaint, SelectionEndIsFoundByTheRightWalk) {
     EXPECT_EQ(state.SelectionEnd, 0);
     EXPECT_EQ(state.selectionEndLabel, -1);
     EXPECT_EQ(state.SelectionStart, 40);  // kept from the last paint that found it
+}
+
+}  // namespace
+}  // namespace zorv::test
+
+namespace zorv::test {
+namespace {
+
+// A recording at the logger's slow intervals draws its curves; a break of
+// more than twice its step still stays open.
+TEST_F(GraphPaint, SlowRecordingsAreDrawn) {
+    std::vector<Sample> s = Ramp(30, 10 * 60000, 0);  // every ten minutes from midnight
+    for (Sample& sample : s) sample.x = 20;
+    for (std::size_t i = 20; i < s.size(); ++i) s[i].ms += 2 * 3600000;  // a two-hour break after sample 19
+    Load(s);
+    EXPECT_EQ(conversion.medianStepMs, 10 * 60000);
+    in.scale = TimeScale{1, 10, 18000};  // "2時間": 10 minutes are 3.3 pixels
+    in.marker = 3 + 5;
+    const QImage img = Render();
+    const int y = 275 - 50;  // temperature row
+    // Samples 8 .. 22 (lines) right of the marker: 14 steps, 46 pixels, joined.
+    const int joined = int(TimeOffsetPixels(14 * 600000, in.scale));
+    EXPECT_GE(CountColumns(img, y, 388, 388 + joined, kRed), joined - 1);
+    // Then the break of two hours and ten minutes (43 pixels) stays empty.
+    EXPECT_EQ(CountColumns(img, y, 388 + joined + 2, 388 + joined + 40, kRed), 0);
 }
 
 }  // namespace

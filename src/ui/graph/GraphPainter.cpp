@@ -18,7 +18,6 @@ const QColor kGreen(0, 128, 0);
 const QColor kLime(0, 255, 0);
 
 constexpr int kGridStep = 40;
-constexpr std::int64_t kGapMs = 180000;  // samples 3 minutes apart are not joined
 constexpr std::int64_t kClip = 1 << 16;  // coordinates are clipped to +-kClip before drawing
 
 void Line(QPainter& p, const QColor& color, int x1, int y1, int x2, int y2) {
@@ -227,7 +226,7 @@ void GraphPainter::Paint(QPainter& painter, QSize outer, const GraphPaintInput& 
     };
     // One step between neighbouring samples; `forward` is the walk's direction.
     auto stroke = [&](int from, int to, std::int64_t xa, std::int64_t xb, std::int64_t width) {
-        if (std::llabs(a.SampleTimeMs[to] - a.SampleTimeMs[from]) >= kGapMs) return;
+        if (IsGap(std::llabs(a.SampleTimeMs[to] - a.SampleTimeMs[from]), in.medianStepMs)) return;
         curves_[0].Add(kRed, xa, Y(a.SampleTemp[from]), xb, Y(a.SampleTemp[to]));
         if (a.SampleRh[from] != 0)
             curves_[1].Add(in.colors.highlight, xa, Y(a.SampleRh[from]), xb, Y(a.SampleRh[to]));

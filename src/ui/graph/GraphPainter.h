@@ -33,6 +33,7 @@ struct GraphPaintInput {
     const GraphArrays& arrays;
     std::int32_t lineTotal = 0;      // the lines handed to the graph
     int lastConverted = -1;          // last converted index (-1: none)
+    std::int64_t medianStepMs = 0;   // the recording's median step (the gap rule)
     int firstSample = 3;             // the first sample the scroll range reaches
     int marker = 3;                  // the scroll bar's position: the marker sample
     std::int32_t countsPerG = 10;

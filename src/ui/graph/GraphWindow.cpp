@@ -153,6 +153,7 @@ void GraphWindow::FormPaint(QPainter& painter, QSize outer) {
     GraphPaintInput in{graph_.arrays};
     in.lineTotal = graph_.GraphLineTotal;
     in.lastConverted = graph_.conversion.lastConverted;
+    in.medianStepMs = graph_.conversion.medianStepMs;
     in.firstSample = ui.ScrollBar1->minimum();
     in.marker = ui.ScrollBar1->value();
     in.countsPerG = state_.CountsPerG;
