@@ -11,7 +11,10 @@
 #include <map>
 
 #include "cli/Output.h"
+#include "core/Listing.h"
+#include "data/AnalysisExport.h"
 #include "data/ListingFile.h"
+#include "platform/PlatformError.h"
 #include "firmware/FirmwareImage.h"
 #include "link/PortSearch.h"
 #include "platform/PortCatalog.h"
@@ -50,6 +53,13 @@ QString PortList(const std::vector<std::string>& ports) {
 QString BaseName(const std::string& port) {
     const QString p = PortName(port);
     return p.mid(std::max(p.lastIndexOf(u'/'), p.lastIndexOf(u'\\')) + 1);
+}
+
+// "run7.csv" -> "run7-analysis.csv"
+QString AnalysisName(const QString& input) {
+    QString base = input;
+    if (base.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) base.chop(4);
+    return base + QStringLiteral("-analysis.csv");
 }
 
 QString Minutes(double seconds) {
@@ -136,7 +146,28 @@ int Fleet::Prepare() {
     return -1;
 }
 
+// A listing saved in the logger's format, written again as an analysis file.
+int Fleet::Convert() {
+    const QString out = inv_.output ? CsvSavePath(*inv_.output) : AnalysisName(inv_.input);
+    if (!inv_.force && QFileInfo::exists(out)) {
+        Complain(QStringLiteral("%1 exists; --force replaces it").arg(out));
+        return 1;
+    }
+    try {
+        ListingText text = LoadListingFile(inv_.input);
+        Listing listing;
+        listing.ReplaceAll(std::move(text.lines), text.finalLineEnd);
+        SaveAnalysisFile(listing, out);
+    } catch (const PlatformError& e) {
+        Complain(QStringLiteral("%1: %2").arg(inv_.input, QString::fromUtf8(e.what())));
+        return 1;
+    }
+    Print(stdout, out + u'\n');
+    return 0;
+}
+
 int Fleet::Run() {
+    if (inv_.command == Command::Convert) return Convert();
     if (const int status = Prepare(); status >= 0) return status;
     for (auto& job : jobs_) job->Connect();
     if (terminal_ && (inv_.command == Command::Download || inv_.command == Command::FirmwareUpdate)) progressTimer_.start(250);
@@ -225,7 +256,7 @@ void Fleet::Act() {
         std::vector<LoggerJob::Step> steps;
         if (inv_.command == Command::Download) {
             const QString plain = DownloadPath(*job, false);
-            steps.push_back(job->Download(DownloadPath(*job, names[plain] > 1), inv_.force));
+            steps.push_back(job->Download(DownloadPath(*job, names[plain] > 1), inv_.force, inv_.format));
         } else {
             steps = StepsFor(*job);
         }
@@ -267,12 +298,15 @@ bool Fleet::ConfirmFirmwareUpdate(LoggerJob& job) {
 QString Fleet::DownloadPath(const LoggerJob& job, bool clash) const {
     const LoggerModel& m = job.Model();
     QString name;
+    const bool analysis = inv_.format == FileFormat::Analysis;
     if (inv_.all) {
         name = QStringLiteral("ZORV%1_U%2_%3").arg(m.Get(T::Model), m.Get(T::UnitNumber), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
         if (clash) name += u'_' + BaseName(job.Port());
-        name += QStringLiteral(".csv");
+        name += analysis ? QStringLiteral("-analysis.csv") : QStringLiteral(".csv");
     } else if (inv_.output && downloadDir_.isEmpty()) {
         return CsvSavePath(*inv_.output);
+    } else if (analysis) {
+        name = QStringLiteral("ZORV%1_U%2-analysis.csv").arg(m.Get(T::Model), m.Get(T::UnitNumber));
     } else {
         name = CsvSavePath(QStringLiteral("ZORV") + m.Get(T::UnitNumber));  // the window's default name
     }

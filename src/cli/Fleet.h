@@ -31,6 +31,7 @@ public:
 
 private:
     int Prepare();  // -1: go on; otherwise the exit status
+    int Convert();
     void OnJobConnected();
     void OnJobFinished();
     void Act();

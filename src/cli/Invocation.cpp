@@ -13,7 +13,7 @@ struct CommandName {
     const char* word;
     Command command;
 };
-constexpr std::array<CommandName, 9> kCommands{{
+constexpr std::array<CommandName, 10> kCommands{{
     {"list", Command::List},
     {"status", Command::Status},
     {"set", Command::Set},
@@ -23,6 +23,7 @@ constexpr std::array<CommandName, 9> kCommands{{
     {"schedule", Command::Schedule},
     {"download", Command::Download},
     {"firmware-update", Command::FirmwareUpdate},
+    {"convert", Command::Convert},
 }};
 
 std::optional<Command> CommandOf(const QString& word) {
@@ -183,7 +184,7 @@ QString Usage(const QString& error) { return QStringLiteral("%1 (see zorv --help
 Parsed ParseCommandLine(const QStringList& arguments) {
     Invocation inv;
     std::optional<Command> command;
-    bool help = false, helpWord = false;
+    bool help = false, helpWord = false, formatGiven = false;
     QStringList positionals;
     QStringList pairs;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -221,6 +222,11 @@ Parsed ParseCommandLine(const QStringList& arguments) {
             inv.force = true;
         } else if (a == u"--test-image") {
             inv.testImage = true;
+        } else if (a == u"--format" || a.startsWith(u"--format=")) {
+            if (!value(QStringLiteral("--format"), &v) || (v != u"logger" && v != u"analysis"))
+                return {std::nullopt, {}, Usage(QStringLiteral("--format takes logger or analysis"))};
+            inv.format = v == u"analysis" ? FileFormat::Analysis : FileFormat::Logger;
+            formatGiven = true;
         } else if (a == u"-o" || a == u"--output" || a.startsWith(u"--output=")) {
             if (!value(QStringLiteral("--output"), &v) || v.isEmpty())
                 return {std::nullopt, {}, Usage(QStringLiteral("-o needs a file or directory"))};
@@ -253,15 +259,24 @@ Parsed ParseCommandLine(const QStringList& arguments) {
         if (given && !allowed) return Parsed{std::nullopt, {}, Usage(QStringLiteral("%1 does not go with this command").arg(QLatin1String(option)))};
         return std::nullopt;
     };
-    const bool takesAll = c != Command::List && c != Command::Status && c != Command::FirmwareUpdate;
+    const bool takesAll = c != Command::List && c != Command::Status && c != Command::FirmwareUpdate && c != Command::Convert;
     for (const auto& check : {misplaced(inv.json, "--json", c == Command::List || c == Command::Status),
                               misplaced(inv.all, "--all", takesAll),
                               misplaced(inv.yes, "--yes", c == Command::Schedule || c == Command::FirmwareUpdate),
-                              misplaced(inv.force, "--force", c == Command::Download),
-                              misplaced(inv.output.has_value(), "-o", c == Command::Download),
+                              misplaced(inv.force, "--force", c == Command::Download || c == Command::Convert),
+                              misplaced(inv.output.has_value(), "-o", c == Command::Download || c == Command::Convert),
+                              misplaced(formatGiven, "--format", c == Command::Download || c == Command::Convert),
                               misplaced(inv.testImage, "--test-image", c == Command::FirmwareUpdate)})
         if (check) return *check;
 
+    if (c == Command::Convert) {
+        if (positionals.size() != 1) return {std::nullopt, {}, Usage(QStringLiteral("convert needs one logger-format file"))};
+        if (!formatGiven) inv.format = FileFormat::Analysis;
+        if (inv.format != FileFormat::Analysis)
+            return {std::nullopt, {}, Usage(QStringLiteral("convert writes --format analysis"))};
+        inv.input = positionals.takeFirst();
+        return {inv, {}, {}};
+    }
     if (c == Command::Schedule) {
         if (positionals.isEmpty()) return {std::nullopt, {}, Usage(QStringLiteral("schedule needs \"MM/DD hh:mm\""))};
         inv.schedule = positionals.takeLast();
@@ -304,6 +319,7 @@ QString UsageText() {
         "  schedule [TARGET|--all] [--yes] \"MM/DD hh:mm\"   start at that time\n"
         "  download [TARGET|--all] [-o FILE|DIR] [--force] save the recording as CSV\n"
         "  firmware-update [TARGET] [--yes] [--test-image] rewrite the logger's firmware\n"
+        "  convert FILE [-o OUT] [--force]                 a saved listing as an analysis file\n"
         "  help [COMMAND]                                  this text, or a command's\n"
         "\n"
         "TARGET is a port (/dev/ttyUSB0, ttyUSB0, COM3) or a unit number (1-99); without\n"
@@ -357,7 +373,14 @@ QString CommandHelp(Command command) {
                 "Usage: zorv download [TARGET|--all] [-o FILE|DIR] [--force]\n"
                 "Downloads the recording and saves the listing as CSV, as the window saves it.\n"
                 "Default file: ZORV<unit>.csv; with --all ZORV<model>_U<unit>_<yyyymmdd>.csv each.\n"
-                "An existing file needs --force. A download cut short is kept as <file>.partial.\n");
+                "An existing file needs --force. A download cut short is kept as <file>.partial.\n"
+                "--format analysis saves the analysis file instead (UTF-8 CSV in g and degrees).\n");
+        case Command::Convert:
+            return QStringLiteral(
+                "Usage: zorv convert FILE [--format analysis] [-o OUT] [--force]\n"
+                "Writes a listing saved in the logger's format (as the window and `zorv download`\n"
+                "save it) as an analysis file: UTF-8 CSV, time in ISO 8601, x/y/z in g,\n"
+                "temperature in degrees, an irregular flag. Default OUT: FILE's name + -analysis.csv.\n");
         case Command::FirmwareUpdate:
             return QStringLiteral(
                 "Usage: zorv firmware-update [TARGET] [--yes] [--test-image]\n"

@@ -12,7 +12,11 @@
 
 namespace zorv::cli {
 
-enum class Command { List, Status, Set, NewStart, On, Sleep, Schedule, Download, FirmwareUpdate };
+enum class Command { List, Status, Set, NewStart, On, Sleep, Schedule, Download, FirmwareUpdate, Convert };
+
+// The file a download or a conversion writes: the logger's listing as the
+// window saves it, or the analysis file.
+enum class FileFormat { Logger, Analysis };
 
 // One NAME=VALUE of `set`, with what goes on the wire and what the status
 // answer must show afterwards.
@@ -43,6 +47,8 @@ struct Invocation {
     std::optional<QString> output;
     bool force = false;
     bool testImage = false;
+    FileFormat format = FileFormat::Logger;
+    QString input;  // convert: the logger-format file
 };
 
 // What the command line comes to: an invocation, text to print and exit 0

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "core/DateTime.h"
+#include "data/AnalysisExport.h"
 #include "data/ListingFile.h"
 #include "data/RecordDownload.h"
 #include "firmware/FirmwareLoader.h"
@@ -371,7 +372,7 @@ LoggerJob::Step LoggerJob::Schedule(const QString& reservation) {
             {}};
 }
 
-LoggerJob::Step LoggerJob::Download(const QString& path, bool force) {
+LoggerJob::Step LoggerJob::Download(const QString& path, bool force, FileFormat format) {
     return {QString(),
             [this, path, force] {
                 if (!force && QFileInfo::exists(path)) {
@@ -399,12 +400,18 @@ LoggerJob::Step LoggerJob::Download(const QString& path, bool force) {
                 download_->Button30Click();
                 return state_.DownloadActive == 1;
             },
-            [this, path] { return DownloadOutcome(path); }, Wait::Download};
+            [this, path, format] { return DownloadOutcome(path, format); }, Wait::Download};
 }
 
 // The listing goes to the file when every announced record came; otherwise
 // what came goes beside it, marked as partial, and the download has failed.
-QString LoggerJob::DownloadOutcome(const QString& path) {
+QString LoggerJob::DownloadOutcome(const QString& path, FileFormat format) {
+    const auto save = [this, format](const QString& to) {
+        if (format == FileFormat::Analysis)
+            SaveAnalysisFile(session_.Memo1(), to);
+        else
+            SaveListingFile(session_.Memo1(), to);
+    };
     const int stored = state_.LineTotal;
     const auto announced = Number(session_.Model().Get(T::RecordCount));
     QString why = cutShortBy_;
@@ -412,14 +419,14 @@ QString LoggerJob::DownloadOutcome(const QString& path) {
     if (why.isEmpty() && announced && stored < *announced) why = QStringLiteral("the download ended early");
     try {
         if (why.isEmpty()) {
-            SaveListingFile(session_.Memo1(), path);
+            save(path);
             saved_ << path;
             if (notices_.contains(QStringLiteral("時間不整合")))
                 emit warning(QStringLiteral("records whose time does not advance are marked in %1").arg(path));
             return {};
         }
         const QString partial = path + QStringLiteral(".partial");
-        SaveListingFile(session_.Memo1(), partial);
+        save(partial);
         return QStringLiteral("%1 after %2%3 records; kept in %4")
             .arg(why)
             .arg(stored)

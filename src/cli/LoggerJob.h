@@ -89,7 +89,7 @@ public:
     Step On();
     Step Sleep();
     Step Schedule(const QString& reservation);
-    Step Download(const QString& path, bool force);
+    Step Download(const QString& path, bool force, FileFormat format = FileFormat::Logger);
     Step FirmwareUpdate();
 
 signals:
@@ -107,7 +107,7 @@ private:
     void Arm();
     void End();
     QString RefusedText() const;
-    QString DownloadOutcome(const QString& path);
+    QString DownloadOutcome(const QString& path, FileFormat format);
 
     std::string port_;
     int timeoutMs_;

@@ -51,7 +51,10 @@ ListingText SplitListingLines(std::string_view bytes) {
 }
 
 void SaveListingFile(const Listing& listing, const QString& path) {
-    const std::string bytes = JoinListingLines(listing.Lines(), listing.FinalLineEnd());
+    SaveFileBytes(path, JoinListingLines(listing.Lines(), listing.FinalLineEnd()));
+}
+
+void SaveFileBytes(const QString& path, std::string_view bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) Fail(path, file.errorString());
     if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {

@@ -27,6 +27,8 @@ ListingText SplitListingLines(std::string_view bytes);
 // written or read (or is too large to be a listing).
 void SaveListingFile(const Listing& listing, const QString& path);
 ListingText LoadListingFile(const QString& path);
+// The bytes as the whole file, replacing it only once all are written.
+void SaveFileBytes(const QString& path, std::string_view bytes);
 
 // The save path of a CSV: ".csv" is added to a path without any '.'.
 QString CsvSavePath(const QString& chosen);

@@ -165,6 +165,33 @@ TEST_F(Fleet, FirmwareUpdateOfAnUpdatableLogger) {
     EXPECT_TRUE(Transcript(1).endsWith("qsm")) << "left the loader and woke the logger";
 }
 
+// The analysis file straight from a download, and from a saved listing:
+// the same bytes either way.
+TEST_F(Fleet, AnalysisFilesFromADownloadAndFromASavedListing) {
+    ASSERT_EQ(Zorv({"download", "2", "--format", "analysis"}), 0) << err.toStdString();
+    EXPECT_EQ(out, "ZORV10_U02-analysis.csv\n");
+    ASSERT_EQ(Zorv({"download", "2", "-o", "rec"}), 0) << err.toStdString();
+    ASSERT_EQ(Zorv({"convert", "rec.csv"}), 0) << err.toStdString();
+    EXPECT_EQ(out, "rec-analysis.csv\n");
+    QFile direct(dir.filePath("ZORV10_U02-analysis.csv")), converted(dir.filePath("rec-analysis.csv"));
+    ASSERT_TRUE(direct.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
+    const QByteArray bytes = direct.readAll();
+    EXPECT_TRUE(bytes.startsWith("time,x_g,y_g,z_g,temperature_c,irregular\r\n"));
+    EXPECT_EQ(bytes.count('\n'), 121);
+    EXPECT_EQ(converted.readAll(), bytes);
+
+    EXPECT_EQ(Zorv({"convert", "rec.csv"}), 1) << "an existing file needs --force";
+    QFile junk(dir.filePath("junk.csv"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("Start Year=2026 @1G=10\r\nheader\r\nnot a record\r\n");
+    junk.close();
+    EXPECT_EQ(Zorv({"convert", "junk.csv"}), 1);
+    EXPECT_TRUE(err.contains("line 3")) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("junk-analysis.csv")));
+    EXPECT_EQ(Zorv({"convert", "rec.csv", "--format", "logger"}), 2);
+}
+
 }  // namespace
 }  // namespace zorv::test
 #endif
