@@ -19,6 +19,7 @@
 #include "core/Listing.h"
 #include "core/SharedState.h"
 #include "protocol/StatusHandling.h"
+#include "data/AnalysisExport.h"
 #include "data/ListingFile.h"
 #include "ui/widgets/ListingView.h"
 #include "data/RecordDecoder.h"
@@ -87,6 +88,23 @@ std::vector<std::string> DecodeAll(const std::vector<std::string>& records) {
     }
     return out;
 }
+
+// The analysis file of a full download (72,020 records, the irregular
+// marker once) from the listing in memory: target 60 ms, the heap growing by
+// 20 MB at most ("heap_mb": held once the file's text is made).
+void BM_AnalysisExportOfAFullDownload(benchmark::State& st) {
+    const auto lines = DecodeAll(RecordLines(kRecords, 100));
+    double grown = 0;
+    for (auto _ : st) {
+        const std::size_t before = mallinfo2().uordblks;
+        AnalysisText text = AnalysisCsv(lines);
+        grown = std::max(grown, double(mallinfo2().uordblks - before) / (1024.0 * 1024.0));
+        if (!text.problem.isEmpty()) st.SkipWithError("the listing was refused");
+        benchmark::DoNotOptimize(text.bytes.data());
+    }
+    st.counters["heap_mb"] = grown;
+}
+BENCHMARK(BM_AnalysisExportOfAFullDownload)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeRecording(benchmark::State& st) {
     const auto records = RecordLines(kRecords);
