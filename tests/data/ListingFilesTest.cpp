@@ -84,7 +84,8 @@ TEST_F(ListingFilesTest, SaveWritesTheListingByteForByteAndOpenReadsItBack) {
     ui().Button6->click();
     ASSERT_EQ(save.shown.size(), 1u);
     EXPECT_EQ(save.shown[0].options, unsigned(FileDialog::OverwritePrompt));
-    EXPECT_EQ(save.shown[0].filter, "CSV files (*.csv)|*.CSV");
+    EXPECT_EQ(save.shown[0].filter, "CSV files (*.csv)|*.CSV|Analysis CSV, UTF-8 (*.csv)|*.csv");
+    EXPECT_EQ(save.shown[0].filterIndex, 1) << "the logger's format is offered first";
     EXPECT_EQ(save.shown[0].defaultExt, "");
     EXPECT_EQ(save.shown[0].fileName, "ZORV07");
     EXPECT_EQ(ReadAll(Path("run1.csv")), JoinListingLines(kDownloaded));
@@ -168,9 +169,35 @@ TEST_F(ListingFilesTest, TheConfigurationFileKeepsItsNameAndTheDialogsFilter) {
     save.answers << Path("x.csv") << Path("config");
     ui().Button6->click();
     ui().Button27->click();
-    EXPECT_EQ(save.shown[2].filter, "CSV files (*.csv)|*.CSV");
+    EXPECT_EQ(save.shown[2].filter, "CSV files (*.csv)|*.CSV|Analysis CSV, UTF-8 (*.csv)|*.csv");
     EXPECT_EQ(save.shown[2].fileName, "Config-zorv07.txt");
     EXPECT_TRUE(QFile::exists(Path("config")));
+}
+
+// The save dialog's second file type writes the analysis file, under a name
+// of its own; a listing it cannot read is refused, naming the line.
+TEST_F(ListingFilesTest, TheAnalysisTypeSavesTheAnalysisFile) {
+    form->Status().HandleLine("@T=TYP20");
+    Memo1().ReplaceAll(kDownloaded);
+    save.answers << Path("study");
+    save.typeAnswers << 2;
+    ui().Button6->click();
+    ASSERT_EQ(save.shown.size(), 1u);
+    EXPECT_EQ(save.shown[0].filterFileNames, (QStringList{"ZORV07", "ZORV20_U07-analysis.csv"}));
+    EXPECT_EQ(ReadAll(Path("study.csv")),
+              "time,x_g,y_g,z_g,temperature_c,rh,irregular\r\n"
+              "2012-01-17T11:15:04.000,0.5,-0.5,12.7,25.0,,0\r\n"
+              "2012-01-17T11:15:04.000,0.5,-0.5,12.7,-0.5,5,1\r\n");
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+
+    Memo1().Add("edited by hand");
+    save.answers << Path("bad");
+    save.typeAnswers << 2;
+    ui().Button6->click();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains("line 6")) << dialogs.errors[0].toStdString();
+    EXPECT_FALSE(QFile::exists(Path("bad.csv")));
+    EXPECT_EQ(Memo1().Count(), kDownloaded.size() + 1) << "the listing stays as it was";
 }
 
 TEST_F(ListingFilesTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {

@@ -91,7 +91,7 @@ complete_line() {
 }
 
 ports="@ROOT@/dev/ttyUSB0 @ROOT@/dev/ttyUSB1"
-commands="list status set new-start on sleep schedule download firmware-update help"
+commands="list status set new-start on sleep schedule download firmware-update convert help"
 names="interval= sampling= threshold= model= threshold-detect= buzzer= wait="
 # line | expected replies | compopt options asked (empty: none)
 cases=$(cat <<EOF
@@ -122,9 +122,14 @@ zorv set 'sampling=T|sampling=Trace(32Hz)|
 zorv set wait=||
 zorv set --all interval=10min s|sampling=|nospace
 zorv set --timeout 5 interval=10min buzzer=on |$ports $names unit=|nospace
-zorv download -|--all --force --generic --help --timeout -o|
-zorv download --all -|--force --generic --help --timeout -o|
-zorv download ttyUSB1 -|--force --generic --help --timeout -o|
+zorv download -|--all --force --format --generic --help --timeout -o|
+zorv download --all -|--force --format --generic --help --timeout -o|
+zorv download ttyUSB1 -|--force --format --generic --help --timeout -o|
+zorv download --format |logger analysis|
+zorv download --format analysis -o r|results run7.csv runs|filenames
+zorv convert -|--force --format --generic --help --timeout -o|
+zorv convert r|results run7.csv runs|filenames
+zorv convert run7.csv ||
 zorv download -o r|results run7.csv runs|filenames
 zorv download --all -o r|results runs|filenames
 zorv download -o results |$ports|

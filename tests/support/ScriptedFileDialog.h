@@ -13,14 +13,18 @@ public:
     struct Shown {
         unsigned options;
         QString filter, defaultExt, fileName;
+        int filterIndex = 1;
+        QStringList filterFileNames;
     };
     bool Execute() override {
-        shown.push_back({Options, Filter, DefaultExt, FileName});
+        shown.push_back({Options, Filter, DefaultExt, FileName, FilterIndex, FilterFileNames});
         if (answers.isEmpty()) return false;
         FileName = answers.takeFirst();
+        if (!typeAnswers.empty()) FilterIndex = typeAnswers.takeFirst();
         return true;
     }
     QStringList answers;
+    QList<int> typeAnswers;  // the file type the user picks with each answer (none: as offered)
     std::vector<Shown> shown;
 };
 

@@ -4,6 +4,7 @@
 #include "core/LoggerModel.h"
 #include "core/SharedState.h"
 #include "ui/widgets/FileDialog.h"
+#include "data/AnalysisExport.h"
 #include "data/ListingFile.h"
 
 namespace zorv {
@@ -18,13 +19,21 @@ void ListingFiles::UseDialogs(FileDialog& saveDialog1, FileDialog& openDialog1) 
 
 const QString& ListingFiles::UnitNumber() const { return ctx_.model.Get(LoggerModel::Text::UnitNumber); }
 
+// The listing in the logger's format (the type offered first), or as an
+// analysis file for other programs (UTF-8 CSV in g and degrees).
 void ListingFiles::Button6Click() {
     save_->Options = FileDialog::OverwritePrompt;
     save_->FileName = QStringLiteral("ZORV") + UnitNumber();
-    save_->Filter = QStringLiteral("CSV files (*.csv)|*.CSV");
+    save_->Filter = QStringLiteral("CSV files (*.csv)|*.CSV|Analysis CSV, UTF-8 (*.csv)|*.csv");
+    save_->FilterIndex = 1;
+    save_->FilterFileNames = {save_->FileName, QStringLiteral("ZORV%1_U%2-analysis.csv")
+                                                   .arg(ctx_.model.Get(LoggerModel::Text::Model), UnitNumber())};
     save_->DefaultExt.clear();
     if (!save_->Execute()) return;
-    SaveListingFile(ctx_.Memo1, CsvSavePath(save_->FileName));
+    if (save_->FilterIndex == 2)
+        SaveAnalysisFile(ctx_.Memo1, CsvSavePath(save_->FileName));
+    else
+        SaveListingFile(ctx_.Memo1, CsvSavePath(save_->FileName));
 }
 
 void ListingFiles::Button11Click() {

@@ -26,7 +26,15 @@ bool QtFileDialog::Execute() {
     dialog.setFileMode(kind_ == Kind::Open && (Options & FileMustExist) ? QFileDialog::ExistingFile
                                                                          : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !(Options & OverwritePrompt));
-    if (const QString filters = QtNameFilters(Filter); !filters.isEmpty()) dialog.setNameFilter(filters);
+    const QStringList filters = QtNameFilters(Filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        if (FilterIndex >= 1 && FilterIndex <= filters.size()) dialog.selectNameFilter(filters[FilterIndex - 1]);
+    }
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        const qsizetype i = filters.indexOf(filter);
+        if (i >= 0 && i < FilterFileNames.size() && !FilterFileNames[i].isEmpty()) dialog.selectFile(FilterFileNames[i]);
+    });
     dialog.setDefaultSuffix(DefaultExt);
     if (!FileName.isEmpty()) {
         const QFileInfo info(FileName);
@@ -35,6 +43,8 @@ bool QtFileDialog::Execute() {
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     FileName = dialog.selectedFiles().constFirst();
+    FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    if (FilterIndex < 1) FilterIndex = 1;
     return true;
 }
 

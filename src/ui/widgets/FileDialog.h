@@ -4,6 +4,7 @@
 // extension, file name) from one use to the next, as the window's dialog
 // components do. Filters are written "description|patterns|...".
 #include <QString>
+#include <QStringList>
 #include <QPointer>
 #include <QWidget>
 
@@ -23,6 +24,12 @@ public:
 
     unsigned Options = 0;
     QString Filter;
+    // The file type chosen (from 1, in the filter's order): the one offered
+    // first, and after Execute the one the user confirmed.
+    int FilterIndex = 1;
+    // The name the dialog offers when the user picks type i + 1 (empty: the
+    // name box is left as it stands).
+    QStringList FilterFileNames;
     QString DefaultExt;
     QString FileName;
 };
