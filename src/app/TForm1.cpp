@@ -230,18 +230,14 @@ void TForm1::FormCreate() {
     ui_.Button22->hide();
     s.WakeArmed = 0;
 
-    QStringList thresholds;
-    for (int i = 0; i < 99; ++i) thresholds << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
-    AddItemsKeepText(ui_.ComboBox1, thresholds);
+    AddItemsKeepText(ui_.ComboBox1, ThresholdSelectorItems());
 
     AddItemsKeepText(ui_.ComboBox4, {QStringLiteral("今すぐ開始"), QStringLiteral("Sleep"), QStringLiteral("予約開始")});
 
-    AddItemsKeepText(ui_.ComboBox2, {"1sec", "5sec", "10sec", "15sec", "20sec", "30sec", "1min", "2min", "3min",
-                                     "4min", "5min", "10min", "15min", "20min", "30min"});
+    AddItemsKeepText(ui_.ComboBox2, IntervalSelectorItems());
     ui_.ComboBox2->setEditText(QStringLiteral("10min"));
 
-    AddItemsKeepText(ui_.ComboBox3, {"1mTRC", "2mTRC", "5mTRC", "10mTRC", "20mTRC", "1msec", "2msec", "5msec",
-                                     "10msec", "20msec", "Real(32Hz)", "Trace(32Hz)", "16Hz", "8Hz"});
+    AddItemsKeepText(ui_.ComboBox3, SamplingSelectorItems());
     ui_.ComboBox3->setEditText(QStringLiteral("R"));
 
     progress_->Hide();

@@ -34,12 +34,6 @@ namespace {
 
 using T = LoggerModel::Text;
 
-void Print(FILE* to, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), to);
-    std::fflush(to);
-}
-
 void Complain(const QString& text) { Print(stderr, QStringLiteral("zorv: %1\n").arg(text)); }
 
 QString PortName(const std::string& port) { return QString::fromStdString(port); }

@@ -32,24 +32,6 @@ std::optional<Command> CommandOf(const QString& word) {
     return std::nullopt;
 }
 
-// The models the logger knows, in the window's list order.
-const QStringList kModels{"10", "20", "50", "00", "02"};
-
-QStringList IntervalLabels() {
-    // The selector's order: seconds first, then minutes.
-    QStringList labels;
-    for (int i = kMinuteIntervalCount; i < kIntervalCount; ++i) labels << QString::fromLatin1(kIntervalLabels[i]);
-    for (int i = 0; i < kMinuteIntervalCount; ++i) labels << QString::fromLatin1(kIntervalLabels[i]);
-    return labels;
-}
-
-QStringList SamplingLabels() {
-    QStringList labels;
-    for (const SamplingPeriod& p : kSamplingPeriods)
-        if (p.inList) labels << QString::fromUtf8(p.label);
-    return labels;
-}
-
 // A whole number of one or two digits within lo..hi.
 std::optional<int> SmallNumber(const QString& text, int lo, int hi) {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,2}$"));
@@ -83,22 +65,22 @@ std::optional<Setting> ParseSetting(const QString& pair, QString* error) {
     }
     using N = Setting::Name;
     if (name == u"interval") {
-        const QStringList labels = IntervalLabels();
+        const QStringList labels = IntervalSelectorItems();
         if (!labels.contains(value)) return refuse(labels.join(u' '));
         return Setting{N::Interval, value, *IntervalCodeOf(value)};
     }
     if (name == u"sampling") {
-        const QStringList labels = SamplingLabels();
+        const QStringList labels = SamplingSelectorItems();
         if (!labels.contains(value)) return refuse(labels.join(u' '));
         return Setting{N::Sampling, value, SamplingCodeOf(value)};
     }
     if (name == u"threshold") {
-        static const QRegularExpression twoDigits(QStringLiteral("^[0-9]{2}$"));
-        if (!twoDigits.match(value).hasMatch() || value == u"99") return refuse(QStringLiteral("two digits, 00 to 98"));
+        if (!ThresholdSelectorItems().contains(value)) return refuse(QStringLiteral("two digits, 00 to 98"));
         return Setting{N::Threshold, value};
     }
     if (name == u"model") {
-        if (!kModels.contains(value)) return refuse(kModels.join(u' '));
+        const QStringList models = ModelSelectorItems();
+        if (!models.contains(value)) return refuse(models.join(u' '));
         return Setting{N::Model, value};
     }
     if (name == u"threshold-detect" || name == u"buzzer") {

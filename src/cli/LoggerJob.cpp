@@ -278,62 +278,44 @@ LoggerJob::Step LoggerJob::Set(const cli::Setting& setting) {
     using N = cli::Setting::Name;
     CommandSet& commands = session_.Commands();
     LoggerModel& model = session_.Model();
-    const auto shows = [&model, setting](T field) {
-        return [&model, setting, field]() -> QString {
-            const QString now = model.Get(field);
-            if (now == setting.text) return {};
-            return QStringLiteral("the logger reports %1, not %2").arg(now.isEmpty() ? QStringLiteral("nothing") : now, setting.text);
-        };
+    // A value: its command with the argument, then the status must report it.
+    const auto value = [&commands, &model, &setting](const char* what, const zorv::Command& command, std::string argument,
+                                                     T field) -> Step {
+        return {QLatin1String(what),
+                [&commands, &command, argument] { return commands.Send(command, [argument] { return argument; }); },
+                [&model, field, wanted = setting.text]() -> QString {
+                    const QString now = model.Get(field);
+                    if (now == wanted) return {};
+                    return QStringLiteral("the logger reports %1, not %2").arg(now.isEmpty() ? QStringLiteral("nothing") : now, wanted);
+                }};
     };
-    const QString value = setting.text;
+    // A switch: nothing is sent when it is already so.
+    const auto toggle = [on = setting.on](const char* what, std::function<bool()> reported, std::function<bool()> send) -> Step {
+        return {QLatin1String(what), [on, reported, send] { return reported() != on && send(); },
+                [on, reported]() -> QString {
+                    if (reported() == on) return {};
+                    return QStringLiteral("the logger reports it %1").arg(on ? QStringLiteral("off") : QStringLiteral("on"));
+                }};
+    };
+    const std::string text = ControlText(setting.text);
     switch (setting.name) {
-        case N::Interval:
-            return {QStringLiteral("interval"),
-                    [&commands, code = setting.code] { return commands.Send(cmd::Interval, [code] { return std::string(1, code); }); },
-                    shows(T::Interval)};
-        case N::Sampling:
-            return {QStringLiteral("sampling"),
-                    [&commands, code = setting.code] { return commands.Send(cmd::Sampling, [code] { return std::string(1, code); }); },
-                    shows(T::Sampling)};
-        case N::Threshold:
-            return {QStringLiteral("threshold"),
-                    [&commands, value] { return commands.Send(cmd::Threshold, [value] { return ControlText(value); }); },
-                    shows(T::Threshold)};
-        case N::Model:
-            return {QStringLiteral("model"),
-                    [&commands, value] { return commands.Send(cmd::Model, [value] { return ControlText(value); }); },
-                    shows(T::Model)};
-        case N::Wait:
-            return {QStringLiteral("wait"),
-                    [&commands, value] { return commands.Send(cmd::SetWait, [value] { return ControlText(value); }); },
-                    shows(T::Wait)};
-        case N::Unit:
-            return {QStringLiteral("unit"),
-                    [&commands, value] { return commands.Send(cmd::SetMyId, [value] { return ControlText(value); }); },
-                    shows(T::UnitNumber)};
+        case N::Interval: return value("interval", cmd::Interval, std::string(1, setting.code), T::Interval);
+        case N::Sampling: return value("sampling", cmd::Sampling, std::string(1, setting.code), T::Sampling);
+        case N::Threshold: return value("threshold", cmd::Threshold, text, T::Threshold);
+        case N::Model: return value("model", cmd::Model, text, T::Model);
+        case N::Wait: return value("wait", cmd::SetWait, text, T::Wait);
+        case N::Unit: return value("unit", cmd::SetMyId, text, T::UnitNumber);
         case N::ThresholdDetect:
-            return {QStringLiteral("threshold-detect"),
-                    [this, &commands, &model, on = setting.on] {
-                        if (model.ThresholdDetect() == on) return false;  // already so: nothing is sent
-                        state_.ThresholdDetectOn = on ? 1 : 0;
-                        return commands.Send(on ? cmd::ThresholdDetectOn : cmd::ThresholdDetectOff);
-                    },
-                    [&model, on = setting.on]() -> QString {
-                        if (model.ThresholdDetect() == on) return {};
-                        return QStringLiteral("the logger reports it %1").arg(on ? QStringLiteral("off") : QStringLiteral("on"));
-                    }};
+            return toggle("threshold-detect", [&model] { return model.ThresholdDetect(); },
+                          [this, &commands, on = setting.on] {
+                              state_.ThresholdDetectOn = on ? 1 : 0;
+                              return commands.Send(on ? cmd::ThresholdDetectOn : cmd::ThresholdDetectOff);
+                          });
         case N::Buzzer:
             // The logger reports '0' as "BZ-ON"; "z0" is the command after
             // which it does, "z1" the one after which it reports '1'.
-            return {QStringLiteral("buzzer"),
-                    [&commands, &model, on = setting.on] {
-                        if (model.BuzzerShowsOn() == on) return false;
-                        return commands.Send(on ? cmd::BuzzerOff : cmd::BuzzerOn);
-                    },
-                    [&model, on = setting.on]() -> QString {
-                        if (model.BuzzerShowsOn() == on) return {};
-                        return QStringLiteral("the logger reports it %1").arg(on ? QStringLiteral("off") : QStringLiteral("on"));
-                    }};
+            return toggle("buzzer", [&model] { return model.BuzzerShowsOn(); },
+                          [&commands, on = setting.on] { return commands.Send(on ? cmd::BuzzerOff : cmd::BuzzerOn); });
     }
     return {};
 }

@@ -42,6 +42,12 @@ QString OnOff(bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"
 
 }  // namespace
 
+void Print(FILE* to, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), to);
+    std::fflush(to);
+}
+
 QString RunStateWord(const QString& reported) {
     if (reported == QStringLiteral("開始")) return QStringLiteral("running");
     if (reported == QStringLiteral("Sleep")) return QStringLiteral("sleeping");

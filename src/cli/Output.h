@@ -4,6 +4,7 @@
 // rely on them (docs/cli.md).
 #include <QJsonObject>
 #include <QString>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct LoggerReport {
     const LoggerModel* model;
     bool updatable;
 };
+
+// The text, UTF-8, to stdout or stderr at once.
+void Print(FILE* to, const QString& text);
 
 // "running", "sleeping" or "unknown", from the run state the logger reported.
 QString RunStateWord(const QString& reported);

@@ -4,6 +4,7 @@
 
 #include "cli/Fleet.h"
 #include "cli/Invocation.h"
+#include "cli/Output.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -39,11 +40,6 @@ void OnSignal(int) {
 }
 #endif
 
-void Print(FILE* to, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), to);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,11 +49,11 @@ int main(int argc, char** argv) {
 
     const zorv::cli::Parsed parsed = zorv::cli::ParseCommandLine(QCoreApplication::arguments().mid(1));
     if (!parsed.error.isEmpty()) {
-        Print(stderr, QStringLiteral("zorv: %1\n").arg(parsed.error));
+        zorv::cli::Print(stderr, QStringLiteral("zorv: %1\n").arg(parsed.error));
         return 2;
     }
     if (!parsed.invocation) {
-        Print(stdout, parsed.text.endsWith(u'\n') ? parsed.text : parsed.text + u'\n');
+        zorv::cli::Print(stdout, parsed.text.endsWith(u'\n') ? parsed.text : parsed.text + u'\n');
         return 0;
     }
 

@@ -78,7 +78,7 @@ QString LineProblem(std::size_t index, std::string_view line) {
 
 }  // namespace
 
-std::string GramText(int counts, int countsPerG) {
+std::string CountsInG(int counts, int countsPerG) {
     // The fewest decimals that divide exactly, at most six (then rounded).
     std::int64_t scale = 1;
     int decimals = 0;
@@ -140,11 +140,11 @@ AnalysisText AnalysisCsv(const std::vector<std::string>& listing) {
         }
         if (line[0] != kIrregularMark) yearDigit = line[0];
         out += ',';
-        out += GramText(*x, *cpg);
+        out += CountsInG(*x, *cpg);
         out += ',';
-        out += GramText(*y, *cpg);
+        out += CountsInG(*y, *cpg);
         out += ',';
-        out += GramText(*z, *cpg);
+        out += CountsInG(*z, *cpg);
         out += ',';
         out += temperature;
         if (rh) {

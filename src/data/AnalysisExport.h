@@ -33,6 +33,6 @@ AnalysisText AnalysisCsv(const std::vector<std::string>& listing);
 void SaveAnalysisFile(const Listing& listing, const QString& path);
 
 // A count divided by the counts per G, as the export prints it.
-std::string GramText(int counts, int countsPerG);
+std::string CountsInG(int counts, int countsPerG);
 
 }  // namespace zorv

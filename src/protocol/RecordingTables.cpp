@@ -30,6 +30,24 @@ const std::array<SamplingPeriod, 16> kSamplingPeriods = {{
     {'F', "1mTRC", true, true},
 }};
 
+QStringList IntervalSelectorItems() {
+    return {"1sec", "5sec", "10sec", "15sec", "20sec", "30sec", "1min", "2min",
+            "3min", "4min", "5min", "10min", "15min", "20min", "30min"};
+}
+
+QStringList SamplingSelectorItems() {
+    return {"1mTRC", "2mTRC", "5mTRC", "10mTRC", "20mTRC", "1msec", "2msec",
+            "5msec", "10msec", "20msec", "Real(32Hz)", "Trace(32Hz)", "16Hz", "8Hz"};
+}
+
+QStringList ThresholdSelectorItems() {
+    QStringList thresholds;
+    for (int i = 0; i < 99; ++i) thresholds << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+    return thresholds;
+}
+
+QStringList ModelSelectorItems() { return {"10", "20", "50", "00", "02"}; }
+
 QString IntervalLabelOf(int index) {
     if (index < 0 || index >= kIntervalCount) return QStringLiteral("???");
     return QString::fromLatin1(kIntervalLabels[static_cast<std::size_t>(index)]);

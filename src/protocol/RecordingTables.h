@@ -2,6 +2,7 @@
 // The code tables of the recording settings, shared by the selectors that
 // send them and the status display that shows what the logger reports.
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 #include <string>
@@ -38,6 +39,15 @@ inline constexpr const char* kUnknownSamplingLabel = "Real(16Hz)";
 char SamplingCodeOf(const QString& label);
 // The table row of a reported code, nothing for an unknown code.
 const SamplingPeriod* SamplingPeriodOf(char code);
+
+// The recording selectors' lists, in the order the window offers them: the
+// intervals (ComboBox2: "1sec" .. "30sec", then "1min" .. "30min"), the
+// sampling periods a user can pick (ComboBox3: "1mTRC" .. "8Hz"), the
+// thresholds (ComboBox1: "00" .. "98") and the models (ComboBox5).
+QStringList IntervalSelectorItems();
+QStringList SamplingSelectorItems();
+QStringList ThresholdSelectorItems();
+QStringList ModelSelectorItems();
 
 // Model: the ComboBox5 text decides the counts per 1 G.
 int CountsPerGOfModelNumber(int model);

@@ -104,9 +104,9 @@ TEST(AnalysisExport, PhysicalUnitsFromTheLoggersRecords) {
             EXPECT_EQ(row[5], "0");
         }
     }
-    EXPECT_EQ(GramText(1, 3), "0.333333") << "at most six decimals";
-    EXPECT_EQ(GramText(-2, 3), "-0.666667");
-    EXPECT_EQ(GramText(-1, 50), "-0.02");
+    EXPECT_EQ(CountsInG(1, 3), "0.333333") << "at most six decimals";
+    EXPECT_EQ(CountsInG(-2, 3), "-0.666667");
+    EXPECT_EQ(CountsInG(-1, 50), "-0.02");
 }
 
 TEST(AnalysisExport, TheMarkerBecomesTheNextRecordsFlag) {
