@@ -1,9 +1,12 @@
 // What the graph costs: one paint of the default 800 x 550 window with
-// 20,000 samples in view, and the whole press of "グラフ" on a full-size
-// listing (hand-over of 20,000 lines, conversion and the first paint).
+// 20,000 samples in view, the whole press of "グラフ" on a full-size
+// listing (hand-over, conversion and the first paint), and one PNG of the
+// window.
 #include <benchmark/benchmark.h>
 
+#include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QPainter>
 #include <QPixmap>
 #include <cstdio>
@@ -11,6 +14,7 @@
 #include "core/Listing.h"
 #include "core/SharedState.h"
 #include "ui/graph/GraphPainter.h"
+#include "ui/graph/GraphPrint.h"
 #include "ui/graph/GraphState.h"
 #include "ui/graph/GraphWindow.h"
 #include "ui/graph/TForm2.h"
@@ -79,6 +83,24 @@ void BM_GraphButtonOnFullListing(benchmark::State& st) {
     st.counters["lines_handed_over"] = graph.GraphLineTotal;
 }
 BENCHMARK(BM_GraphButtonOnFullListing)->Unit(benchmark::kMillisecond);
+
+// One picture of the graph window at its size, saved as PNG, with a full
+// listing converted and a division's worth of samples per pixel column
+// ("時間": 20,000 samples in view).
+void BM_GraphPngAtWindowSize(benchmark::State& st) {
+    SharedState state;
+    GraphState graph;
+    QuietDialogs dialogs;
+    TForm2 form2(state, graph, dialogs);
+    form2.Behaviour().Button12Click(MakeListing(72020));
+    graph.scale = TimeScale{1, 10, 9000};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("graph.png"));
+    for (auto _ : st) form2.Printing().SaveImage(path, 1);
+    st.counters["bytes"] = double(QFileInfo(path).size());
+    st.counters["samples_drawn"] = double(graph.paint.walkEnd - graph.paint.walkStart);
+}
+BENCHMARK(BM_GraphPngAtWindowSize)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zorv

@@ -1,6 +1,7 @@
 #include "graph/GraphData.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace zorv {
@@ -185,6 +186,22 @@ std::int64_t MedianStepMs(const GraphArrays& arrays, int first, int last) {
 bool IsGap(std::int64_t stepMs, std::int64_t medianStepMs) {
     if (medianStepMs < kGapMs) return stepMs >= kGapMs;
     return stepMs > 2 * medianStepMs;
+}
+
+int SampleAtDistance(const GraphArrays& arrays, int p, int first, int last, const TimeScale& scale, int pixels) {
+    last = std::min(last, kGraphCapacity - 1);
+    first = std::max(first, 0);
+    if (last < first) return p;
+    p = std::clamp(p, first, last);
+    const int direction = pixels < 0 ? -1 : 1;
+    const std::int64_t wanted = std::llabs(std::int64_t{pixels});
+    const std::int64_t t0 = arrays.SampleTimeMs[std::size_t(p)];
+    int i = p;
+    while (i + direction >= first && i + direction <= last) {
+        i += direction;
+        if (std::llabs(TimeOffsetPixels(arrays.SampleTimeMs[std::size_t(i)] - t0, scale)) >= wanted) break;
+    }
+    return i;
 }
 
 }  // namespace zorv

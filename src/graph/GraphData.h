@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "graph/GraphScale.h"
+
 namespace zorv {
 
 inline constexpr int kGraphCapacity = 72500;     // entries of every graph array
@@ -116,6 +118,14 @@ std::int64_t MedianStepMs(const GraphArrays& arrays, int first, int last);
 // minutes or more; in a slower one (a recording at 5, 10 or 30 minutes), a
 // step of more than twice the median.
 bool IsGap(std::int64_t stepMs, std::int64_t medianStepMs);
+
+// ---- Keyboard steps ---------------------------------------------------------
+
+// The sample a division (or any `pixels`) of the time scale away from
+// sample p, within first .. last: toward later samples for positive pixels.
+// The first sample at least that far from p on the screen, or the end of the
+// range; at least one sample away while one remains.
+int SampleAtDistance(const GraphArrays& arrays, int p, int first, int last, const TimeScale& scale, int pixels);
 
 // Converts lines first .. lineTotal - 4 (every line of `lines` that lies in
 // that range) into the arrays, clearing the numeric arrays first.

@@ -11,7 +11,7 @@ namespace {
 
 // Items of the time-scale box, in its order. Edit8 gets D div 40, where D
 // is the design's span; one 40-pixel division then stands for the item.
-constexpr std::array<TimeScaleItem, 16> kTimeScaleItems{{
+constexpr std::array<TimeScaleItem, kTimeScaleSteps> kTimeScaleItems{{
     {"0.01秒", 100 / 40, 100, 10},    {"0.1秒", 1000 / 40, 100, 10},   {"0.2秒", 2000 / 40, 100, 10},
     {"0.5秒", 5000 / 40, 100, 10},    {"秒", 10000 / 40, 100, 10},     {"10秒", 1000 / 40, 1, 10},
     {"30秒", 3000 / 40, 1, 10},       {"分", 6000 / 40, 1, 10},        {"10分", 60000 / 40, 1, 10},

@@ -15,6 +15,13 @@ struct TimeScale {
     std::int32_t MsPerPixel = 300;
 };
 
+// The grid's division: a vertical grid line every 40 pixels.
+inline constexpr int kGridDivision = 40;
+
+// The time-scale box's entries that set a scale, finest first; the box's
+// last entry, " ", sets none.
+inline constexpr int kTimeScaleSteps = 16;
+
 // One item of the time-scale box: the value written into Edit8 and the
 // numerator and denominator. The item " " changes none of them.
 struct TimeScaleItem {

@@ -191,5 +191,30 @@ TEST(Gaps, ByTheRecordingsMedianStep) {
     EXPECT_EQ(MedianStepMs(empty, 3, 2), 0);
 }
 
+TEST(KeyboardSteps, ADivisionAwayOnTheScreen) {
+    // Samples 3 .. 9 at 0, 1, 2, 10, 11, 3, 30 s (a break and a step back);
+    // 1 s a pixel, so 4 pixels are 4 seconds.
+    GraphArrays a;
+    const std::int64_t seconds[] = {0, 1, 2, 10, 11, 3, 30};
+    for (int i = 0; i < 7; ++i) a.SampleTimeMs[std::size_t(3 + i)] = seconds[i] * 1000;
+    const TimeScale scale{1, 1, 1000};
+    struct Case {
+        int from, pixels, first, last, to;
+    };
+    const Case cases[] = {
+        {3, 4, 3, 9, 6},     // the first sample at least 4 s on: 10 s
+        {6, 4, 3, 9, 8},     // 11 s is 1 s on, 3 s is 7 s back: distance counts either way
+        {6, -4, 3, 9, 5},    // back from 10 s: 2 s is 8 s away
+        {8, 40, 3, 9, 9},    // beyond the end: the last sample
+        {3, -4, 3, 9, 3},    // at the first sample: stays
+        {20, -4, 3, 9, 8},   // from beyond the range: from its last sample
+        {5, 4, 3, 2, 5},     // nothing converted: nothing moves
+        {4, 1, 3, 9, 5},     // at least one sample
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SampleAtDistance(a, c.from, c.first, c.last, scale, c.pixels), c.to)
+            << c.from << " by " << c.pixels;
+}
+
 }  // namespace
 }  // namespace zorv::test

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QPainter>
+#include <QSvgRenderer>
+
 #include "ui/graph/GraphPrint.h"
 #include "ui/graph/GraphState.h"
 #include "ui/graph/GraphWindow.h"
@@ -17,6 +20,7 @@
 #include "ui/graph/TForm2.h"
 #include "ui/graph/TForm4.h"
 #include "support/Form1Fixture.h"
+#include "support/ScriptedFileDialog.h"
 
 namespace zorv::test {
 namespace {
@@ -153,6 +157,129 @@ TEST_F(GraphPrintTest, CancelPrintsNothingAndErrorsKeepTheWindow) {
     EXPECT_TRUE(form2->ui.Button2->isVisible());
     EXPECT_TRUE(form2->isVisible());
     EXPECT_EQ(form2->ui.ScrollBar1->value(), marker);
+}
+
+// ---- Pictures -------------------------------------------------------------------
+
+class GraphImageTest : public GraphPrintTest {
+protected:
+    void SetUp() override {
+        GraphPrintTest::SetUp();
+        form2->grab();  // painted once, as the user sees it
+        QTest::mouseClick(form2.get(), Qt::LeftButton, {}, QPoint(388 + 100, 300));  // a selection
+        auto scripted = std::make_unique<ScriptedFileDialog>();
+        fileDialog = scripted.get();
+        form2->Printing().imageDialog = std::move(scripted);
+    }
+    // The window as the screen shows it, the print button hidden.
+    QImage GrabWithoutButton() {
+        form2->ui.Button2->hide();
+        const QImage grab = form2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        form2->ui.Button2->show();
+        return grab;
+    }
+    ScriptedFileDialog* fileDialog = nullptr;
+};
+
+TEST_F(GraphImageTest, PngPixelsEqualAGrabOfTheSamePaint) {
+    const QString path = dir.filePath(QStringLiteral("graph.png"));
+    form2->Printing().SaveImage(path, 1);
+    EXPECT_TRUE(form2->ui.Button2->isVisible());
+    const QImage png = QImage(path).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(png.isNull());
+    const QImage grab = GrabWithoutButton();
+    ASSERT_EQ(png.size(), form2->size());
+    EXPECT_EQ(png, grab);
+    // The selection's bracket and the curves are in it, the button's face is not.
+    EXPECT_GT(CountNear(png, QRect(388 + 100 - 2, 200, 5, 60), qRgb(0, 255, 0), 10), 30);
+    EXPECT_NE(png, form2->grab().toImage().convertToFormat(QImage::Format_RGB32));
+
+    // Twice the size: the same picture drawn at double resolution.
+    const QString twice = dir.filePath(QStringLiteral("graph2.png"));
+    form2->Printing().SaveImage(twice, 2);
+    const QImage big = QImage(twice).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(big.size(), form2->size() * 2);
+    EXPECT_GT(CountNear(big, QRect(2 * (388 + 100) - 4, 400, 10, 120), qRgb(0, 255, 0), 10), 120);
+    EXPECT_EQ(big.scaled(form2->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation).pixel(388, 150), png.pixel(388, 150));
+}
+
+TEST_F(GraphImageTest, SvgDrawsTheSamePicture) {
+    const QString path = dir.filePath(QStringLiteral("graph.svg"));
+    form2->Printing().SaveImage(path, 1);
+    QSvgRenderer svg(path);
+    ASSERT_TRUE(svg.isValid());
+    EXPECT_EQ(svg.viewBox(), QRect(QPoint(0, 0), form2->size()));
+    QImage drawn(form2->size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    svg.render(&painter);
+    painter.end();
+    // The selection's bracket and the X and Y curves where the screen has
+    // them (the viewer smooths the lines over two pixels: the colour mixed
+    // with the white beneath, within a pixel of its place).
+    const auto Tint = [](QRgb p, QRgb c) {
+        const int pc[3] = {qRed(p), qGreen(p), qBlue(p)}, cc[3] = {qRed(c), qGreen(c), qBlue(c)};
+        int low = -1;
+        for (int k = 0; k < 3; ++k) {
+            if (cc[k] == 255 && pc[k] < 235) return false;
+            if (cc[k] == 0) {
+                if (pc[k] > 200 || (low >= 0 && std::abs(pc[k] - low) > 12)) return false;
+                low = pc[k];
+            }
+        }
+        return true;
+    };
+    const QImage grab = GrabWithoutButton();
+    for (const QRgb color : {qRgb(0, 255, 0), qRgb(255, 0, 255), qRgb(0, 0, 255)}) {
+        int onScreen = 0, alike = 0;
+        for (int y = 0; y < grab.height(); ++y)
+            for (int x = 0; x < grab.width(); ++x)
+                if (Near(grab.pixel(x, y), color, 10)) {
+                    ++onScreen;
+                    bool near = false;  // within a pixel of the place
+                    for (int dy = -1; dy <= 1 && !near; ++dy)
+                        for (int dx = -1; dx <= 1 && !near; ++dx)
+                            near = drawn.valid(x + dx, y + dy) && Tint(drawn.pixel(x + dx, y + dy), color);
+                    alike += near;
+                }
+        ASSERT_GT(onScreen, 300);
+        EXPECT_GT(alike, onScreen * 9 / 10) << qRed(color) << "," << qGreen(color) << "," << qBlue(color);
+    }
+}
+
+TEST_F(GraphImageTest, SaveDialogTypesNamesAndRefusals) {
+    state->DataSourceTitle = QStringLiteral("/home/user/data/ZORV-A 0012.csv");
+    // Typed without an extension: the chosen type's is added.
+    fileDialog->answers = {dir.filePath(QStringLiteral("a")), dir.filePath(QStringLiteral("b")),
+                           dir.filePath(QStringLiteral("c.SVG")), dir.filePath(QStringLiteral("no/such/dir/d.png"))};
+    fileDialog->typeAnswers = {1, 2, 1, 1};
+    for (int scale : {1, 2, 1}) form2->Printing().SaveImageClick(scale);
+    ASSERT_EQ(fileDialog->shown.size(), 3u);
+    EXPECT_EQ(fileDialog->shown[0].filterFileNames,
+              QStringList({QStringLiteral("ZORV-A_0012-graph.png"), QStringLiteral("ZORV-A_0012-graph.svg")}));
+    EXPECT_EQ(fileDialog->shown[0].fileName, QStringLiteral("ZORV-A_0012-graph.png"));
+    EXPECT_EQ(fileDialog->shown[2].fileName, QStringLiteral("ZORV-A_0012-graph.svg"));  // the last type chosen
+    EXPECT_EQ(fileDialog->shown[0].options, unsigned(FileDialog::OverwritePrompt));
+    EXPECT_EQ(QImage(dir.filePath(QStringLiteral("a.png"))).size(), form2->size());
+    EXPECT_TRUE(QSvgRenderer(dir.filePath(QStringLiteral("b.svg"))).isValid());
+    EXPECT_TRUE(QSvgRenderer(dir.filePath(QStringLiteral("c.SVG"))).isValid());
+
+    // Through the window's shortcut; a folder that does not exist is refused
+    // with a message and the window goes on.
+    form2->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form2.get()));
+    QTest::keyClick(form2.get(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(fileDialog->shown.size(), 4u);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("d.png"))) << dialogs.errors[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("no/such/dir/d.png"))));
+    EXPECT_TRUE(form2->isVisible());
+    EXPECT_TRUE(form2->ui.Button2->isVisible());
+
+    // The window's tooltip names both shortcuts.
+    for (const QAction* action : form2->actions())
+        EXPECT_TRUE(form2->toolTip().contains(action->shortcut().toString())) << action->shortcut().toString().toStdString();
+    EXPECT_EQ(form2->actions().size(), 2);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QWheelEvent>
+#include <functional>
 #include <QPixmap>
 #include <QTest>
 #include <QTextBlock>
@@ -207,6 +209,95 @@ TEST_F(GraphWindowTest, TimeScaleBox) {
     EXPECT_EQ(graph.StatAxis, 1);
     Pick(ui2().ComboBox2, QStringLiteral("Z"));
     EXPECT_EQ(graph.StatAxis, 2);
+}
+
+TEST_F(GraphWindowTest, KeysMoveTheMarkerWithinTheConvertedSamples) {
+    // One sample a second; at the first scale (300 ms a pixel) a division of
+    // 40 pixels is 12 seconds. Samples 3 .. 98 are converted; the scroll bar
+    // reaches 99.
+    Graph(MakeListing(Ramp(100, 1000)));
+    ASSERT_EQ(ui2().ScrollBar1->value(), 49);
+    ASSERT_EQ(graph.conversion.lastConverted, 98);
+    struct Step {
+        Qt::Key key;
+        int marker;
+    };
+    const Step steps[] = {
+        {Qt::Key_Right, 50},  {Qt::Key_Left, 49},    {Qt::Key_PageDown, 61}, {Qt::Key_PageUp, 49},
+        {Qt::Key_PageUp, 37}, {Qt::Key_Home, 3},     {Qt::Key_Left, 3},      {Qt::Key_PageUp, 3},
+        {Qt::Key_Right, 4},   {Qt::Key_End, 98},     {Qt::Key_Right, 98},    {Qt::Key_PageDown, 98},
+        {Qt::Key_PageUp, 86}, {Qt::Key_PageDown, 98},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(form2.get(), step.key);
+        EXPECT_EQ(ui2().ScrollBar1->value(), step.marker) << QKeySequence(step.key).toString().toStdString();
+    }
+    // The marker's label follows as with the scroll bar.
+    EXPECT_EQ(ui2().Label4->text(), QString::fromLatin1(graph.arrays.SampleLabel[98].View()));
+
+    // At "30秒" a division is 30 seconds: 30 samples.
+    Pick(ui2().ComboBox1, QStringLiteral("30秒"));
+    QTest::keyClick(form2.get(), Qt::Key_PageUp);
+    EXPECT_EQ(ui2().ScrollBar1->value(), 68);
+
+    // Keys typed into an edit box stay there.
+    QTest::keyClick(ui2().Edit8, Qt::Key_Left);
+    QTest::keyClick(ui2().Edit8, Qt::Key_Home);
+    EXPECT_EQ(ui2().ScrollBar1->value(), 68);
+}
+
+TEST_F(GraphWindowTest, CtrlPlusMinusAndWheelStepTheTimeScale) {
+    Graph(MakeListing(Ramp(100, 1000)));
+    ASSERT_EQ(ui2().ComboBox1->currentIndex(), 7);  // "分"
+    const auto wheel = [this](int delta) {
+        QWheelEvent event(QPointF(400, 300), form2->mapToGlobal(QPointF(400, 300)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(form2.get(), &event);
+    };
+    struct Step {
+        std::function<void()> act;
+        const char* what;
+        const char* item;
+        std::int32_t msPerPixel;
+    };
+    const Step steps[] = {
+        {[&] { QTest::keyClick(form2.get(), Qt::Key_Plus, Qt::ControlModifier); }, "Ctrl+Plus", "30秒", 75},
+        {[&] { QTest::keyClick(form2.get(), Qt::Key_Equal, Qt::ControlModifier); }, "Ctrl+=", "10秒", 25},
+        {[&] { QTest::keyClick(form2.get(), Qt::Key_Minus, Qt::ControlModifier); }, "Ctrl+Minus", "30秒", 75},
+        {[&] { wheel(-120); }, "wheel toward the user", "分", 150},
+        {[&] { wheel(60); }, "half a notch", "分", 150},
+        {[&] { wheel(60); }, "the other half", "30秒", 75},
+        {[&] { wheel(240); }, "two notches", "秒", 250},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(ui2().ComboBox1->currentText(), QString::fromUtf8(step.item)) << step.what;
+        EXPECT_EQ(ui2().Edit8->text(), QString::number(step.msPerPixel)) << step.what;
+        EXPECT_EQ(graph.scale.MsPerPixel, step.msPerPixel) << step.what;
+    }
+    EXPECT_EQ(graph.scale.TimeScaleNumerator, 100);
+
+    // Both ends stop: nothing is picked again and nothing changes.
+    Pick(ui2().ComboBox1, QStringLiteral("0.01秒"));
+    ui2().Edit8->setText(QStringLiteral("7"));  // left as typed unless an entry is picked
+    QTest::keyClick(form2.get(), Qt::Key_Plus, Qt::ControlModifier);
+    wheel(120);
+    EXPECT_EQ(ui2().ComboBox1->currentIndex(), 0);
+    EXPECT_EQ(ui2().Edit8->text(), QStringLiteral("7"));
+    Pick(ui2().ComboBox1, QStringLiteral("日"));
+    QTest::keyClick(form2.get(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(ui2().ComboBox1->currentText(), QStringLiteral("日"));
+    EXPECT_EQ(graph.scale.MsPerPixel, 216000);
+    // A scale typed by hand (the box's text no entry's): finer goes to the
+    // coarsest entry, there is nothing coarser.
+    ui2().Edit8->setText(QStringLiteral("600"));
+    Pick(ui2().ComboBox1, QStringLiteral(" "));
+    ASSERT_EQ(graph.scale.MsPerPixel, 600);
+    QTest::keyClick(form2.get(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(graph.scale.MsPerPixel, 600);
+    QTest::keyClick(form2.get(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(ui2().ComboBox1->currentText(), QStringLiteral("日"));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
 }
 
 TEST_F(GraphWindowTest, SelectionAndStatistics) {

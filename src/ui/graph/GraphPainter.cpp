@@ -17,7 +17,7 @@ const QColor kBlue(0, 0, 255);
 const QColor kGreen(0, 128, 0);
 const QColor kLime(0, 255, 0);
 
-constexpr int kGridStep = 40;
+constexpr int kGridStep = kGridDivision;
 constexpr std::int64_t kClip = 1 << 16;  // coordinates are clipped to +-kClip before drawing
 
 void Line(QPainter& p, const QColor& color, int x1, int y1, int x2, int y2) {

@@ -1,21 +1,60 @@
 #include "ui/graph/GraphPrint.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QPainter>
-#include <algorithm>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSvgGenerator>
+#include <algorithm>
 
-#include "ui/graph/TForm2.h"
+#include "core/SharedState.h"
+#include "data/ListingFile.h"
 #include "platform/Dialogs.h"
+#include "ui/graph/TForm2.h"
+#include "ui/widgets/FileDialog.h"
 
 namespace zorv {
+namespace {
 
-GraphPrint::GraphPrint(TForm2& form, Dialogs& dialogs) : form_(form), dialogs_(dialogs) {
+QString Tr(const char* text) { return QCoreApplication::translate("TForm2", text); }
+
+// The picture's default name: the recording's source (the model and unit,
+// or the loaded file's name) and "-graph".
+QString ImageBaseName(const QString& title) {
+    QString base = title.contains(u'/') || title.contains(u'\\') ? QFileInfo(title).completeBaseName() : title;
+    for (QChar& c : base)
+        if (!(c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.')) c = u'_';
+    if (base.isEmpty()) base = QStringLiteral("ZORV");
+    return base + QStringLiteral("-graph");
+}
+
+}  // namespace
+
+GraphPrint::GraphPrint(TForm2& form, const SharedState& state, Dialogs& dialogs)
+    : form_(form), state_(state), dialogs_(dialogs) {
     askPrinter = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, &form_);
         return dialog.exec() == QDialog::Accepted;
     };
+    imageDialog = std::make_unique<QtFileDialog>(QtFileDialog::Kind::Save, &form_);
+}
+
+GraphPrint::~GraphPrint() = default;
+
+template <class F>
+auto GraphPrint::WithoutPrintButton(F&& draw) {
+    QPushButton* button = form_.ui.Button2;
+    const bool shown = button->isVisible();
+    button->hide();
+    struct ShowAgain {
+        QPushButton* button;
+        bool shown;
+        ~ShowAgain() { button->setVisible(shown); }
+    } showAgain{button, shown};
+    return draw();
 }
 
 void GraphPrint::Button2Click() {
@@ -25,13 +64,10 @@ void GraphPrint::Button2Click() {
 }
 
 bool GraphPrint::PrintWindow(QPrinter& printer) {
-    QPushButton* button = form_.ui.Button2;
-    button->hide();
-    struct ShowAgain {
-        QPushButton* button;
-        ~ShowAgain() { button->show(); }
-    } showAgain{button};
+    return WithoutPrintButton([&] { return PrintClientArea(printer); });
+}
 
+bool GraphPrint::PrintClientArea(QPrinter& printer) {
     QPainter painter;
     if (!printer.isValid() || !painter.begin(&printer)) {
         const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
@@ -55,6 +91,71 @@ bool GraphPrint::PrintWindow(QPrinter& printer) {
         return false;
     }
     return true;
+}
+
+// ---- Pictures -----------------------------------------------------------------
+
+QImage GraphPrint::WindowImage(int scale) {
+    return WithoutPrintButton([&] {
+        QImage image(form_.size() * scale, QImage::Format_RGB32);
+        image.setDevicePixelRatio(scale);
+        form_.render(&image);
+        return image;
+    });
+}
+
+// The graph as vectors, drawn by the window's paint; the controls on it as
+// they look on the screen, each as a picture of its own (an SVG viewer would
+// not clip their texts to their places).
+QByteArray GraphPrint::WindowSvg() {
+    return WithoutPrintButton([&] {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(form_.size());
+        svg.setViewBox(QRect(QPoint(0, 0), form_.size()));
+        svg.setResolution(form_.logicalDpiX());
+        svg.setTitle(form_.windowTitle());
+        QPainter painter(&svg);
+        painter.fillRect(form_.rect(), form_.palette().window());
+        form_.PaintGraph(painter);
+        for (QWidget* child : form_.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (child->isVisible()) painter.drawPixmap(child->pos(), child->grab());
+        painter.end();
+        return buffer.data();
+    });
+}
+
+void GraphPrint::SaveImage(const QString& path, int scale) {
+    QByteArray bytes;
+    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        bytes = WindowSvg();
+    } else {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!WindowImage(scale).save(&buffer, "PNG")) {
+            dialogs_.ShowError(Tr("画像を作れませんでした: %1").arg(path));
+            return;
+        }
+    }
+    SaveFileBytes(path, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+void GraphPrint::SaveImageClick(int scale) {
+    FileDialog& dialog = *imageDialog;
+    dialog.Options = FileDialog::OverwritePrompt;
+    dialog.Filter = Tr("PNG 画像 (*.png)|*.png|SVG 画像 (*.svg)|*.svg");
+    const QString base = ImageBaseName(state_.DataSourceTitle);
+    dialog.FilterFileNames = {base + QStringLiteral(".png"), base + QStringLiteral(".svg")};
+    dialog.FileName = dialog.FilterFileNames[std::clamp(dialog.FilterIndex, 1, 2) - 1];
+    if (!dialog.Execute()) return;
+    QString path = dialog.FileName;
+    // A name that names neither type takes the chosen type's extension.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QStringLiteral("png") && suffix != QStringLiteral("svg"))
+        path += dialog.FilterIndex == 2 ? QStringLiteral(".svg") : QStringLiteral(".png");
+    SaveImage(path, scale);
 }
 
 }  // namespace zorv

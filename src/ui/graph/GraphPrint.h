@@ -1,19 +1,26 @@
 #pragma once
-// The graph window's printout ("印刷"): the window's client area as it stands,
-// without the button itself, on one page at about its size on the screen.
+// The graph window's printout ("印刷") and its pictures: the window's client
+// area as it stands, without the print button, drawn by the window's own
+// paint. The printout puts it on one page at about its size on the screen;
+// a picture is a PNG at the window's size or twice it, or an SVG.
 #include <QImage>
+#include <QString>
 #include <functional>
+#include <memory>
 
 class QPrinter;
 
 namespace zorv {
 
 class Dialogs;
+class FileDialog;
 class TForm2;
+struct SharedState;
 
 class GraphPrint {
 public:
-    GraphPrint(TForm2& form, Dialogs& dialogs);
+    GraphPrint(TForm2& form, const SharedState& state, Dialogs& dialogs);
+    ~GraphPrint();
 
     void Button2Click();
 
@@ -21,12 +28,30 @@ public:
     // shown) when the print system refuses.
     bool PrintWindow(QPrinter& printer);
 
+    // "画像として保存": asks for a file (PNG or SVG) and saves the picture,
+    // PNG at `scale` times the window's size.
+    void SaveImageClick(int scale);
+    // The picture as PNG (`scale` times the window's size) or SVG, by the
+    // path's extension (".svg", else PNG); the file is replaced only once
+    // the whole picture is written.
+    void SaveImage(const QString& path, int scale);
+    // The client area without the print button, `scale` times its size.
+    QImage WindowImage(int scale);
+    QByteArray WindowSvg();
+
     // The print dialog: true when the user confirms. The standard dialog
     // unless replaced (the tests choose a PDF file without showing it).
     std::function<bool(QPrinter&)> askPrinter;
+    // The picture's save dialog (the tests script it).
+    std::unique_ptr<FileDialog> imageDialog;
 
 private:
+    template <class F>
+    auto WithoutPrintButton(F&& draw);
+    bool PrintClientArea(QPrinter& printer);
+
     TForm2& form_;
+    const SharedState& state_;
     Dialogs& dialogs_;
 };
 

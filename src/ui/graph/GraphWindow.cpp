@@ -1,5 +1,6 @@
 #include "ui/graph/GraphWindow.h"
 
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -250,5 +251,68 @@ void GraphWindow::FormMouseDown(int x) {
 }
 
 void GraphWindow::Edit1DblClick() { form_.ui.Edit1->setText(QStringLiteral("VOID")); }
+
+// ---- Keyboard ---------------------------------------------------------------
+
+bool GraphWindow::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    auto& ui = form_.ui;
+    const int first = ui.ScrollBar1->minimum();
+    const int lastConverted = graph_.conversion.lastConverted;
+    const int last = lastConverted >= first ? std::min(lastConverted, ui.ScrollBar1->maximum()) : first - 1;
+    const int here = EffectiveMarker(ui.ScrollBar1->value(), first, lastConverted);
+    const auto division = [&](int direction) {
+        return SampleAtDistance(graph_.arrays, here, first, last, graph_.scale, direction * kGridDivision);
+    };
+    if (modifiers & Qt::ControlModifier) {
+        switch (key) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:  // the plus key's own place on many layouts
+            StepTimeScale(1);
+            return true;
+        case Qt::Key_Minus:
+            StepTimeScale(-1);
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (modifiers & (Qt::AltModifier | Qt::MetaModifier)) return false;
+    switch (key) {
+    case Qt::Key_Left: MoveMarker(here - 1); return true;
+    case Qt::Key_Right: MoveMarker(here + 1); return true;
+    case Qt::Key_PageUp: MoveMarker(division(-1)); return true;
+    case Qt::Key_PageDown: MoveMarker(division(1)); return true;
+    case Qt::Key_Home: MoveMarker(first); return true;
+    case Qt::Key_End: MoveMarker(last); return true;
+    default: return false;
+    }
+}
+
+// Within the converted samples: nothing moves before a conversion.
+void GraphWindow::MoveMarker(int sample) {
+    auto& ui = form_.ui;
+    const int first = ui.ScrollBar1->minimum();
+    const int lastConverted = graph_.conversion.lastConverted;
+    if (lastConverted < first) return;
+    ui.ScrollBar1->setValue(std::clamp(sample, first, std::min(lastConverted, ui.ScrollBar1->maximum())));
+}
+
+void GraphWindow::StepTimeScale(int steps) {
+    QComboBox* box = form_.ui.ComboBox1;
+    const int current = box->currentIndex();
+    const bool typed = box->currentText() != box->itemText(current);
+    int to = 0;
+    if (!typed && current >= 0 && current < kTimeScaleSteps) {
+        to = std::clamp(current - steps, 0, kTimeScaleSteps - 1);
+        if (to == current) return;
+    } else {
+        // From a scale typed by hand (or the list's blank entry) a finer
+        // step goes to the coarsest entry; there is nothing coarser.
+        if (steps <= 0) return;
+        to = kTimeScaleSteps - 1;
+    }
+    box->setCurrentIndex(to);
+    ComboBox1Change();
+}
 
 }  // namespace zorv

@@ -3,6 +3,7 @@
 // conversion of its lines, the paint, and the navigation and selection
 // controls. Handlers keep the design's names.
 #include <QSize>
+#include <Qt>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,6 +44,14 @@ public:
     void FormMouseDown(int x);
     void Edit1DblClick();
 
+    // Keys with the graph focused: Left/Right move the marker one sample,
+    // Page Up/Down one division, Home/End to the first/last converted sample;
+    // Ctrl+Plus/Minus step the time scale. False for any other key.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // Steps the time-scale box through its entries (positive: finer), as
+    // picking the entry does; nothing at either end of the list.
+    void StepTimeScale(int steps);
+
     // The user edited Memo1: the next conversion reads the widget's text.
     void Memo1Edited() { memoEdited_ = memoEdited_ || !fillingMemo_; }
     const std::vector<std::string>& Memo1Lines() const { return memoLines_; }
@@ -53,6 +62,7 @@ public:
 private:
     void Repaint();
     void ShowMemo1();
+    void MoveMarker(int sample);
 
     TForm2& form_;
     SharedState& state_;

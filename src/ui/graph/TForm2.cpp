@@ -1,10 +1,16 @@
 #include "ui/graph/TForm2.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "core/Handlers.h"
 #include "ui/widgets/ComboBoxEvents.h"
@@ -20,7 +26,7 @@ TForm2::TForm2(SharedState& state, GraphState& graph, Dialogs& dialogs, QWidget*
     ui.ComboBox1->setEditText(QStringLiteral("分"));
     ui.ComboBox2->setEditText(QStringLiteral("X"));
     behaviour_ = std::make_unique<GraphWindow>(*this, state, graph, dialogs);
-    printing_ = std::make_unique<GraphPrint>(*this, dialogs);
+    printing_ = std::make_unique<GraphPrint>(*this, state, dialogs);
     Wire();
     Run([this] { behaviour_->FormCreate(); });
 }
@@ -54,6 +60,25 @@ void TForm2::Wire() {
         if (removed || added) b->Memo1Edited();
     });
     ui.Edit1->installEventFilter(this);
+
+    // The pictures: shortcuts of the window and its context menu.
+    saveImage_ = new QAction(QCoreApplication::translate("TForm2", "画像として保存..."), this);
+    saveImage_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveImageTwice_ = new QAction(QCoreApplication::translate("TForm2", "2 倍の大きさで画像として保存..."), this);
+    saveImageTwice_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    for (QAction* action : {saveImage_, saveImageTwice_}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    connect(saveImage_, &QAction::triggered, this, [this] { Run([this] { printing_->SaveImageClick(1); }); });
+    connect(saveImageTwice_, &QAction::triggered, this, [this] { Run([this] { printing_->SaveImageClick(2); }); });
+    setToolTip(QCoreApplication::translate(
+        "TForm2",
+        "Ctrl+S: 画像として保存 (PNG, SVG)  Ctrl+Shift+S: 2 倍の大きさで\n"
+        "←→: 1 データ  PageUp/PageDown: 1 目盛  Home/End: 最初/最後\n"
+        "Ctrl+ホイール, Ctrl++/Ctrl+-: 時間軸"));
+    // A click on the graph gives it the keys.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
@@ -64,12 +89,42 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm2::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    behaviour_->FormPaint(painter, Outer());
+    PaintGraph(painter);
 }
+
+void TForm2::PaintGraph(QPainter& painter) { behaviour_->FormPaint(painter, Outer()); }
 
 void TForm2::mousePressEvent(QMouseEvent* event) {
     const int x = int(event->position().x());
     Run([this, x] { behaviour_->FormMouseDown(x); });
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    bool used = false;
+    Run([&] { used = behaviour_->FormKeyDown(event->key(), event->modifiers()); });
+    if (!used) DesignedWindow::keyPressEvent(event);
+}
+
+// Ctrl+wheel steps the time scale, one entry per notch (finer away from the
+// user); finer wheels and touch pads add up to whole notches.
+void TForm2::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        wheelRest_ = 0;
+        DesignedWindow::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    wheelRest_ += event->angleDelta().y();
+    const int notches = wheelRest_ / QWheelEvent::DefaultDeltasPerStep;
+    wheelRest_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+    if (notches != 0) Run([this, notches] { behaviour_->StepTimeScale(notches); });
+}
+
+void TForm2::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.addAction(saveImage_);
+    menu.addAction(saveImageTwice_);
+    menu.exec(event->globalPos());
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {
@@ -81,6 +136,7 @@ void TForm2::showEvent(QShowEvent* event) {
     DesignedWindow::showEvent(event);
     FollowFrame();
     if (!event->spontaneous()) Run([this] { behaviour_->FormShow(); });
+    setFocus();  // the graph takes the keys when the window opens
 }
 
 void TForm2::moveEvent(QMoveEvent* event) {

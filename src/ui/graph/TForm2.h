@@ -1,12 +1,15 @@
 #pragma once
 // The graph window: builds its controls from the design and wires them to
 // the behaviour (GraphWindow) and the printout (GraphPrint).
+#include <QAction>
 #include <QPointer>
 #include <QSize>
 #include <memory>
 
 #include "ui/widgets/DesignedWindow.h"
 #include "ui_TForm2.h"
+
+class QPainter;
 
 namespace zorv {
 
@@ -35,11 +38,16 @@ public:
     int Top() const { return frameGeometry().top(); }
     void SetOuterSize(int width, int height);
     QSize Outer() const { return {Width(), Height()}; }
+    // The window's own paint (the graph, without the controls) onto any painter.
+    void PaintGraph(QPainter& painter);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +64,9 @@ private:
     QPointer<QWidget> form4_;
     QSize frame_{0, 0};       // frame around the client area, once the window manager gives one
     QSize wantedOuter_;       // the outer size last asked for
+    QAction* saveImage_ = nullptr;
+    QAction* saveImageTwice_ = nullptr;
+    int wheelRest_ = 0;       // Ctrl+wheel turns short of a whole notch
 };
 
 }  // namespace zorv
