@@ -251,8 +251,8 @@ TEST_F(GraphImageTest, SaveDialogTypesNamesAndRefusals) {
     state->DataSourceTitle = QStringLiteral("/home/user/data/ZORV-A 0012.csv");
     // Typed without an extension: the chosen type's is added.
     fileDialog->answers = {dir.filePath(QStringLiteral("a")), dir.filePath(QStringLiteral("b")),
-                           dir.filePath(QStringLiteral("c.SVG")), dir.filePath(QStringLiteral("no/such/dir/d.png"))};
-    fileDialog->typeAnswers = {1, 2, 1, 1};
+                           dir.filePath(QStringLiteral("c.SVG"))};
+    fileDialog->typeAnswers = {1, 2, 1};
     for (int scale : {1, 2, 1}) form2->Printing().SaveImageClick(scale);
     ASSERT_EQ(fileDialog->shown.size(), 3u);
     EXPECT_EQ(fileDialog->shown[0].filterFileNames,
@@ -260,16 +260,20 @@ TEST_F(GraphImageTest, SaveDialogTypesNamesAndRefusals) {
     EXPECT_EQ(fileDialog->shown[0].fileName, QStringLiteral("ZORV-A_0012-graph.png"));
     EXPECT_EQ(fileDialog->shown[2].fileName, QStringLiteral("ZORV-A_0012-graph.svg"));  // the last type chosen
     EXPECT_EQ(fileDialog->shown[0].options, unsigned(FileDialog::OverwritePrompt));
+    state->DataSourceTitle = QStringLiteral("1001");  // a download's title without a model name
+    form2->Printing().SaveImageClick(1);
+    EXPECT_EQ(fileDialog->shown[3].filterFileNames[0], QStringLiteral("ZORV_1001-graph.png"));
     EXPECT_EQ(QImage(dir.filePath(QStringLiteral("a.png"))).size(), form2->size());
     EXPECT_TRUE(QSvgRenderer(dir.filePath(QStringLiteral("b.svg"))).isValid());
     EXPECT_TRUE(QSvgRenderer(dir.filePath(QStringLiteral("c.SVG"))).isValid());
 
     // Through the window's shortcut; a folder that does not exist is refused
     // with a message and the window goes on.
+    fileDialog->answers = {dir.filePath(QStringLiteral("no/such/dir/d.png"))};
     form2->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form2.get()));
     QTest::keyClick(form2.get(), Qt::Key_S, Qt::ControlModifier);
-    ASSERT_EQ(fileDialog->shown.size(), 4u);
+    ASSERT_EQ(fileDialog->shown.size(), 5u);
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("d.png"))) << dialogs.errors[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("no/such/dir/d.png"))));

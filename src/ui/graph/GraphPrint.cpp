@@ -22,12 +22,13 @@ namespace {
 QString Tr(const char* text) { return QCoreApplication::translate("TForm2", text); }
 
 // The picture's default name: the recording's source (the model and unit,
-// or the loaded file's name) and "-graph".
+// or the loaded file's name) and "-graph"; "ZORV_" before a name that does
+// not start with a letter (a unit number alone).
 QString ImageBaseName(const QString& title) {
     QString base = title.contains(u'/') || title.contains(u'\\') ? QFileInfo(title).completeBaseName() : title;
     for (QChar& c : base)
         if (!(c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.')) c = u'_';
-    if (base.isEmpty()) base = QStringLiteral("ZORV");
+    if (base.isEmpty() || !base.front().isLetter()) base.prepend(QStringLiteral("ZORV_"));
     return base + QStringLiteral("-graph");
 }
 
