@@ -1,5 +1,6 @@
 #include "ui/graph/GraphPrint.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <algorithm>
 #include <QPixmap>
@@ -35,7 +36,7 @@ bool GraphPrint::PrintWindow(QPrinter& printer) {
     QPainter painter;
     if (!printer.isValid() || !painter.begin(&printer)) {
         const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-        dialogs_.ShowError(QStringLiteral("印刷を開始できません: %1").arg(target));
+        dialogs_.ShowError(QCoreApplication::translate("GraphPrint", "印刷を開始できません: %1").arg(target));
         return false;
     }
     // The client area as painted on the screen, scaled by the printer's
@@ -51,7 +52,7 @@ bool GraphPrint::PrintWindow(QPrinter& printer) {
     size *= fit;
     painter.drawImage(QRectF(QPointF(0, 0), size), image);
     if (!painter.end()) {
-        dialogs_.ShowError(QStringLiteral("印刷できませんでした: %1").arg(printer.printerName()));
+        dialogs_.ShowError(QCoreApplication::translate("GraphPrint", "印刷できませんでした: %1").arg(printer.printerName()));
         return false;
     }
     return true;
