@@ -23,6 +23,7 @@
 #include <QStyleOptionComboBox>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "core/LoggerModel.h"
 #include "graph/GraphScale.h"
@@ -34,6 +35,7 @@
 #include "ui/settings/TForm3.h"
 #include "ui/settings/TForm5.h"
 #include "ui/settings/TForm6.h"
+#include "ui/settings/StartControl.h"
 
 namespace zorv::test {
 namespace {
@@ -186,6 +188,40 @@ TEST_F(TranslationFit, EnglishTextsFitTheirControlsWithRoomToSpare) {
         ++measured;
     }
     EXPECT_GT(measured, 60) << "the English windows translate the design's texts";
+}
+
+// The handlers pick by an item's place: the forms' lists and the tables the
+// handlers index are in the same order, and a pick in the English window
+// does what the same pick does in the Japanese one.
+class SelectorOrder : public Windows {};
+
+TEST_F(SelectorOrder, TheListsMatchTheTablesInEitherLanguage) {
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Japanese");
+        std::optional<ScopedLanguage> language;
+        if (english) language.emplace(UiLanguage::English);
+        Make();
+        QComboBox* scale = form2->ui.ComboBox1;
+        ASSERT_EQ(scale->count(), 17);  // 16 scales and the blank item
+        for (int i = 0; i < scale->count(); ++i) {
+            SCOPED_TRACE(scale->itemText(i).toStdString());
+            const auto item = TimeScaleItemAt(i);
+            ASSERT_EQ(item.has_value(), i < 16);
+            if (!item) continue;
+            if (!english) {
+                EXPECT_EQ(scale->itemText(i), QString::fromUtf8(item->text.data(), qsizetype(item->text.size())));
+            }
+            // The user picks the item: the scale in Edit8 is the table's.
+            form2->ui.Edit8->setText(QStringLiteral("0"));
+            scale->setCurrentIndex(i);
+            emit scale->activated(i);
+            EXPECT_EQ(form2->ui.Edit8->text(), QString::number(item->edit8));
+        }
+        EXPECT_EQ(ui().ComboBox4->count(), 3);
+        EXPECT_EQ(StartControl::SelectorItems(),
+                  (QStringList{ui().ComboBox4->itemText(0), ui().ComboBox4->itemText(1), ui().ComboBox4->itemText(2)}));
+        TearDown();
+    }
 }
 
 }  // namespace
