@@ -29,6 +29,9 @@ deb="$build/zorv-updater_${version}_amd64.deb"
 [ -f "$deb" ] || fail "no package at $deb"
 echo "Package: $deb"
 
+depends="$(dpkg-deb -f "$deb" Depends)"
+grep -q 'qt6-translations-l10n' <<<"$depends" || fail "the package does not depend on qt6-translations-l10n (Qt's Japanese texts)"
+
 lintian --fail-on error,warning "$deb" 2>&1 | grep -v "running with root privileges" || true
 [ "${PIPESTATUS[0]}" -eq 0 ] || fail "lintian found errors or warnings"
 

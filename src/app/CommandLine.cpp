@@ -34,6 +34,12 @@ std::optional<int> AnswerInformationOptions(int argc, char** argv) {
         "Qt's own options, such as -platform, are accepted too."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    // Read at start (app/UiLanguage); listed here for the help text.
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("lang"),
+        QStringLiteral("The windows' language: ja (Japanese) or en (English). Without it, the desktop's\n"
+                       "preferred languages decide: Japanese for Japanese or none set, else English."),
+        QStringLiteral("ja|en")));
     parser.parse(QCoreApplication::arguments());  // other options may be Qt's: not ours to refuse
 
     QString text;

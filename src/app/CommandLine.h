@@ -1,5 +1,6 @@
 #pragma once
-// The command line. The program takes no arguments, but answers --help and
+// The command line. The program takes one option, --lang ja|en (the
+// windows' language, app/UiLanguage), and answers --help and
 // --version (and -h, -v) by printing and ending, before any window exists and
 // without the single-instance lock, so that they work on a machine without a
 // display and while the program runs. Everything else on the line is left to

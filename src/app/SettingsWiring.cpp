@@ -3,6 +3,7 @@
 // service column, the device-ID and wait-option dialogs, and the keyboard
 // shortcut that opens the service column.
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QShortcut>
@@ -100,7 +101,7 @@ void TForm1::WireSettings() {
     auto* serviceKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this);
     serviceKey->setContext(Qt::WindowShortcut);
     connect(serviceKey, &QShortcut::activated, this, [this] { ToggleServiceWidth(); });
-    ui_.Label20->setToolTip(QStringLiteral("↓ / ↑: 下段の表示\nCtrl+Shift+S: 調整・サービス欄の表示"));
+    ui_.Label20->setToolTip(QCoreApplication::translate("TForm1", "↓ / ↑: 下段の表示\nCtrl+Shift+S: 調整・サービス欄の表示"));
 }
 
 void TForm1::ToggleServiceWidth() {

@@ -1,11 +1,13 @@
 #include "app/TForm1.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
 
 #include "ui/widgets/DesignFont.h"
+#include "ui/widgets/FullTextTips.h"
 #include "core/Handlers.h"
 #include "core/SharedState.h"
 #include "ui/widgets/FileDialog.h"
@@ -69,6 +71,7 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
       ctx_(session_, deps.dialogs) {
     InitImages();
     ui_.setupUi(this);
+    AddFullTextTips(*this);
     ApplyDesignState();
     BindListingView(session_.Memo1(), *ui_.Memo1);
     progress_ = std::make_unique<ProgressStrip>(*ui_.ProgressBar1, *ui_.Edit12);
@@ -119,7 +122,7 @@ void TForm1::ApplyDesignState() {
         box->setCompleter(nullptr);
     }
     ui_.ComboBox1->setEditText(QStringLiteral("10"));
-    ui_.ComboBox4->setEditText(QStringLiteral("記録開始"));
+    ui_.ComboBox4->setEditText(QCoreApplication::translate("TForm1", "記録開始"));
     ui_.ComboBox5->setEditText(QStringLiteral("ComboBox5"));
     session_.PollEvery(kDesignTimerInterval);
     ApplyOuterSize();
@@ -232,7 +235,7 @@ void TForm1::FormCreate() {
 
     AddItemsKeepText(ui_.ComboBox1, ThresholdSelectorItems());
 
-    AddItemsKeepText(ui_.ComboBox4, {QStringLiteral("今すぐ開始"), QStringLiteral("Sleep"), QStringLiteral("予約開始")});
+    AddItemsKeepText(ui_.ComboBox4, StartControl::SelectorItems());
 
     AddItemsKeepText(ui_.ComboBox2, IntervalSelectorItems());
     ui_.ComboBox2->setEditText(QStringLiteral("10min"));

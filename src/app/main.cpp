@@ -7,6 +7,7 @@
 #include "core/SharedState.h"
 #include "app/CommandLine.h"
 #include "app/TForm1.h"
+#include "app/UiLanguage.h"
 #include "platform/InstanceLock.h"
 #include "platform/PortCatalog.h"
 #include "platform/PortClaim.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     SetApplicationIdentity();
+    // Before the first window: the forms take their texts as they are made.
+    InstallTranslators(app, ChooseUiLanguage(QCoreApplication::arguments(), DesktopUiLanguages()));
     try {
         auto catalog = MakeSystemPortCatalog();
         QtComPort port(&AskForSerialPort);

@@ -348,7 +348,7 @@ LoggerJob::Step LoggerJob::Schedule(const QString& reservation) {
                 state_.ReservationText = reservation;
                 session_.Model().Set(T::Reservation, reservation);
                 const ScheduledStartOutcome outcome = SendScheduledStart(state_, session_.Commands());
-                if (outcome.problem) Fail(QString::fromUtf16(outcome.problem));
+                if (outcome.problem) Fail(QString::fromUtf8(outcome.problem));
                 return outcome.sent;
             },
             {}};

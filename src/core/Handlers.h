@@ -2,6 +2,7 @@
 // Every event handler runs through RunHandler: an error the platform raised
 // (a port that will not open, a text that is not an integer) ends the handler
 // and is shown in the standard error box; the program carries on.
+#include <QCoreApplication>
 #include <QString>
 #include <exception>
 #include <utility>
@@ -17,7 +18,7 @@ void RunHandler(Dialogs& dialogs, F&& handler) noexcept {
     } catch (const std::exception& e) {
         dialogs.ShowError(QString::fromUtf8(e.what()));
     } catch (...) {
-        dialogs.ShowError(QStringLiteral("Unknown error"));
+        dialogs.ShowError(QCoreApplication::translate("RunHandler", "Unknown error"));
     }
 }
 

@@ -52,6 +52,10 @@ public:
     explicit LoggerModel(QObject* parent = nullptr);
 
     const QString& Get(Text field) const { return texts_[Index(field)]; }
+    // A report as the window shows it, in the user's language: the run state
+    // ("Sleep", "開始") and the sampling labels ("0.5秒") have translations
+    // (context "LoggerModel"); every other text shows as it arrived.
+    static QString Shown(const QString& text);
     void Set(Text field, const QString& text);
 
     // "@B": true when the logger reports the state shown as "BZ-ON" (its '0').

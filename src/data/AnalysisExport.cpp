@@ -1,5 +1,6 @@
 #include "data/AnalysisExport.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -73,7 +74,7 @@ std::optional<int> CountsPerG(std::string_view header) {
 
 QString LineProblem(std::size_t index, std::string_view line) {
     const QString text = QString::fromLatin1(line.data(), static_cast<qsizetype>(std::min<std::size_t>(line.size(), 60)));
-    return QStringLiteral("line %1 is not a record of a download: \"%2\"").arg(index + 1).arg(text);
+    return QCoreApplication::translate("AnalysisExport", "line %1 is not a record of a download: \"%2\"").arg(index + 1).arg(text);
 }
 
 }  // namespace
@@ -103,7 +104,8 @@ AnalysisText AnalysisCsv(const std::vector<std::string>& listing) {
     AnalysisText result;
     const auto cpg = listing.empty() ? std::nullopt : CountsPerG(listing[0]);
     if (!cpg || *cpg <= 0) {
-        result.problem = QStringLiteral("the listing's first line gives no counts per G (\"Start Year=... @1G=n\" with n above 0)");
+        result.problem = QCoreApplication::translate(
+            "AnalysisExport", "the listing's first line gives no counts per G (\"Start Year=... @1G=n\" with n above 0)");
         return result;
     }
     bool rh = false;

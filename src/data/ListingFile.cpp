@@ -1,5 +1,6 @@
 #include "data/ListingFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 
@@ -69,7 +70,7 @@ ListingText LoadListingFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) Fail(path, file.errorString());
     if (file.size() > kMaxListingFileBytes)
-        Fail(path, QStringLiteral("The file is too large for the listing (more than %1 MB).")
+        Fail(path, QCoreApplication::translate("ListingFile", "The file is too large for the listing (more than %1 MB).")
                        .arg(kMaxListingFileBytes / (1024 * 1024)));
     // Read to the end rather than trusting the size (pipes, growing files).
     std::string bytes;
@@ -81,7 +82,7 @@ ListingText LoadListingFile(const QString& path) {
         if (got == 0) break;
         bytes.append(chunk, static_cast<std::size_t>(got));
         if (static_cast<qint64>(bytes.size()) > kMaxListingFileBytes)
-            Fail(path, QStringLiteral("The file is too large for the listing (more than %1 MB).")
+            Fail(path, QCoreApplication::translate("ListingFile", "The file is too large for the listing (more than %1 MB).")
                            .arg(kMaxListingFileBytes / (1024 * 1024)));
     }
     return SplitListingLines(bytes);

@@ -1,5 +1,6 @@
 #include "data/RecordDownload.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -47,7 +48,8 @@ void RecordDownload::SetSilenceLimit(std::chrono::milliseconds limit) { silence_
 void RecordDownload::OnSilence() {
     if (!CutShort()) return;
     dialogs_.ShowMessage(
-        QStringLiteral("The logger stopped answering: the download ended with %1 records.").arg(session_.State().LineTotal));
+        QCoreApplication::translate("RecordDownload", "The logger stopped answering: the download ended with %1 records.")
+            .arg(session_.State().LineTotal));
 }
 
 bool RecordDownload::CutShort() {
@@ -165,7 +167,7 @@ std::optional<std::string> RecordDownload::EndOfDownload() {
     session_.Memo1().AddMany(std::move(lines));
     s.LineTotal = count;
 
-    if (decoder_.IrregularFound) dialogs_.ShowMessage(QStringLiteral("時間不整合"));
+    if (decoder_.IrregularFound) dialogs_.ShowMessage(QCoreApplication::translate("RecordDownload", "時間不整合"));
     if (count > kRecordLineCapacity)
         dialogs_.ShowMessage(
             QStringLiteral("%1 records: more than the %2 a logger holds; all are in the listing.").arg(count).arg(kRecordLineCapacity));

@@ -1,5 +1,6 @@
 #include "firmware/FirmwareLoader.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <climits>
 
@@ -33,11 +34,12 @@ FirmwareLoader::FirmwareLoader(LinkSession& session, Dialogs& dialogs, ProgressV
 }
 
 QString FirmwareLoader::WarningText() {
-    return QStringLiteral("ファームウェアの書き換えをします。終了するまで操作しないでください。");
+    return QCoreApplication::translate("FirmwareLoader", "ファームウェアの書き換えをします。終了するまで操作しないでください。");
 }
 
 QString FirmwareLoader::StandInQuestion(const FirmwareImage& image) {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "FirmwareLoader",
                "このプログラムが持っているのは試験用の代用イメージ (%1) で、本物のファームウェアではありません。\n"
                "実際に使うロガーに書き込むと、そのロガーは動かなくなります。\n"
                "試験用のロガーに送りますか？\n\n"
@@ -46,13 +48,13 @@ QString FirmwareLoader::StandInQuestion(const FirmwareImage& image) {
 }
 
 QString FirmwareLoader::StoppedText(Phase phase, int lineSent, int lineTotal) {
-    const QString head = QStringLiteral("ファームウェアの書き換えを中止しました。\n");
+    const QString head = QCoreApplication::translate("FirmwareLoader", "ファームウェアの書き換えを中止しました。\n");
     switch (phase) {
         case Phase::EnteringLoader:
-            return head + QStringLiteral("ロガーがローダーに入りません (\"e\" の後の \"#\" が届きません)。\n\n"
+            return head + QCoreApplication::translate("FirmwareLoader", "ロガーがローダーに入りません (\"e\" の後の \"#\" が届きません)。\n\n"
                                          "Firmware update stopped: the logger did not enter its loader.");
         case Phase::Sending:
-            return head + QStringLiteral("%1 行目 (0 から数えて、全 %2 行) への応答がありません。\n"
+            return head + QCoreApplication::translate("FirmwareLoader", "%1 行目 (0 から数えて、全 %2 行) への応答がありません。\n"
                                          "ロガーを確かめて、もう一度「更新」を押してください。\n\n"
                                          "Firmware update stopped: no answer to line %1 of %2.")
                               .arg(lineSent)
@@ -61,7 +63,7 @@ QString FirmwareLoader::StoppedText(Phase phase, int lineSent, int lineTotal) {
         case Phase::Idle:
             break;
     }
-    return head + QStringLiteral("全 %1 行を送りましたが、終了の応答 \"M\" が届きません。\n\n"
+    return head + QCoreApplication::translate("FirmwareLoader", "全 %1 行を送りましたが、終了の応答 \"M\" が届きません。\n\n"
                                  "Firmware update stopped: every line was sent, but the logger did not report "
                                  "its restart (\"M\").")
                       .arg(lineTotal);
@@ -167,7 +169,7 @@ void FirmwareLoader::ReceiveAnswer() {
         answered = true;
         if (port.GetChar() != kRecordRefused) continue;
         limit_.stop();  // the user reads the box; the logger is not late
-        dialogs_.ShowMessage(QStringLiteral("err"));
+        dialogs_.ShowMessage(QCoreApplication::translate("FirmwareLoader", "err"));
     }
     if (!answered) return;
 

@@ -28,6 +28,11 @@ std::optional<TimeScaleItem> FindTimeScaleItem(std::string_view text) {
     return std::nullopt;
 }
 
+std::optional<TimeScaleItem> TimeScaleItemAt(int index) {
+    if (index < 0 || index >= int(kTimeScaleItems.size())) return std::nullopt;
+    return kTimeScaleItems[std::size_t(index)];
+}
+
 std::int64_t TimeOffsetPixels(std::int64_t dt, const TimeScale& s) {
     // The settings keep the divisors positive; a zero would only come from a
     // fault elsewhere, and then nothing moves rather than the program dying.

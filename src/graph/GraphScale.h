@@ -34,6 +34,10 @@ struct TimeScaleItem {
 // The item whose text is exactly `text`, if any (" " has none: the value
 // typed into Edit8 applies with the numerator and denominator in force).
 std::optional<TimeScaleItem> FindTimeScaleItem(std::string_view text);
+// The item at `index` in the box's order (0 "0.01秒" .. 15 "日"); nothing
+// for the blank item 16 and outside the list. The window decides by the
+// index, so the translated list means the same.
+std::optional<TimeScaleItem> TimeScaleItemAt(int index);
 
 // Pixel offset of a sample dt milliseconds from the marker sample, each
 // division truncating toward zero. Computed 64 bits wide, so samples far

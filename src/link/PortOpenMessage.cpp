@@ -1,28 +1,70 @@
 #include "link/PortOpenMessage.h"
 
-namespace zorv {
+// The texts are source texts of the window's translations (context
+// "PortOpenMessage"); lupdate finds them by this marker. Plain C++ here: the
+// marker only names the text.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, text) text
+#endif
 
-std::string PortOpenMessage(const PortOpenError& error) {
+namespace zorv {
+namespace {
+
+constexpr const char* kContext = "PortOpenMessage";
+
+// `text` with "%1" and "%2" replaced by `first` and `second` (in one pass:
+// a value's own "%2" stays).
+std::string Fill(const std::string& text, const std::string& first, const std::string& second = {}) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
+            out += text[i + 1] == '1' ? first : second;
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string PortOpenMessage(const PortOpenError& error, const Translate& translate) {
+    const auto shown = [&translate](const char* context, const char* text) {
+        return translate ? translate(context, text) : std::string(text);
+    };
     const std::string& reason = error.Reason();
     const bool stop = !reason.empty() && reason.back() == '.';
-    const std::string head = "Cannot open port " + error.Port() + ": " + reason + (stop ? "\n\n" : ".\n\n");
+    const std::string opening =
+        Fill(shown(kContext, QT_TRANSLATE_NOOP("PortOpenMessage", "Cannot open port %1: %2")), error.Port(), reason);
+    const std::string head = opening + (stop ? "\n\n" : ".\n\n");
+    // The main window's connect button, as it reads in the user's language.
+    const std::string button = shown("TForm1", "接<->続");
     switch (error.GetCause()) {
         case PortOpenError::Cause::NoAccess:
-            return head +
-                   "This user may not open the port. Install the zorv-updater package, whose udev rule lets "
-                   "the logged-in user open the logger's port, unplug the logger, plug it in again and press "
-                   "\"接<->続\". Or add the user to the \"dialout\" group (sudo adduser $USER dialout), log out "
-                   "and in again, and start the program again.";
+            return head + Fill(shown(kContext, QT_TRANSLATE_NOOP(
+                                               "PortOpenMessage",
+                                               "This user may not open the port. Install the zorv-updater package, "
+                                               "whose udev rule lets the logged-in user open the logger's port, "
+                                               "unplug the logger, plug it in again and press \"%1\". Or add the "
+                                               "user to the \"dialout\" group (sudo adduser $USER dialout), log out "
+                                               "and in again, and start the program again.")),
+                               button);
         case PortOpenError::Cause::InUse:
-            return head +
-                   "Another program is using the port. Close it, or unplug the logger and plug it in "
-                   "again, then press \"接<->続\".";
+            return head + Fill(shown(kContext, QT_TRANSLATE_NOOP("PortOpenMessage",
+                                                              "Another program is using the port. Close it, or "
+                                                              "unplug the logger and plug it in again, then press "
+                                                              "\"%1\".")),
+                               button);
         case PortOpenError::Cause::Missing:
-            return head + "The port has gone. Check the logger's USB cable, plug it in again and press \"接<->続\".";
+            return head + Fill(shown(kContext, QT_TRANSLATE_NOOP("PortOpenMessage",
+                                                              "The port has gone. Check the logger's USB cable, plug "
+                                                              "it in again and press \"%1\".")),
+                               button);
         case PortOpenError::Cause::Other:
             break;
     }
-    return error.what();
+    return opening;  // the platform's text as the error gives it
 }
 
 }  // namespace zorv

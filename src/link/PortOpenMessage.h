@@ -1,12 +1,17 @@
 #pragma once
 // What the user reads when the logger's port was found but will not open:
 // the port, the system's reason, and what to do about it.
+#include <functional>
 #include <string>
 
 #include "platform/PortOpenError.h"
 
 namespace zorv {
 
-std::string PortOpenMessage(const PortOpenError& error);
+// Gives a source text of the translations (context, UTF-8 text) in the
+// user's language; empty: the source texts as they are.
+using Translate = std::function<std::string(const char* context, const char* text)>;
+
+std::string PortOpenMessage(const PortOpenError& error, const Translate& translate = {});
 
 }  // namespace zorv

@@ -1,9 +1,11 @@
 #include "platform/Dialogs.h"
 
+#include <QCoreApplication>
+
 namespace zorv {
 
 QString NotAnIntegerMessage(const QString& text) {
-    return QStringLiteral("'%1' は整数ではありません").arg(text);
+    return QCoreApplication::translate("Dialogs", "'%1' は整数ではありません").arg(text);
 }
 
 }  // namespace zorv

@@ -1,5 +1,6 @@
 #include "platform/QtComPort.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <algorithm>
 #include <cerrno>
@@ -91,7 +92,7 @@ void QtComPort::SetOpen(bool open) {
     std::string device = SelectedDevice();
     if (device.empty()) {
         std::optional<std::string> picked = picker_ ? picker_() : std::nullopt;
-        if (!picked || picked->empty()) throw PlatformError("No port selected");
+        if (!picked || picked->empty()) throw PlatformError(QCoreApplication::translate("QtComPort", "No port selected").toStdString());
         device = *picked;
         deviceName_ = device;
     }
@@ -124,8 +125,9 @@ void QtComPort::PutString(std::string_view bytes) {
     if (bytes.empty()) return;
     const qint64 size = static_cast<qint64>(bytes.size());
     if (port_.write(bytes.data(), size) != size)
-        throw PlatformError("Cannot write to port " + port_.portName().toStdString() + ": " +
-                            port_.errorString().toStdString());
+        throw PlatformError(QCoreApplication::translate("QtComPort", "Cannot write to port %1: %2")
+                                .arg(port_.portName(), port_.errorString())
+                                .toStdString());
     // QSerialPort only buffers; hand the bytes to the driver now, so the
     // logger has them even when the caller goes on with a long step.
     port_.flush();

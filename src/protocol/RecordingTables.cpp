@@ -12,8 +12,9 @@ const std::array<const char*, kIntervalCount> kIntervalLabels = {
     "30min", "1sec", "5sec", "10sec", "15sec", "20sec", "30sec"};
 
 const std::array<SamplingPeriod, 16> kSamplingPeriods = {{
-    {'0', "0.5秒", false, false},
-    {'1', "0.16秒", false, false},
+    // The window shows the labels translated (context "LoggerModel").
+    {'0', QT_TRANSLATE_NOOP("LoggerModel", "0.5秒"), false, false},
+    {'1', QT_TRANSLATE_NOOP("LoggerModel", "0.16秒"), false, false},
     {'2', "8Hz", true, false},
     {'3', "16Hz", true, false},
     {'4', "Trace(32Hz)", true, false},

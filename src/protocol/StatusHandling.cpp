@@ -1,5 +1,7 @@
 #include "protocol/StatusHandling.h"
 
+#include <QCoreApplication>
+
 #include "core/LoggerModel.h"
 #include "core/SharedState.h"
 #include "platform/Dialogs.h"
@@ -51,7 +53,7 @@ void StatusHandling::Apply(const StatusEffect& fx) {
     set(T::RecordCapacity, fx.label39);
     if (fx.countNotANumber) dialogs_.ShowError(NotAnIntegerMessage(*fx.countNotANumber));
     if (fx.recordCount) {
-        if (fx.negativeCount) dialogs_.ShowMessage(QStringLiteral("データ数不具合"));
+        if (fx.negativeCount) dialogs_.ShowMessage(QCoreApplication::translate("StatusHandling", "データ数不具合"));
         s.RecordCount = *fx.recordCount;
         model_.ReportRecordCount(s.RecordCount);
     }

@@ -198,7 +198,10 @@ StatusEffect ReadStatusLine(std::string_view line, const std::string& intervalCo
             break;
         case 's':
             if (const auto c = CharAt(line, e == npos ? npos : e + 5))
-                fx.comboBox4 = *c == '0' ? QStringLiteral("Sleep") : QStringLiteral("開始");
+                // Kept as the design's texts; the window shows them translated
+                // (context "LoggerModel").
+                fx.comboBox4 = QString::fromUtf8(*c == '0' ? QT_TRANSLATE_NOOP("LoggerModel", "Sleep")
+                                                           : QT_TRANSLATE_NOOP("LoggerModel", "開始"));
             break;
         default:
             break;

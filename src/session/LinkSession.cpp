@@ -1,5 +1,7 @@
 #include "session/LinkSession.h"
 
+#include <QCoreApplication>
+
 #include "core/DateTime.h"
 #include "core/Handlers.h"
 #include "core/SharedState.h"
@@ -318,7 +320,9 @@ void LinkSession::Button4Click() {
     SharedState& s = state_;
     std::string heldBy;
     if (!ClaimPort(&heldBy))
-        throw PlatformError(portName_.toStdString() + " is in use by " + heldBy + ".");
+        throw PlatformError(QCoreApplication::translate("LinkSession", "%1 is in use by %2.")
+                                .arg(portName_, QString::fromStdString(heldBy))
+                                .toStdString());
     if (portName_.startsWith(u'/'))
         port_.SetDeviceName(portName_.toStdString());
     else
@@ -327,7 +331,10 @@ void LinkSession::Button4Click() {
     try {
         port_.SetOpen(true);
     } catch (const PortOpenError& e) {
-        throw PlatformError(PortOpenMessage(e));  // the reason, and what to do about it
+        // The reason, and what to do about it, in the user's language.
+        throw PlatformError(PortOpenMessage(e, [](const char* context, const char* text) {
+            return QCoreApplication::translate(context, text).toStdString();
+        }));
     }
     port_.FlushInBuffer();
     emit connectStateChanged(ConnectState::Probing);

@@ -67,7 +67,7 @@ QString DayFieldText(int day) {
     return sign + QString::number(d / 10) + QString::number(d % 10);
 }
 
-const char16_t* ReservationTextProblem(const QString& text) {
+const char* ReservationTextProblem(const QString& text) {
     if (text.size() > kMaxReservationChars) return kReservationTooLong;
     for (const QChar c : text)
         if (!(c.unicode() >= u'0' && c.unicode() <= u'9') && c != u'/' && c != u' ' && c != u':')

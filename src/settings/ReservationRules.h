@@ -4,18 +4,21 @@
 // stamp the dialog compares, the day plausibility check, the key filter's
 // field normalisation and what a reservation text may carry on the wire.
 #include <QString>
+#include <QtGlobal>
 #include <cstdint>
 
 namespace zorv {
 
-// "予約時間" dialog messages (arrays: one address for every user, so a
-// message can be told by its pointer).
-inline constexpr char16_t kLeapYearQuestion[] = u"うるう年ですか？";
-inline constexpr char16_t kDayNotAllowed[] = u"その日は指定できません";
-inline constexpr char16_t kNextYearNotice[] = u"来年の話ですけど、よいですか？";
-inline constexpr char16_t kFarAheadNotice[] = u"ずいぶんさきですけど、よいですか？";
-inline constexpr char16_t kReservationTooLong[] = u"予約日時が長すぎます（18文字まで）";
-inline constexpr char16_t kReservationNotDigits[] = u"予約日時には数字だけを指定してください";
+// "予約時間" dialog messages, UTF-8 (arrays: one address for every user, so
+// a message can be told by its pointer). They are source texts of the
+// translations (context "ReservationRules"): the window shows them through
+// QCoreApplication::translate.
+inline constexpr char kLeapYearQuestion[] = QT_TRANSLATE_NOOP("ReservationRules", "うるう年ですか？");
+inline constexpr char kDayNotAllowed[] = QT_TRANSLATE_NOOP("ReservationRules", "その日は指定できません");
+inline constexpr char kNextYearNotice[] = QT_TRANSLATE_NOOP("ReservationRules", "来年の話ですけど、よいですか？");
+inline constexpr char kFarAheadNotice[] = QT_TRANSLATE_NOOP("ReservationRules", "ずいぶんさきですけど、よいですか？");
+inline constexpr char kReservationTooLong[] = QT_TRANSLATE_NOOP("ReservationRules", "予約日時が長すぎます（18文字まで）");
+inline constexpr char kReservationNotDigits[] = QT_TRANSLATE_NOOP("ReservationRules", "予約日時には数字だけを指定してください");
 
 // "l" and the reservation must fit PendingCommand1 (19 characters).
 inline constexpr int kMaxReservationChars = 18;
@@ -41,7 +44,7 @@ enum class ReservationNotice { None, NextYear, FarAhead };
 ReservationNotice NoticeFor(std::int64_t chosen, std::int64_t shown);
 
 struct DayVerdict {
-    const char16_t* message = nullptr;  // nullptr: passes without a message
+    const char* message = nullptr;  // nullptr: passes without a message
     int correctedDay = 0;               // 0: the day stands
 };
 // February: 29 asks about a leap year, 30 and more become 28; April, June,
@@ -56,6 +59,6 @@ QString NormaliseField(const QString& text);
 QString DayFieldText(int day);
 
 // nullptr when the text may go out after "l"; otherwise the message to show.
-const char16_t* ReservationTextProblem(const QString& text);
+const char* ReservationTextProblem(const QString& text);
 
 }  // namespace zorv

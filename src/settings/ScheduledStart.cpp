@@ -8,7 +8,7 @@ namespace zorv {
 
 ScheduledStartOutcome SendScheduledStart(SharedState& s, CommandSet& commands) {
     if (!commands.GuardPasses(cmd::ScheduledStart.guard)) return {};
-    if (const char16_t* problem = ReservationTextProblem(s.ReservationText)) return {false, problem};
+    if (const char* problem = ReservationTextProblem(s.ReservationText)) return {false, problem};
     // The follow-ups are stored once "s" is out, so a port that fails to open
     // leaves no chain waiting for an answer that cannot come.
     if (!commands.Send(cmd::ScheduledStart, [&s] { return ClockText(s); })) return {};

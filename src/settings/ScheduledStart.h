@@ -9,7 +9,7 @@ struct SharedState;
 
 struct ScheduledStartOutcome {
     bool sent = false;                  // false: the guard failed or the reservation was refused
-    const char16_t* problem = nullptr;  // why the reservation cannot go out (nothing was sent)
+    const char* problem = nullptr;  // why the reservation cannot go out (nothing was sent)
 };
 
 // Sends ReservationText as the scheduled start.

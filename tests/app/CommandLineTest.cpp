@@ -63,7 +63,7 @@ TEST_F(CommandLineTest, HelpPrintsUsageAndOptions) {
         SCOPED_TRACE(arg);
         const Outcome run = Start(QString::fromLatin1(arg));
         EXPECT_EQ(run.exitCode, 0);
-        for (const char* text : {"Usage:", "ZORV QRD Updater", "--help", "--version"})
+        for (const char* text : {"Usage:", "ZORV QRD Updater", "--help", "--version", "--lang"})
             EXPECT_TRUE(run.out.contains(QString::fromLatin1(text))) << text << " in " << run.out.toStdString();
     }
 }

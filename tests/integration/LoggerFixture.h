@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 
 #include "core/SharedState.h"
 #include "app/TForm1.h"
@@ -37,7 +38,8 @@ protected:
     // Polls until connected and the exchange under way has ended.
     bool ConnectedAndIdle() {
         return WaitUntil([&] {
-            return form->ui().Button4->text() == QStringLiteral("接続") && !port.Open() &&
+            // "接続" as the window's language shows it.
+            return form->ui().Button4->text() == QCoreApplication::translate("TForm1", "接続") && !port.Open() &&
                    form->Timer1().Interval() != 0;
         });
     }

@@ -58,7 +58,7 @@ TEST(ReservationText, PackedStampNotices) {
 TEST(ReservationText, DayPlausibility) {
     struct Case {
         int month, day;
-        const char16_t* message;
+        const char* message;
         int corrected;
     };
     const Case cases[] = {

@@ -228,7 +228,7 @@ TEST_F(StartTest, DateMessagesNeverBlockTheReservation) {
     struct Case {
         const char* shown;
         const char* chosen[4];
-        const char16_t* message;  // nullptr: none
+        const char* message;  // nullptr: none
     };
     const Case cases[] = {
         {"01/31 12:00", {"02", "01", "12", "00"}, kFarAheadNotice},
@@ -246,7 +246,7 @@ TEST_F(StartTest, DateMessagesNeverBlockTheReservation) {
         ASSERT_TRUE(form5->isVisible());
         SetFields(c.chosen[0], c.chosen[1], c.chosen[2], c.chosen[3]);
         dlg().Button1->click();
-        EXPECT_EQ(dialogs.messages, c.message ? QStringList{QString::fromUtf16(c.message)} : QStringList{});
+        EXPECT_EQ(dialogs.messages, c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
         Answers(4);
         const std::string reservation = std::string("l") + c.chosen[0] + "/" + c.chosen[1] + " " + c.chosen[2] + ":" + c.chosen[3];
         EXPECT_EQ(port.writes, (Strings{Clock(), reservation, "f", "t"}));
@@ -293,7 +293,7 @@ TEST_F(StartTest, ImpossibleDaysAreCorrectedWithinASecond) {
     struct Case {
         const char* month;
         const char* typed;
-        const char16_t* message;
+        const char* message;
         const char* shown;  // the day field a second later
     };
     const Case cases[] = {
@@ -307,7 +307,7 @@ TEST_F(StartTest, ImpossibleDaysAreCorrectedWithinASecond) {
         dialogs.messages.clear();
         dlg().ComboBox1->setEditText(QString::fromLatin1(c.month));
         TypeOver(dlg().ComboBox2, QString::fromLatin1(c.typed));
-        EXPECT_EQ(dialogs.messages, c.message ? QStringList{QString::fromUtf16(c.message)} : QStringList{});
+        EXPECT_EQ(dialogs.messages, c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
         EXPECT_TRUE(WaitFor([&] { return dlg().ComboBox2->currentText() == QString::fromLatin1(c.shown); }));
     }
     // Changing the month after the day is not examined.
@@ -319,7 +319,7 @@ TEST_F(StartTest, ImpossibleDaysAreCorrectedWithinASecond) {
     // Picking the day from the list is examined like typing.
     dlg().ComboBox1->setEditText(QStringLiteral("02"));
     PickItem(dlg().ComboBox2, QStringLiteral("30"));
-    EXPECT_EQ(dialogs.messages, QStringList{QString::fromUtf16(kDayNotAllowed)});
+    EXPECT_EQ(dialogs.messages, QStringList{QString::fromUtf8(kDayNotAllowed)});
     EXPECT_EQ(form->Reservation().PendingDay(), 28);
 
     // Leaving the day field is no new change, even when its text is an item.
@@ -358,7 +358,7 @@ TEST_F(StartTest, FieldsThatAreNotNumbersOrTooLongStoreNothing) {
 
     SetFields("0000000001", "13", "23", "07");  // 19 characters would not fit after "l"
     dlg().Button1->click();
-    EXPECT_EQ(dialogs.messages, QStringList{QString::fromUtf16(kReservationTooLong)});
+    EXPECT_EQ(dialogs.messages, QStringList{QString::fromUtf8(kReservationTooLong)});
     EXPECT_TRUE(form5->isVisible());
     EXPECT_EQ(state->ReservationText, QStringLiteral("12/13 23:07"));
     EXPECT_TRUE(port.writes.empty());

@@ -1,5 +1,7 @@
 #include "ui/data/ListingFiles.h"
 
+#include <QCoreApplication>
+
 #include "core/Listing.h"
 #include "core/LoggerModel.h"
 #include "core/SharedState.h"
@@ -24,7 +26,9 @@ const QString& ListingFiles::UnitNumber() const { return ctx_.model.Get(LoggerMo
 void ListingFiles::Button6Click() {
     save_->Options = FileDialog::OverwritePrompt;
     save_->FileName = QStringLiteral("ZORV") + UnitNumber();
-    save_->Filter = QStringLiteral("CSV files (*.csv)|*.CSV|Analysis CSV, UTF-8 (*.csv)|*.csv");
+    // The types' names in the user's language; the chosen type is told by its place.
+    save_->Filter = QCoreApplication::translate("ListingFiles", "CSV files") + QStringLiteral(" (*.csv)|*.CSV|") +
+                    QCoreApplication::translate("ListingFiles", "Analysis CSV, UTF-8") + QStringLiteral(" (*.csv)|*.csv");
     save_->FilterIndex = 1;
     save_->FilterFileNames = {save_->FileName, QStringLiteral("ZORV%1_U%2-analysis.csv")
                                                    .arg(ctx_.model.Get(LoggerModel::Text::Model), UnitNumber())};
@@ -38,7 +42,7 @@ void ListingFiles::Button6Click() {
 
 void ListingFiles::Button11Click() {
     open_->DefaultExt = QStringLiteral("csv");
-    open_->Filter = QStringLiteral("text|*.csv");
+    open_->Filter = QCoreApplication::translate("ListingFiles", "text") + QStringLiteral("|*.csv");
     open_->Options = FileDialog::FileMustExist;
     if (open_->Execute()) {
         // Read first: a file that cannot be read leaves the listing as it was.

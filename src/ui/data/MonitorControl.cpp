@@ -1,6 +1,7 @@
 #include "ui/data/MonitorControl.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,7 +32,7 @@ void MonitorControl::Start() {
     SharedState& s = ctx_.state;
     ctx_.session.StopPolling();
     s.MonitorMode = 1;
-    ui_.Button10->setText(QStringLiteral("もどる"));
+    ui_.Button10->setText(QCoreApplication::translate("TForm1", "もどる"));
     ctx_.Memo1.Clear();
     ctx_.Memo1.Add("On monitoring");
     ShowSettingsControls(false);
@@ -44,7 +45,7 @@ void MonitorControl::Stop() {
     ctx_.session.PollEvery(kAfterMonitorInterval);
     s.MonitorMode = 0;
     s.StatusRefreshDue = 1;  // the next tick asks for the status
-    ui.Button10->setText(QStringLiteral("モニタ"));
+    ui.Button10->setText(QCoreApplication::translate("TForm1", "モニタ"));
     QPalette palette = ui.Button10->palette();
     palette.setColor(QPalette::ButtonText, QApplication::palette().color(QPalette::WindowText));
     ui.Button10->setPalette(palette);

@@ -1,5 +1,6 @@
 #include "ui/data/OnlineCapture.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <algorithm>
 #include <string>
@@ -43,7 +44,8 @@ void OnlineCapture::OnSilence() {
     s.CaptureRowsWanted = s.CaptureRow;
     EndCapture();
     ctx_.dialogs.ShowMessage(
-        QStringLiteral("The logger stopped sending: the capture ended with %1 samples.").arg(samples));
+        QCoreApplication::translate("OnlineCapture", "The logger stopped sending: the capture ended with %1 samples.")
+            .arg(samples));
 }
 
 OnlineCapture::~OnlineCapture() {
@@ -66,7 +68,8 @@ void OnlineCapture::Button40Click() {
     ctx_.port.PutChar(kMonitorSample);  // its answer arrives while the box waits
 
     const std::optional<QString> typed =
-        ctx_.dialogs.InputQuery(QStringLiteral("5msec"), QStringLiteral("オンラインデータ取得します。秒数を指定してください"),
+        ctx_.dialogs.InputQuery(QCoreApplication::translate("OnlineCapture", "5msec"),
+                                QCoreApplication::translate("OnlineCapture", "オンラインデータ取得します。秒数を指定してください"),
                                 QStringLiteral("30"));
     if (!typed) return;
     s.CaptureRowsWanted = CaptureSeconds(typed->toStdString()) * kCaptureRowsPerSecond;

@@ -1,5 +1,6 @@
 #include "ui/graph/GraphPainter.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -62,7 +63,7 @@ bool ClipSegment(std::int64_t& x1, std::int64_t& y1, std::int64_t& x2, std::int6
 }  // namespace
 
 QString GraphCaption(const GraphPaintState& s) {
-    return QStringLiteral("start= %1end=%2").arg(s.walkStart).arg(s.walkEnd);
+    return QCoreApplication::translate("GraphPainter", "start= %1end=%2").arg(s.walkStart).arg(s.walkEnd);
 }
 
 int EffectiveMarker(int marker, int firstSample, int lastConverted) {
@@ -153,15 +154,15 @@ void GraphPainter::Paint(QPainter& painter, QSize outer, const GraphPaintInput& 
         const char* text;
         int box;
     };
-    const LegendRow legend[] = {{20, kRed, "'C (G*10)", -1},
-                                {32, in.colors.highlight, "RH(G*10)", -1},
+    const LegendRow legend[] = {{20, kRed, QT_TRANSLATE_NOOP("GraphPainter", "'C (G*10)"), -1},
+                                {32, in.colors.highlight, QT_TRANSLATE_NOOP("GraphPainter", "RH(G*10)"), -1},
                                 {44, kFuchsia, "X", 0},
                                 {56, kBlue, "Y", 1},
                                 {68, kGreen, "Z", 2}};
     for (const LegendRow& row : legend) {
         if (row.box >= 0) st.checkBoxPos[row.box] = QPoint(68, row.y - 6);
         Line(painter, row.color, 38, row.y, 48, row.y);
-        Text(painter, textColor, 53, row.y - 5, QString::fromLatin1(row.text));
+        Text(painter, textColor, 53, row.y - 5, QCoreApplication::translate("GraphPainter", row.text));
     }
 
     // Horizontal grid with the temperature and acceleration labels.

@@ -19,8 +19,6 @@
 namespace zorv {
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TForm2", text); }
-
 // The picture's default name: the recording's source (the model and unit,
 // or the loaded file's name) and "-graph"; "ZORV_" before a name that does
 // not start with a letter (a unit number alone).
@@ -72,7 +70,7 @@ bool GraphPrint::PrintClientArea(QPrinter& printer) {
     QPainter painter;
     if (!printer.isValid() || !painter.begin(&printer)) {
         const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-        dialogs_.ShowError(QStringLiteral("印刷を開始できません: %1").arg(target));
+        dialogs_.ShowError(QCoreApplication::translate("GraphPrint", "印刷を開始できません: %1").arg(target));
         return false;
     }
     // The client area as painted on the screen, scaled by the printer's
@@ -88,7 +86,7 @@ bool GraphPrint::PrintClientArea(QPrinter& printer) {
     size *= fit;
     painter.drawImage(QRectF(QPointF(0, 0), size), image);
     if (!painter.end()) {
-        dialogs_.ShowError(QStringLiteral("印刷できませんでした: %1").arg(printer.printerName()));
+        dialogs_.ShowError(QCoreApplication::translate("GraphPrint", "印刷できませんでした: %1").arg(printer.printerName()));
         return false;
     }
     return true;
@@ -136,7 +134,7 @@ void GraphPrint::SaveImage(const QString& path, int scale) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         if (!WindowImage(scale).save(&buffer, "PNG")) {
-            dialogs_.ShowError(Tr("画像を作れませんでした: %1").arg(path));
+            dialogs_.ShowError(QCoreApplication::translate("GraphPrint", "画像を作れませんでした: %1").arg(path));
             return;
         }
     }
@@ -146,7 +144,7 @@ void GraphPrint::SaveImage(const QString& path, int scale) {
 void GraphPrint::SaveImageClick(int scale) {
     FileDialog& dialog = *imageDialog;
     dialog.Options = FileDialog::OverwritePrompt;
-    dialog.Filter = Tr("PNG 画像 (*.png)|*.png|SVG 画像 (*.svg)|*.svg");
+    dialog.Filter = QCoreApplication::translate("GraphPrint", "PNG 画像 (*.png)|*.png|SVG 画像 (*.svg)|*.svg");
     const QString base = ImageBaseName(state_.DataSourceTitle);
     dialog.FilterFileNames = {base + QStringLiteral(".png"), base + QStringLiteral(".svg")};
     dialog.FileName = dialog.FilterFileNames[std::clamp(dialog.FilterIndex, 1, 2) - 1];

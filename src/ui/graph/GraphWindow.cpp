@@ -1,6 +1,7 @@
 #include "ui/graph/GraphWindow.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -9,6 +10,7 @@
 #include "core/SharedState.h"
 #include "ui/graph/GraphState.h"
 #include "ui/graph/TForm2.h"
+#include "ui/widgets/ComboBoxEvents.h"
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
 #include "platform/PlatformError.h"
@@ -21,7 +23,7 @@ constexpr int kShownWidth = 800;
 constexpr int kShownHeight = 550;
 
 // The platform refuses a scroll range that ends below its start.
-const char* const kScrollRangeError = "スクロールバー プロパティが範囲を越えました";
+const char* const kScrollRangeError = QT_TRANSLATE_NOOP("GraphWindow", "スクロールバー プロパティが範囲を越えました");
 
 QString LabelText(std::string_view bytes) { return FromCp932(bytes); }
 
@@ -46,7 +48,7 @@ void GraphWindow::Button12Click(const Listing& listing) {
             state_.CountsPerG = *counts;
         } else {
             // The labels and statistics divide by it: keep the value in force.
-            dialogs_.ShowMessage(QStringLiteral("1G あたりのカウント数 %1 は使えません。%2 のまま表示します")
+            dialogs_.ShowMessage(QCoreApplication::translate("GraphWindow", "1G あたりのカウント数 %1 は使えません。%2 のまま表示します")
                                      .arg(*counts)
                                      .arg(state_.CountsPerG));
         }
@@ -135,7 +137,8 @@ void GraphWindow::Button4Click() {
     if (r.notAnInteger) throw PlatformError(NotAnIntegerMessage(LabelText(*r.notAnInteger)).toStdString());
 
     ui.Label3->setText(LabelText(r.lastTime));
-    if (total - 3 < first) throw PlatformError(kScrollRangeError);
+    if (total - 3 < first)
+        throw PlatformError(QCoreApplication::translate("GraphWindow", kScrollRangeError).toStdString());
     const int before = ui.ScrollBar1->value();
     ui.ScrollBar1->setMaximum(total - 3);
     ui.ScrollBar1->setValue((total - 3) / 2);
@@ -180,7 +183,7 @@ void GraphWindow::FormPaint(QPainter& painter, QSize outer) {
 
     if (graph_.SelectionWidth != 0) {
         if (st.selectionEndLabel >= 0)
-            graph_.SelectionEndText = QStringLiteral("終了:") + LabelText(graph_.arrays.SampleLabel[st.selectionEndLabel].View());
+            graph_.SelectionEndText = QCoreApplication::translate("TForm4", "終了:") + LabelText(graph_.arrays.SampleLabel[st.selectionEndLabel].View());
         const auto& a = graph_.arrays;
         const std::vector<std::int32_t>& axis = graph_.StatAxis == 1 ? a.SampleY : graph_.StatAxis == 2 ? a.SampleZ : a.SampleX;
         const int start = std::clamp(st.SelectionStart, 0, kGraphCapacity);
@@ -203,7 +206,7 @@ void GraphWindow::ScrollBar1Change() {
 
 void GraphWindow::ComboBox1Change() {
     auto& ui = form_.ui;
-    if (const auto item = FindTimeScaleItem(ui.ComboBox1->currentText().toStdString())) {
+    if (const auto item = TimeScaleItemAt(SelectedItemIndex(*ui.ComboBox1))) {
         ui.Edit8->setText(QString::number(item->edit8));
         graph_.scale.TimeScaleNumerator = item->numerator;
         graph_.scale.TimeScaleDenominator = item->denominator;
@@ -211,7 +214,7 @@ void GraphWindow::ComboBox1Change() {
     const std::int32_t ms = StrToInt(ui.Edit8->text());
     if (ms <= 0) {
         // The paint divides by it: keep the scale in force.
-        dialogs_.ShowMessage(QStringLiteral("'%1' は 1 以上の整数で入力してください").arg(ui.Edit8->text()));
+        dialogs_.ShowMessage(QCoreApplication::translate("GraphWindow", "'%1' は 1 以上の整数で入力してください").arg(ui.Edit8->text()));
         return;
     }
     graph_.scale.MsPerPixel = ms;
@@ -219,10 +222,9 @@ void GraphWindow::ComboBox1Change() {
 }
 
 void GraphWindow::ComboBox2Change() {
-    const QString text = form_.ui.ComboBox2->currentText();
-    if (text == QStringLiteral("X")) graph_.StatAxis = 0;
-    else if (text == QStringLiteral("Y")) graph_.StatAxis = 1;
-    else if (text == QStringLiteral("Z")) graph_.StatAxis = 2;
+    // The items X, Y and Z are the axes 0, 1 and 2; another text changes none.
+    const int axis = SelectedItemIndex(*form_.ui.ComboBox2);
+    if (axis >= 0 && axis <= 2) graph_.StatAxis = axis;
     Repaint();
 }
 
@@ -246,7 +248,7 @@ void GraphWindow::FormMouseDown(int x) {
             form4->show();
         }
     }
-    graph_.SelectionStartText = QStringLiteral("開始:") + form_.ui.Label4->text();
+    graph_.SelectionStartText = QCoreApplication::translate("TForm4", "開始:") + form_.ui.Label4->text();
     Repaint();
 }
 
@@ -299,10 +301,9 @@ void GraphWindow::MoveMarker(int sample) {
 
 void GraphWindow::StepTimeScale(int steps) {
     QComboBox* box = form_.ui.ComboBox1;
-    const int current = box->currentIndex();
-    const bool typed = box->currentText() != box->itemText(current);
+    const int current = SelectedItemIndex(*box);
     int to = 0;
-    if (!typed && current >= 0 && current < kTimeScaleSteps) {
+    if (current >= 0 && current < kTimeScaleSteps) {
         to = std::clamp(current - steps, 0, kTimeScaleSteps - 1);
         if (to == current) return;
     } else {

@@ -1,5 +1,7 @@
 #include "ui/graph/StatisticsDisplay.h"
 
+#include <QCoreApplication>
+
 #include "core/SharedState.h"
 #include "ui/graph/GraphState.h"
 #include "ui_TForm4.h"
@@ -18,10 +20,13 @@ void StatisticsDisplay::Timer1Timer() {
     };
     if (ui_.Label1->text() != graph_.SelectionStartText) ui_.Label1->setText(graph_.SelectionStartText);
     if (ui_.Label2->text() != graph_.SelectionEndText) ui_.Label2->setText(graph_.SelectionEndText);
-    set(ui_.Label3, StatValueText(kMaxHead, s.StatMax, c, s.empty));
-    set(ui_.Label4, StatValueText(kMinHead, s.StatMin, c, s.empty));
-    set(ui_.Label7, StatValueText(kMeanHead, s.StatAverage, c, s.empty));
-    set(ui_.Label5, StatCountText(s.StatCount));
+    // The heads (graph/GraphScale.h's kMaxHead, ...) in the user's language;
+    // the figures as the graph computes them.
+    auto head = [](const char* source) { return QCoreApplication::translate("TForm4", source).toStdString(); };
+    set(ui_.Label3, StatValueText(head(QT_TRANSLATE_NOOP("TForm4", "●最大値  : ")), s.StatMax, c, s.empty));
+    set(ui_.Label4, StatValueText(head(QT_TRANSLATE_NOOP("TForm4", "●最小値  : ")), s.StatMin, c, s.empty));
+    set(ui_.Label7, StatValueText(head(QT_TRANSLATE_NOOP("TForm4", "●平均値  : ")), s.StatAverage, c, s.empty));
+    set(ui_.Label5, QCoreApplication::translate("TForm4", "●データ数  : %1個").arg(s.StatCount).toStdString());
 }
 
 }  // namespace zorv

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -23,7 +24,7 @@ TForm2::TForm2(SharedState& state, GraphState& graph, Dialogs& dialogs, QWidget*
     : DesignedWindow(parent), dialogs_(dialogs) {
     ui.ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ui.ComboBox2->setInsertPolicy(QComboBox::NoInsert);
-    ui.ComboBox1->setEditText(QStringLiteral("分"));
+    ui.ComboBox1->setEditText(QCoreApplication::translate("TForm2", "分"));  // the form's item
     ui.ComboBox2->setEditText(QStringLiteral("X"));
     behaviour_ = std::make_unique<GraphWindow>(*this, state, graph, dialogs);
     printing_ = std::make_unique<GraphPrint>(*this, state, dialogs);

@@ -1,5 +1,7 @@
 #include "ui/main/LinkDisplay.h"
 
+#include <QCoreApplication>
+
 #include "session/LinkSession.h"
 #include "ui_TForm1.h"
 
@@ -26,7 +28,7 @@ void ShowLinkSession(LinkSession& session, Ui::TForm1& ui, QWidget& window) {
     QObject::connect(&session, &LinkSession::connectStateChanged, &window, [&ui](State state) {
         switch (state) {
             case State::Idle:
-                ui.Button4->setText(QStringLiteral("接<->続"));
+                ui.Button4->setText(QCoreApplication::translate("TForm1", "接<->続"));
                 break;
             case State::Probing:
                 ui.Button4->setText(QStringLiteral("|=|"));
@@ -35,10 +37,10 @@ void ShowLinkSession(LinkSession& session, Ui::TForm1& ui, QWidget& window) {
                 ui.Button45->hide();
                 break;
             case State::Answering:
-                ui.Button4->setText(QStringLiteral("待機"));
+                ui.Button4->setText(QCoreApplication::translate("TForm1", "待機"));
                 break;
             case State::Connected:
-                ui.Button4->setText(QStringLiteral("接続"));
+                ui.Button4->setText(QCoreApplication::translate("TForm1", "接続"));
                 ui.Image4->hide();
                 ui.Image5->show();
                 ui.Button45->show();

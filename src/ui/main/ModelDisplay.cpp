@@ -1,5 +1,7 @@
 #include "ui/main/ModelDisplay.h"
 
+#include <QCoreApplication>
+
 #include "core/LoggerModel.h"
 #include "ui/main/SharedParts.h"
 #include "ui_TForm1.h"
@@ -15,9 +17,9 @@ void ShowLoggerModel(LoggerModel& model, Ui::TForm1& ui, ProgressStrip& progress
             case T::FirmwareText: ui.Label33->setText(text); break;
             case T::Model: ui.ComboBox5->setEditText(text); break;
             case T::Interval: ui.ComboBox2->setEditText(text); break;
-            case T::Sampling: ui.ComboBox3->setEditText(text); break;
+            case T::Sampling: ui.ComboBox3->setEditText(LoggerModel::Shown(text)); break;
             case T::Threshold: ui.ComboBox1->setEditText(text); break;
-            case T::RunState: ui.ComboBox4->setEditText(text); break;
+            case T::RunState: ui.ComboBox4->setEditText(LoggerModel::Shown(text)); break;
             case T::StartYear: ui.Label15->setText(text); break;
             case T::RecordCount: ui.Label13->setText(text); break;
             case T::RecordCapacity: ui.Label39->setText(text); break;
@@ -37,7 +39,8 @@ void ShowLoggerModel(LoggerModel& model, Ui::TForm1& ui, ProgressStrip& progress
         }
     });
     QObject::connect(&model, &LoggerModel::buzzerChanged, context, [&ui](bool showsOn) {
-        ui.Label19->setText(showsOn ? QStringLiteral("BZ-ON") : QStringLiteral("BZ-OFF"));
+        ui.Label19->setText(showsOn ? QCoreApplication::translate("TForm1", "BZ-ON")
+                                    : QCoreApplication::translate("TForm1", "BZ-OFF"));
     });
     QObject::connect(&model, &LoggerModel::thresholdDetectChanged, context, [&ui](bool on) {
         ui.CheckBox2->setFocus();

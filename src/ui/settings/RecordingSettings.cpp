@@ -7,6 +7,7 @@
 #include "platform/Convert.h"
 #include "protocol/Commands.h"
 #include "protocol/RecordingTables.h"
+#include "ui/widgets/ComboBoxEvents.h"
 
 namespace zorv {
 
@@ -39,8 +40,14 @@ void RecordingSettings::Button17Click() {
 }
 
 void RecordingSettings::ComboBox3Change() {
-    commands_.Send(cmd::Sampling,
-                   [this] { return std::string(1, SamplingCodeOf(ui_.ComboBox3->currentText())); });
+    commands_.Send(cmd::Sampling, [this] {
+        // A picked item by its place in the list; a typed text by the label
+        // it names ('0' for none).
+        const int item = SelectedItemIndex(*ui_.ComboBox3);
+        const QStringList items = SamplingSelectorItems();
+        const QString label = item >= 0 && item < items.size() ? items[item] : ui_.ComboBox3->currentText();
+        return std::string(1, SamplingCodeOf(label));
+    });
 }
 
 void RecordingSettings::ComboBox5Change() {

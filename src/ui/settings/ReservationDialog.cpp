@@ -1,6 +1,7 @@
 #include "ui/settings/ReservationDialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QStringList>
 
 #include "core/LoggerModel.h"
@@ -13,6 +14,9 @@
 
 namespace zorv {
 namespace {
+
+// A message of the reservation rules in the user's language.
+QString RuleMessage(const char* message) { return QCoreApplication::translate("ReservationRules", message); }
 
 QStringList TwoDigitItems(int first, int last) {
     QStringList items;
@@ -71,7 +75,7 @@ void ReservationDialog::ComboBox2Change() {
     const int day = StrToInt(form_.ui.ComboBox2->currentText());
     pendingDay_ = day;
     const DayVerdict verdict = CheckDay(month, day);
-    if (verdict.message) ctx_.dialogs.ShowMessage(QString::fromUtf16(verdict.message));
+    if (verdict.message) ctx_.dialogs.ShowMessage(RuleMessage(verdict.message));
     if (verdict.correctedDay) pendingDay_ = verdict.correctedDay;
 }
 
@@ -89,13 +93,13 @@ void ReservationDialog::Button1Click() {
                               ui.ComboBox4->currentText()};
     const std::int64_t chosen = PackedStamp(StrToInt(f.month), StrToInt(f.day), StrToInt(f.hour), StrToInt(f.minute));
     const QString text = JoinReservationText(f);
-    if (const char16_t* problem = ReservationTextProblem(text)) {
-        ctx_.dialogs.ShowMessage(QString::fromUtf16(problem));
+    if (const char* problem = ReservationTextProblem(text)) {
+        ctx_.dialogs.ShowMessage(RuleMessage(problem));
         return;  // nothing stored; the dialog stays open
     }
     switch (NoticeFor(chosen, shownStamp_)) {
-        case ReservationNotice::NextYear: ctx_.dialogs.ShowMessage(QString::fromUtf16(kNextYearNotice)); break;
-        case ReservationNotice::FarAhead: ctx_.dialogs.ShowMessage(QString::fromUtf16(kFarAheadNotice)); break;
+        case ReservationNotice::NextYear: ctx_.dialogs.ShowMessage(RuleMessage(kNextYearNotice)); break;
+        case ReservationNotice::FarAhead: ctx_.dialogs.ShowMessage(RuleMessage(kFarAheadNotice)); break;
         case ReservationNotice::None: break;
     }
     s.ReservationText = text;

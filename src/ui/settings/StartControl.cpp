@@ -1,18 +1,59 @@
 #include "ui/settings/StartControl.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 
 #include "core/SharedState.h"
 #include "platform/ComPort.h"
 #include "platform/Dialogs.h"
 #include "protocol/Commands.h"
 #include "settings/ScheduledStart.h"
+#include "ui/widgets/ComboBoxEvents.h"
 
 namespace zorv {
 namespace {
 
 std::function<std::string()> Clock(const SharedState& s) {
     return [&s] { return ClockText(s); };
+}
+
+enum class StartChoice { None, NewStart, Sleep, Start, Scheduled };
+
+struct StartText {
+    const char* context;  // of the text's translation
+    const char* text;     // the design's text, the translation's source
+    StartChoice choice;
+};
+
+// The selector's items, in the order it offers them.
+constexpr StartText kStartItems[] = {
+    {"StartControl", QT_TRANSLATE_NOOP("StartControl", "今すぐ開始"), StartChoice::NewStart},
+    {"StartControl", QT_TRANSLATE_NOOP("StartControl", "Sleep"), StartChoice::Sleep},
+    {"StartControl", QT_TRANSLATE_NOOP("StartControl", "予約開始"), StartChoice::Scheduled},
+};
+// Texts that are no item but act when the field shows them: the logger's
+// run state as the status display writes it, and the scheduled start marked
+// with "*". The design's text and the one shown in the user's language both
+// count, so a text acts the same in either language.
+constexpr StartText kOtherStartTexts[] = {
+    {"LoggerModel", "開始", StartChoice::Start},  // "@s" reports a running logger
+    {"StartControl", "予約開始", StartChoice::Scheduled},
+};
+
+bool Shows(const QString& field, const StartText& t, const QString& suffix = {}) {
+    return field == QString::fromUtf8(t.text) + suffix ||
+           field == QCoreApplication::translate(t.context, t.text) + suffix;
+}
+
+StartChoice ChoiceOf(const QComboBox& box) {
+    const int item = SelectedItemIndex(box);
+    if (item >= 0 && item < int(std::size(kStartItems))) return kStartItems[item].choice;
+    const QString field = box.currentText();
+    for (const StartText& t : kStartItems)
+        if (Shows(field, t)) return t.choice;
+    if (Shows(field, kOtherStartTexts[0])) return StartChoice::Start;
+    if (Shows(field, kOtherStartTexts[1], QStringLiteral("*"))) return StartChoice::Scheduled;
+    return StartChoice::None;
 }
 
 }  // namespace
@@ -23,27 +64,31 @@ StartControl::StartControl(Form1Context& ctx, Widgets widgets, CommandSet& comma
 void StartControl::ComboBox4Change() {
     SharedState& s = ctx_.state;
     if (!commands_.GuardPasses(Guard::ReadyPortIdle)) return;
-    const QString text = ui_.ComboBox4->currentText();
-    if (text == QStringLiteral("今すぐ開始")) {
-        commands_.Send(cmd::NewStart, Clock(s));
-    } else if (text == QStringLiteral("Sleep")) {
-        commands_.Send(cmd::Sleep);
-    } else if (text == QStringLiteral("開始")) {
-        commands_.Send(cmd::Start);
-    } else if (text == QStringLiteral("予約開始") || text == QStringLiteral("予約開始*")) {
-        if (s.ReservationState == 0) {
-            s.ReservationState = 2;  // the dialog's OK sends it
-            if (ShowForm5) ShowForm5();
-            return;
-        }
-        SendScheduledStart();
+    switch (ChoiceOf(*ui_.ComboBox4)) {
+        case StartChoice::NewStart: commands_.Send(cmd::NewStart, Clock(s)); break;
+        case StartChoice::Sleep: commands_.Send(cmd::Sleep); break;
+        case StartChoice::Start: commands_.Send(cmd::Start); break;
+        case StartChoice::Scheduled:
+            if (s.ReservationState == 0) {
+                s.ReservationState = 2;  // the dialog's OK sends it
+                if (ShowForm5) ShowForm5();
+                return;
+            }
+            SendScheduledStart();
+            break;
+        case StartChoice::None: break;  // any other text sends nothing
     }
-    // Any other text sends nothing.
+}
+
+QStringList StartControl::SelectorItems() {
+    QStringList items;
+    for (const StartText& t : kStartItems) items << QCoreApplication::translate(t.context, t.text);
+    return items;
 }
 
 void StartControl::SendScheduledStart() {
     const ScheduledStartOutcome outcome = zorv::SendScheduledStart(ctx_.state, commands_);
-    if (outcome.problem) ctx_.dialogs.ShowMessage(QString::fromUtf16(outcome.problem));
+    if (outcome.problem) ctx_.dialogs.ShowMessage(QCoreApplication::translate("ReservationRules", outcome.problem));
 }
 
 void StartControl::Button2Click() { commands_.Send(cmd::NewStart, Clock(ctx_.state)); }

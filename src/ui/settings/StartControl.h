@@ -2,6 +2,7 @@
 // Starting the logger: now with the PC clock, sleep, start, or at a scheduled
 // month, day, hour and minute (the start selector ComboBox4 and the buttons
 // and labels around it).
+#include <QStringList>
 #include <functional>
 
 #include "ui/main/Form1Context.h"
@@ -21,7 +22,10 @@ public:
 
     StartControl(Form1Context& ctx, Widgets widgets, CommandSet& commands);
 
-    void ComboBox4Change();  // the start selector's text decides
+    void ComboBox4Change();  // the start selector's item (or the text it shows) decides
+    // The start selector's items in the user's language: start now, sleep,
+    // scheduled start.
+    static QStringList SelectorItems();
     void Button2Click();     // "新規開始": "s" + clock, then "t"
     void Button7Click();     // "ON": "o"
     void Button14Click();    // "StandBy": "f"

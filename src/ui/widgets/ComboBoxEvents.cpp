@@ -18,4 +18,11 @@ void ConnectUserChange(QComboBox& box, QObject* context, std::function<void()> h
     QObject::connect(edit, &QLineEdit::textEdited, context, [handler](const QString&) { handler(); });
 }
 
+int SelectedItemIndex(const QComboBox& box) {
+    const QString text = box.currentText();
+    const int current = box.currentIndex();
+    if (current >= 0 && box.itemText(current) == text) return current;
+    return box.findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
 }  // namespace zorv

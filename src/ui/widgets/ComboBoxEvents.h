@@ -13,4 +13,11 @@ namespace zorv {
 
 void ConnectUserChange(QComboBox& box, QObject* context, std::function<void()> handler);
 
+// The item the selector's field shows: the current item while the field
+// shows its text, else the first item whose text the field shows exactly
+// (a text typed or written by the program); -1 when it shows none. Handlers
+// decide by this index, not by the text, so that a translated list means
+// the same as the design's.
+int SelectedItemIndex(const QComboBox& box);
+
 }  // namespace zorv

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "ui/widgets/DesignFont.h"
+#include "ui/widgets/FullTextTips.h"
 
 namespace zorv {
 
@@ -12,6 +13,7 @@ public:
     explicit DesignedWindow(QWidget* parent = nullptr) : QWidget(parent) {
         ui.setupUi(this);
         ApplyDesignFont(*this, FontPixels);
+        AddFullTextTips(*this);
     }
     UiForm ui;
 };

@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <shellapi.h>
 #else
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHeaderView>
 #include <QPointer>
@@ -57,13 +58,15 @@ void OpenDeviceManager(QWidget* owner) {
     if (!g_window) {
         g_window = new QDialog(owner ? owner->window() : nullptr);
         g_window->setObjectName(QStringLiteral("serialPortsWindow"));
-        g_window->setWindowTitle(QStringLiteral("Serial ports"));
+        g_window->setWindowTitle(QCoreApplication::translate("DeviceManager", "Serial ports"));
         g_window->setAttribute(Qt::WA_DeleteOnClose);
         g_window->setModal(false);
         auto* table = new QTableWidget(0, 5, g_window);
         table->setHorizontalHeaderLabels(
-            {QStringLiteral("Device"), QStringLiteral("Driver"), QStringLiteral("USB vendor"),
-             QStringLiteral("USB product"), QStringLiteral("Serial")});
+            {QCoreApplication::translate("DeviceManager", "Device"), QCoreApplication::translate("DeviceManager", "Driver"),
+             QCoreApplication::translate("DeviceManager", "USB vendor"),
+             QCoreApplication::translate("DeviceManager", "USB product"),
+             QCoreApplication::translate("DeviceManager", "Serial")});
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
         table->verticalHeader()->setVisible(false);

@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QAction>
+#include <QCoreApplication>
 #include <QClipboard>
 #include <QEvent>
 #include <QFontMetrics>
@@ -192,9 +193,9 @@ void BindListingView(Listing& listing, QListView& view) {
     if (!view.property("zorvListingBound").toBool()) {
         view.setProperty("zorvListingBound", true);
         view.installEventFilter(new CopyKeyFilter(&view));
-        auto* copy = new QAction(QStringLiteral("Copy"), &view);
+        auto* copy = new QAction(QCoreApplication::translate("ListingView", "Copy"), &view);
         QObject::connect(copy, &QAction::triggered, &view, [&view] { CopyKeyFilter::CopySelection(view); });
-        auto* all = new QAction(QStringLiteral("Select All"), &view);
+        auto* all = new QAction(QCoreApplication::translate("ListingView", "Select All"), &view);
         QObject::connect(all, &QAction::triggered, &view, [&view] { view.selectAll(); });
         view.addAction(copy);
         view.addAction(all);
