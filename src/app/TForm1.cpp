@@ -47,6 +47,7 @@ namespace zorv {
 namespace {
 
 constexpr int kDesignTimerInterval = 2000;
+constexpr int kDesignFontPixels = 13;
 constexpr int kExpandBy = 160;
 
 // Adds items to a combo box without changing the text it shows.
@@ -70,6 +71,8 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
       session_({deps.state, deps.port, deps.catalog, deps.dialogs, deps.now, deps.claimPort}, this),
       ctx_(session_, deps.dialogs) {
     InitImages();
+    // The controls are made in the design font: their texts are laid out once.
+    ApplyDesignFont(*this, kDesignFontPixels);
     ui_.setupUi(this);
     AddFullTextTips(*this);
     ApplyDesignState();
@@ -110,7 +113,7 @@ TForm1::~TForm1() { UnbindListingView(*ui_.Memo1); }
 void TForm1::ApplyDesignState() {
     outerWidth_ = 715;
     outerHeight_ = 898;
-    ApplyDesignFont(*this, 13);
+    ApplyDesignFont(*this, kDesignFontPixels);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xD4, 0xD0, 0xC8));
     setPalette(pal);

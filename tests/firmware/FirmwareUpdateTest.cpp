@@ -100,6 +100,9 @@ TEST_F(FirmwareTest, ConfirmAsksForAReadingOrConnectsWithoutTheWire) {
 
 TEST_F(FirmwareTest, MemoTwoHoldsTheCarriedImage) {
     const FirmwareImage image = CarriedFirmwareImage();
+    // The lines go in once Memo2 has been painted: the window shows first.
+    form->grab();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ui().Memo2->document()->blockCount() > 1; }, 5000));
     ASSERT_EQ(ui().Memo2->document()->blockCount(), static_cast<int>(image.lines.size()));
     EXPECT_EQ(ui().Memo2->document()->findBlockByNumber(0).text(), QString::fromLatin1(image.lines[0]));
     EXPECT_TRUE(ui().Memo2->isReadOnly());
