@@ -375,14 +375,20 @@ LoggerJob::Step LoggerJob::Download(const QString& path, bool force, FileFormat 
                     };
                     session_.Hooks().download = download_.get();
                 }
-                progress_ = {};
-                progress_.running = true;
-                progress_.total = std::max(Number(session_.Model().Get(T::RecordCount)).value_or(0), 0);
-                progress_.clock.start();
+                StartProgress("records", std::max(Number(session_.Model().Get(T::RecordCount)).value_or(0), 0));
                 download_->Button30Click();
                 return state_.DownloadActive == 1;
             },
             [this, path, format] { return DownloadOutcome(path, format); }, Wait::Download};
+}
+
+// A long transfer begins: its progress counts from nothing.
+void LoggerJob::StartProgress(const char* unit, int total) {
+    progress_ = {};
+    progress_.running = true;
+    progress_.unit = unit;
+    progress_.total = total;
+    progress_.clock.start();
 }
 
 // The listing goes to the file when every announced record came; otherwise
@@ -432,10 +438,7 @@ LoggerJob::Step LoggerJob::FirmwareUpdate() {
                     };
                     session_.Hooks().firmware = firmware_.get();
                 }
-                progress_ = {};
-                progress_.unit = "lines";
-                progress_.running = true;
-                progress_.clock.start();
+                StartProgress("lines", 0);
                 firmware_->Button39Click();
                 return firmware_->CurrentPhase() != FirmwareLoader::Phase::Idle;
             },

@@ -102,6 +102,7 @@ private:
     void Advance();  // the current wait is over: check, then the next step
     void StartStep();
     void Complete();  // queued: never inside the link's own handling
+    void StartProgress(const char* unit, int total);
     void Settle();
     void Settled();
     void Arm();

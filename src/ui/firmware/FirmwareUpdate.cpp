@@ -19,15 +19,17 @@ FirmwareUpdate::FirmwareUpdate(Form1Context& ctx, QPlainTextEdit& memo2, Progres
 }
 
 bool FirmwareUpdate::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Paint && !shown_ && memo2_ && watched == memo2_->viewport())
+    if (event->type() == QEvent::Paint && memo2_ && watched == memo2_->viewport()) {
+        watched->removeEventFilter(this);
         QTimer::singleShot(0, this, [this] { ShowImage(); });
+    }
     return FirmwareLoader::eventFilter(watched, event);
 }
 
 void FirmwareUpdate::ShowImage() {
     if (shown_ || !memo2_) return;
     shown_ = true;
-    memo2_->viewport()->removeEventFilter(this);
+    memo2_->viewport()->removeEventFilter(this);  // shown before its first paint
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(lines_.size()));
     for (std::string_view line : lines_) lines << QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));

@@ -257,14 +257,6 @@ void GraphWindow::Edit1DblClick() { form_.ui.Edit1->setText(QStringLiteral("VOID
 // ---- Keyboard ---------------------------------------------------------------
 
 bool GraphWindow::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
-    auto& ui = form_.ui;
-    const int first = ui.ScrollBar1->minimum();
-    const int lastConverted = graph_.conversion.lastConverted;
-    const int last = lastConverted >= first ? std::min(lastConverted, ui.ScrollBar1->maximum()) : first - 1;
-    const int here = EffectiveMarker(ui.ScrollBar1->value(), first, lastConverted);
-    const auto division = [&](int direction) {
-        return SampleAtDistance(graph_.arrays, here, first, last, graph_.scale, direction * kGridDivision);
-    };
     if (modifiers & Qt::ControlModifier) {
         switch (key) {
         case Qt::Key_Plus:
@@ -279,24 +271,29 @@ bool GraphWindow::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         }
     }
     if (modifiers & (Qt::AltModifier | Qt::MetaModifier)) return false;
+
+    // The marker moves within the converted samples; nothing moves before a conversion.
+    QScrollBar& bar = *form_.ui.ScrollBar1;
+    const int first = bar.minimum();
+    const int lastConverted = graph_.conversion.lastConverted;
+    const int last = std::min(lastConverted, bar.maximum());
+    const int here = EffectiveMarker(bar.value(), first, lastConverted);
+    const auto moveTo = [&](int sample) {
+        if (last >= first) bar.setValue(std::clamp(sample, first, last));
+        return true;
+    };
+    const auto division = [&](int direction) {
+        return SampleAtDistance(graph_.arrays, here, first, last, graph_.scale, direction * kGridDivision);
+    };
     switch (key) {
-    case Qt::Key_Left: MoveMarker(here - 1); return true;
-    case Qt::Key_Right: MoveMarker(here + 1); return true;
-    case Qt::Key_PageUp: MoveMarker(division(-1)); return true;
-    case Qt::Key_PageDown: MoveMarker(division(1)); return true;
-    case Qt::Key_Home: MoveMarker(first); return true;
-    case Qt::Key_End: MoveMarker(last); return true;
+    case Qt::Key_Left: return moveTo(here - 1);
+    case Qt::Key_Right: return moveTo(here + 1);
+    case Qt::Key_PageUp: return moveTo(division(-1));
+    case Qt::Key_PageDown: return moveTo(division(1));
+    case Qt::Key_Home: return moveTo(first);
+    case Qt::Key_End: return moveTo(last);
     default: return false;
     }
-}
-
-// Within the converted samples: nothing moves before a conversion.
-void GraphWindow::MoveMarker(int sample) {
-    auto& ui = form_.ui;
-    const int first = ui.ScrollBar1->minimum();
-    const int lastConverted = graph_.conversion.lastConverted;
-    if (lastConverted < first) return;
-    ui.ScrollBar1->setValue(std::clamp(sample, first, std::min(lastConverted, ui.ScrollBar1->maximum())));
 }
 
 void GraphWindow::StepTimeScale(int steps) {

@@ -62,7 +62,6 @@ public:
 private:
     void Repaint();
     void ShowMemo1();
-    void MoveMarker(int sample);
 
     TForm2& form_;
     SharedState& state_;
