@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds the program, starts the virtual logger on a pseudo-terminal and the
+# Builds the program (and only what this runs: the program, the tool and the
+# virtual logger), starts the virtual logger on a pseudo-terminal and the
 # program connected to it. Closing the program ends the virtual logger.
 # Without a display the program runs under a virtual X server (xvfb-run).
-# Usage: scripts/run.sh [build-dir]
+# Every argument goes to the program: scripts/run.sh --lang en
+# The build folder is build/, or $ZORV_BUILD_DIR.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$here/build}"
-"$here/scripts/setup.sh" "$build"
+build="${ZORV_BUILD_DIR:-$here/build}"
+"$here/scripts/setup.sh" --run "$build"
 
 vlogger="$build/tools/vlogger/vlogger"
 app="$build/src/zorv_updater"
@@ -29,8 +31,8 @@ echo "Virtual logger at $root (control: echo unplug > $root/control)"
 
 export ZORV_SYSROOT="$root"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  "$app"
+  "$app" "$@"
 else
   echo "No display: running under a virtual X server."
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$app"
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$app" "$@"
 fi
