@@ -63,7 +63,13 @@ Random stream(const SampleSetup& s, Stream which)
 // The acceleration of each record in g, built up scenario by scenario.
 class Motion {
 public:
-    Motion(const SampleSetup& s, int count) : s_(s), n_(count), g_(static_cast<std::size_t>(count)), rng_(stream(s, kEvents)) {}
+    Motion(const SampleSetup& s, int count)
+        : s_(s), n_(count), g_(static_cast<std::size_t>(count)), rng_(stream(s, kEvents)), road_(stream(s, kVibration))
+    {
+        for (auto& axis : phase_)
+            for (double& p : axis)
+                p = road_.uniform(0.0, 2.0 * kPi);
+    }
 
     // The logger lies on its base, tilted by up to `degrees`.
     void lie(double degrees)
@@ -79,26 +85,21 @@ public:
     // changes every few records.
     void vibrate(int from, int to)
     {
-        Random r = stream(s_, kVibration);
         static constexpr std::array<double, 3> hz{2.71, 11.37, 23.93};
         static constexpr std::array<double, 3> zAmp{0.12, 0.08, 0.05};
         static constexpr std::array<double, 3> across{0.3, 0.4, 1.0};  // X, Y, Z
-        double phase[3][3];
-        for (auto& axis : phase)
-            for (double& p : axis)
-                p = r.uniform(0.0, 2.0 * kPi);
         const int block = std::max(1, n_ / 40);
         double roughness = 1.0;
         for (int i = std::max(from, 0); i < std::min(to, n_); ++i) {
             if ((i - from) % block == 0)
-                roughness = r.uniform(0.5, 1.3);
+                roughness = road_.uniform(0.5, 1.3);
             // A slow record is a sample of some moment within its second.
-            const double jitter = s_.stepMs >= 1000 ? r.uniform() : 0.0;
+            const double jitter = s_.stepMs >= 1000 ? road_.uniform() : 0.0;
             const double t = static_cast<double>(i) * s_.stepMs / 1000.0 + jitter;
             double v[3] = {0, 0, 0};
             for (int axis = 0; axis < 3; ++axis)
                 for (std::size_t k = 0; k < hz.size(); ++k)
-                    v[axis] += across[static_cast<std::size_t>(axis)] * zAmp[k] * std::sin(2.0 * kPi * hz[k] * t + phase[axis][k]);
+                    v[axis] += across[static_cast<std::size_t>(axis)] * zAmp[k] * std::sin(2.0 * kPi * hz[k] * t + phase_[axis][k]);
             add(i, roughness * Vec{v[0], v[1], v[2]});
         }
     }
@@ -187,7 +188,9 @@ private:
     const SampleSetup& s_;
     int n_;
     std::vector<Vec> g_;
-    Random rng_;
+    Random rng_;    // the events
+    Random road_;   // the vibration's roughness and moments
+    double phase_[3][3];  // of each axis's vibrations: the same truck throughout
     Vec gravity_{0, 0, 1};
 };
 
