@@ -43,7 +43,8 @@ protected:
 };
 
 class EmptyRecording : public DownloadIntegration {
-    QStringList Settings() const override { return {"count 0"}; }
+    // The start year set: left alone, it is the year the logger's clock shows.
+    QStringList Settings() const override { return {"count 0", "year 2026"}; }
 };
 
 TEST_F(EmptyRecording, GivesTheHeaderLinesOnly) {
@@ -69,7 +70,9 @@ TEST_F(NoStartYear, ShowsTheYearTextAndPrintsItsNumber) {
 }
 
 class Recording250 : public DownloadIntegration {
-    QStringList Settings() const override { return {"count 250", "interval c", "start 2026/03/04 05:06:00"}; }
+    QStringList Settings() const override {
+        return {"scenario pattern", "count 250", "interval c", "start 2026/03/04 05:06:00"};
+    }
 };
 
 TEST_F(Recording250, FillsTheProgressBarAndTheListing) {
@@ -113,7 +116,7 @@ TEST_F(IrregularRecording, MarksEveryRecordFromTheFirstIrregularOneAndWarnsOnce)
 // Every record layout, temperatures below zero, the new year in the middle.
 class RecordLayouts : public DownloadIntegration {
     QStringList Settings() const override {
-        return {"count 12", "interval c", "temps cold", "year 2027", "start 2027/12/31 23:59:20"};
+        return {"scenario pattern", "count 12", "interval c", "temps cold", "year 2027", "start 2027/12/31 23:59:20"};
     }
 };
 

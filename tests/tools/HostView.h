@@ -85,6 +85,43 @@ inline bool firmwareMarker(const std::string& l)
     return false;
 }
 
+// A record line, field by field as the host reads it (layout 16 to 21).
+struct Record {
+    int month = 0, yearBits = 0, day = 0, hour = 0, minute = 0, second = 0;
+    int x = 0, y = 0, z = 0;  // counts
+    int tenths = 0;           // the temperature in tenths of a degree
+    int hundredths = 0;       // of the second (layouts 18 and up)
+    int msDigit = 0;          // layout 21
+};
+
+inline int hexField(const std::string& l, std::size_t at, std::size_t n)
+{
+    return at + n <= l.size() ? static_cast<int>(std::stoul(l.substr(at, n), nullptr, 16)) : 0;
+}
+
+inline Record record(const std::string& l)
+{
+    const auto w = static_cast<unsigned>(hexField(l, 0, 8));
+    auto signedByte = [&](std::size_t at) { return static_cast<int>(static_cast<signed char>(hexField(l, at, 2))); };
+    Record r;
+    r.month = static_cast<int>(w >> 28);
+    r.yearBits = static_cast<int>((w >> 26) & 3);
+    r.day = static_cast<int>((w >> 21) & 31);
+    r.hour = static_cast<int>((w >> 16) & 31);
+    r.minute = static_cast<int>((w >> 10) & 63);
+    r.second = static_cast<int>((w >> 4) & 63);
+    r.x = signedByte(8);
+    r.y = signedByte(10);
+    r.z = signedByte(12);
+    // A whole part below zero stands for -(w + 1): -0.5 comes as FF and 5.
+    const int whole = signedByte(14);
+    const int t = static_cast<int>(w & 15);
+    r.tenths = whole >= 0 ? whole * 10 + t : -((-whole - 1) * 10 + t);
+    r.hundredths = hexField(l, 16, 2);
+    r.msDigit = l.size() > 20 ? l[20] - '0' : 0;
+    return r;
+}
+
 // The "@" lines of an answer by key letter (all lines of each key, in order).
 inline std::multimap<char, std::string> statusLines(std::string_view answer)
 {

@@ -255,6 +255,38 @@ TEST(VloggerFleet, PacedLoggersDownloadAtOnceEachAtItsLineRate)
     }
 }
 
+// The recording's options reach every logger of a fleet, each with a seed
+// of its own: the loggers went through the same kind of journey, not the
+// same one.
+TEST(VloggerFleet, RecordingOptionsReachEveryLoggerEachWithItsOwnSeed)
+{
+    Vlogger v({"--unpaced", "--loggers", "2", "--scenario", "drop-test", "--seed", "41", "--count", "200"}, 2);
+    ASSERT_TRUE(v.started());
+    std::vector<std::string> motion(2);  // X, Y and Z of every record
+    for (std::size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(tty(k));
+        EXPECT_EQ(v.state("scenario", k), "drop-test");
+        EXPECT_EQ(v.state("seed", k), std::to_string(41 + k));
+        HostPort host = v.portOf(k);
+        ASSERT_GE(host.fd(), 0);
+        const auto lines = hv::lines(host.exchange("D"));
+        ASSERT_EQ(lines.size(), 200u);
+        for (const std::string& l : lines)
+            motion[k] += l.substr(8, 6);
+    }
+    EXPECT_NE(motion[0], motion[1]);
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--scenario", "travel"}, {"--scenario"}, {"--seed", "-1"}, {"--seed", "4294967296"}, {"--seed", "x"}}) {
+        SCOPED_TRACE(args[0]);
+        std::vector<std::string> all{"--unpaced"};
+        all.insert(all.end(), args.begin(), args.end());
+        const Ended e = runToEnd(all);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_NE(e.stderrText.find(args[0]), std::string::npos) << e.stderrText;
+    }
+}
+
 TEST(VloggerFleet, RefusesABadLoggerCount)
 {
     for (const char* bad : {"0", "33", "-1", "three", "2x", ""}) {

@@ -1,11 +1,15 @@
 // The virtual logger's recordings: record layouts, temperatures below zero,
 // an irregular time stamp, millisecond sampling, more records than the
-// host's store, and a status without the start year.
+// host's store, a status without the start year, the recording's end at the
+// moment it is read out, and the seed of its generator.
 #include "Device.h"
 #include "HostView.h"
 
+#include "DeviceSend.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 using namespace vlogger;
@@ -14,16 +18,17 @@ namespace hv = hostview;
 
 namespace {
 
-const Clock::time_point t0 = Clock::time_point() + 1h;
+using vlogger::test::send;
+using vlogger::test::t0;
 
-std::vector<std::string> download(Device& d)
+std::vector<std::string> download(Device& d, Clock::time_point now = t0)
 {
     CommandReader reader(20ms);
     std::vector<Token> tokens;
-    reader.feed("D", t0, tokens);
+    reader.feed("D", now, tokens);
     std::string out;
     for (const Token& t : tokens)
-        out += d.handle(t, t0);
+        out += d.handle(t, now);
     std::string tail;
     auto lines = hv::lines(out, &tail);
     EXPECT_EQ(tail, "#");
@@ -71,6 +76,7 @@ TEST(VloggerRecording, LayoutsGiveTheirLineLengths)
 TEST(VloggerRecording, ColdTemperaturesAreSentAsTheHostDecodesThem)
 {
     Device d;
+    set(d, "scenario", "pattern");
     set(d, "count", "71");
     set(d, "temps", "cold");
     const auto lines = download(d);
@@ -113,6 +119,7 @@ TEST(VloggerRecording, AnIrregularRecordRepeatsOrGoesBack)
 TEST(VloggerRecording, MillisecondSamplingCarriesHundredthsAndTheMillisecondDigit)
 {
     Device d;
+    set(d, "start", "2026/01/15 09:00:00");
     set(d, "count", "3");
     set(d, "sampling", "A");  // 5 ms
     set(d, "layout", "21");
@@ -130,6 +137,118 @@ TEST(VloggerRecording, SendsMoreRecordsThanTheHostsStoreHolds)
     Device d;
     set(d, "count", "72100");
     EXPECT_EQ(download(d).size(), 72100u);
+}
+
+std::string startYear(Device& d, Clock::time_point now) { return hv::only(hv::statusLines(send(d, "p", now)), 'Y'); }
+
+std::int64_t msOf(const char* text)
+{
+    CivilTime t;
+    EXPECT_TRUE(CivilTime::parse(text, t)) << text;
+    return t.toSeconds() * 1000;
+}
+
+// The record's time is `ms` (the year by its low bits; the hundredths, and
+// in the millisecond modes the millisecond digit, of layout 21).
+void expectAt(const std::string& line, std::int64_t ms, bool milliseconds)
+{
+    const hv::Record r = hv::record(line);
+    const CivilTime e = CivilTime::fromSeconds(ms / 1000);
+    EXPECT_EQ((std::array<int, 6>{r.yearBits, r.month, r.day, r.hour, r.minute, r.second}),
+              (std::array<int, 6>{e.year & 3, e.month, e.day, e.hour, e.minute, e.second}))
+        << line << " at " << e.text();
+    EXPECT_EQ(r.hundredths, ms % 1000 / 10) << line;
+    if (milliseconds) {
+        EXPECT_EQ(r.msDigit, ms % 10) << line;
+    }
+}
+
+TEST(VloggerRecording, TheRecordingEndsWhenItIsReadOut)
+{
+    const struct {
+        const char* key;
+        const char* value;
+        int stepMs;
+        const char* startYear;  // of the first record
+    } paces[] = {
+        {"interval", "c", 10000, "@Y=2026"},  // 10 s: fifty records reach back into the old year
+        {"sampling", "A", 5, "@Y=2027"},
+        {"sampling", "C", 1, "@Y=2027"},
+    };
+    for (const auto& p : paces) {
+        SCOPED_TRACE(p.value);
+        Device d;
+        set(d, p.key, p.value);
+        set(d, "count", "50");
+        set(d, "layout", "21");
+        send(d, "s2027/01/01 00:00:30", t0);
+        const Clock::time_point readOut = t0 + 95s + 123ms;
+        // The clock ticks in seconds for a slow recording, in milliseconds
+        // in the millisecond modes.
+        const bool fast = p.stepMs < 1000;
+        const std::int64_t end = msOf("2027/01/01 00:02:05") + (fast ? 123 : 0);
+        const auto lines = download(d, readOut);
+        ASSERT_EQ(lines.size(), 50u);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            expectAt(lines[i], end - static_cast<std::int64_t>(49 - i) * p.stepMs, fast);
+        EXPECT_EQ(startYear(d, readOut), p.startYear);
+    }
+}
+
+TEST(VloggerRecording, ASetStartFixesTheFirstRecordUntilTheNextStart)
+{
+    Device d;
+    set(d, "count", "3");
+    set(d, "interval", "a");  // 1 s
+    set(d, "start", "2026/03/04 05:06:07");
+    auto lines = download(d, t0 + 5h);
+    ASSERT_EQ(lines.size(), 3u);
+    expectAt(lines[0], msOf("2026/03/04 05:06:07"), false);
+    expectAt(lines[2], msOf("2026/03/04 05:06:09"), false);
+    EXPECT_EQ(startYear(d, t0 + 5h), "@Y=2026");
+    set(d, "year", "2031");
+    EXPECT_EQ(startYear(d, t0 + 5h), "@Y=2031");
+
+    // A new start: the recording ends at the read-out again, and the set
+    // start year goes with the old recording.
+    send(d, "s2027/05/06 07:08:09", t0 + 5h);
+    EXPECT_NE(d.stateText().find("\nstart=-\n"), std::string::npos);
+    lines = download(d, t0 + 5h + 10s);
+    ASSERT_EQ(lines.size(), 3u);
+    expectAt(lines[2], msOf("2027/05/06 07:08:19"), false);
+    EXPECT_EQ(startYear(d, t0 + 5h + 10s), "@Y=2027");
+
+    // "-" lets it go as well.
+    set(d, "start", "2026/03/04 05:06:07");
+    set(d, "start", "-");
+    expectAt(download(d, t0 + 5h + 20s)[2], msOf("2027/05/06 07:08:29"), false);
+    std::string err;
+    EXPECT_FALSE(d.set("start", "2026/03/04", err));
+}
+
+TEST(VloggerRecording, TheSameSeedGivesTheSameRecording)
+{
+    for (const char* scenario : {"transport", "rest", "drop-test"}) {
+        auto recording = [&](const char* seed) {
+            Device d;
+            set(d, "scenario", scenario);
+            set(d, "seed", seed);
+            set(d, "count", "3000");
+            set(d, "sampling", "A");
+            send(d, "s2026/12/13 23:07:20");
+            return download(d, t0 + 1min);
+        };
+        const auto first = recording("1");
+        ASSERT_EQ(first.size(), 3000u);
+        EXPECT_EQ(recording("1"), first) << scenario;
+        EXPECT_NE(recording("2"), first) << scenario;
+    }
+    Device d;
+    std::string err;
+    for (const char* bad : {"-1", "4294967296", "x", ""})
+        EXPECT_FALSE(d.set("seed", bad, err)) << bad;
+    EXPECT_TRUE(d.set("seed", "4294967295", err));
+    EXPECT_FALSE(d.set("scenario", "travel", err));
 }
 
 TEST(VloggerRecording, TheStartYearLineCanBeLeftOut)

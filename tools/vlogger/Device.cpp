@@ -168,7 +168,8 @@ Device::Device(DeviceOptions options, CivilTime clockNow)
 {
     if (countsPerG(model_) == 10 && model_ != "10")
         model_ = "10";
-    startYear_ = recordStart_.year;
+    recording_.scenario = options_.scenario;
+    recording_.seed = options_.seed;
     enqArmed_ = options_.enqOnConnect;
     options_.sampleHz = std::clamp(options_.sampleHz, 1, 10000);
 }
@@ -209,8 +210,36 @@ char Device::modelDigit() const
 
 CivilTime Device::clockAt(Clock::time_point now) const
 {
-    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - clockSetAt_).count();
-    return CivilTime::fromSeconds(clockBase_.toSeconds() + std::max<std::int64_t>(elapsed, 0));
+    return CivilTime::fromSeconds(clockMsAt(now) / 1000);
+}
+
+std::int64_t Device::clockMsAt(Clock::time_point now) const
+{
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - clockSetAt_).count();
+    return clockBase_.toSeconds() * 1000 + std::max<std::int64_t>(elapsed, 0);
+}
+
+int Device::recordsSent() const { return std::min(std::abs(count_), kMaxRecords); }
+
+std::int64_t Device::recordingStartMs(Clock::time_point now) const
+{
+    if (recordStart_)
+        return recordStart_->toSeconds() * 1000;
+    const int step = stepMs();
+    // The clock ticks in seconds for a slow recording and in milliseconds in
+    // the millisecond modes.
+    std::int64_t end = clockMsAt(now);
+    if (step >= 1000)
+        end -= end % 1000;
+    return end - static_cast<std::int64_t>(std::max(recordsSent() - 1, 0)) * step;
+}
+
+int Device::startYear(Clock::time_point now) const
+{
+    if (startYearSet_)
+        return *startYearSet_;
+    const std::int64_t ms = recordingStartMs(now);
+    return CivilTime::fromSeconds(ms >= 0 ? ms / 1000 : (ms - 999) / 1000).year;
 }
 
 std::string Device::informationAnswer() const
@@ -226,7 +255,7 @@ std::string Device::informationAnswer() const
     return a;
 }
 
-std::string Device::statusAnswer() const
+std::string Device::statusAnswer(Clock::time_point now) const
 {
     const std::string d = twoDigits(threshold_);
     std::string a;
@@ -240,7 +269,7 @@ std::string Device::statusAnswer() const
     a += "@d=" + d + "\r\n";
     a += "@C=" + std::to_string(count_) + " " + capacity_ + "\r\n";
     if (yearLine_)
-        a += "@Y=" + std::to_string(startYear_) + "\r\n";
+        a += "@Y=" + std::to_string(startYear(now)) + "\r\n";
     a += "@A h=" + field(hazard_) + "," + field(gravity_) + "," + field(endless_) + "\r\n";
     a += "@A d=" + field(hz100_) + "," + field(display_) + "," + field(df_) + "\r\n";
     a += "@F a=" + field(adjX_) + "," + field(adjY_) + "," + field(adjZ_) + "\r\n";
@@ -253,11 +282,9 @@ std::string Device::statusAnswer() const
     return a;
 }
 
-std::string Device::recordLines() const
+std::string Device::recordLines(Clock::time_point now) const
 {
-    const int n = std::min(std::abs(count_), kMaxRecords);
-    return recordingLines(recording_, recordStart_, recordStepMs(sampling_, intervalSeconds(interval_)), n,
-                          std::min(countsPerG(model_), 50));
+    return recordingLines(recording_, recordingStartMs(now), stepMs(), recordsSent(), countsPerG(model_));
 }
 
 std::string Device::readingLine()
@@ -345,7 +372,7 @@ std::string Device::answerFor(const Token& token, Clock::time_point now)
     if (h == "m")
         return informationAnswer();
     if (h == "p")
-        return statusAnswer();
+        return statusAnswer(now);
     if (h == "n")
         return readingLine() + "\r\n#";
     if (h == "t")
@@ -354,10 +381,11 @@ std::string Device::answerFor(const Token& token, Clock::time_point now)
         CivilTime t;
         if (!CivilTime::parse(arg, t))
             return ng("s");
+        // A new start: the recording ends at the moment it is read out.
         clockBase_ = t;
         clockSetAt_ = now;
-        recordStart_ = t;
-        startYear_ = t.year;
+        recordStart_.reset();
+        startYearSet_.reset();
         running_ = 1;
         scheduledStart_.reset();
         return ok("s" + arg);
@@ -450,10 +478,10 @@ std::string Device::answerFor(const Token& token, Clock::time_point now)
     if (h == "C") {
         // The "ENQ" download: the logger asks for an acknowledgement first.
         enqArmed_ = true;
-        return recordLines() + "#";
+        return recordLines(now) + "#";
     }
     if (h == "D" || h == "G")
-        return recordLines() + "#";
+        return recordLines(now) + "#";
     if (h == "x") {
         capturing_ = true;
         captureStart_ = now;
@@ -605,7 +633,14 @@ std::vector<Device::Key> Device::keys()
     k.push_back(intKey("threshold", threshold_, 0, 99));
     k.push_back(intKey("count", count_, -999999, 999999));
     k.push_back(textKey("capacity", capacity_));
-    k.push_back(intKey("year", startYear_, 0, 9999));
+    k.push_back({"year", [this] { return std::to_string(startYear(Clock::now())); },
+                 [this](std::string_view v) {
+                     int year = 0;
+                     if (!parseRange(v, 0, 9999, year))
+                         return false;
+                     startYearSet_ = year;
+                     return true;
+                 }});
     k.push_back(intKey("hazard", hazard_, -99, 99));
     k.push_back(intKey("gravity", gravity_, -99, 99));
     k.push_back(intKey("endless", endless_, -99, 99));
@@ -626,7 +661,17 @@ std::vector<Device::Key> Device::keys()
     k.push_back({"scheduled_start", [this] { return scheduledStart_ ? scheduledStart_->text() : std::string("-"); },
                  nullptr});
     k.push_back(timeKey("clock", clockBase_, [this] { clockSetAt_ = Clock::now(); }));
-    k.push_back(timeKey("start", recordStart_, nullptr));
+    k.push_back({"start", [this] { return recordStart_ ? recordStart_->text() : std::string("-"); },
+                 [this](std::string_view v) {
+                     CivilTime t;
+                     if (v == "-")
+                         recordStart_.reset();
+                     else if (CivilTime::parse(v, t))
+                         recordStart_ = t;
+                     else
+                         return false;
+                     return true;
+                 }});
     k.push_back(intKey("sample_hz", options_.sampleHz, 1, 10000));
     k.push_back(boolKey("year_line", yearLine_));
     addRecordingKeys(k);
@@ -675,6 +720,21 @@ void Device::addRecordingKeys(std::vector<Key>& k)
                  }});
     k.push_back({"irregular", [this] { return recording_.irregularText(); },
                  [this](std::string_view v) { return recording_.setIrregular(v); }});
+    k.push_back({"scenario", [this] { return std::string(scenarioName(recording_.scenario)); },
+                 [this](std::string_view v) {
+                     const auto s = scenarioFromName(v);
+                     if (s)
+                         recording_.scenario = *s;
+                     return s.has_value();
+                 }});
+    k.push_back({"seed", [this] { return std::to_string(recording_.seed); },
+                 [this](std::string_view v) {
+                     long seed = 0;
+                     if (!parseInt(v, seed) || seed < 0 || seed > 4294967295L)
+                         return false;
+                     recording_.seed = static_cast<std::uint32_t>(seed);
+                     return true;
+                 }});
 }
 
 bool Device::set(std::string_view key, std::string_view value, std::string& error)

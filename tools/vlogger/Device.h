@@ -25,6 +25,8 @@ struct DeviceOptions {
     bool enqOnConnect = false;
     int sampleHz = 200;  // online-capture stream rate
     int unit = 1;        // unit number in "@M" (0-99)
+    Scenario scenario = Scenario::Transport;  // what the recording holds
+    std::uint32_t seed = 1;                   // its generator's seed
 };
 
 // A calendar time without a time zone (the logger's clock has none).
@@ -50,9 +52,9 @@ public:
 
     // The "m" and "p" answers for the present state (without ENQ).
     std::string informationAnswer() const;
-    std::string statusAnswer() const;
-    // The record lines of a download (without '#').
-    std::string recordLines() const;
+    std::string statusAnswer(Clock::time_point now) const;
+    // The record lines of a download read out at `now` (without '#').
+    std::string recordLines(Clock::time_point now) const;
     // The answer to "n": one reading line (it changes a little on every call).
     std::string readingLine();
 
@@ -87,6 +89,12 @@ private:
     std::string modelText() const { return "ZORV QRD-" + model_; }
     char modelDigit() const;
     CivilTime clockAt(Clock::time_point now) const;
+    std::int64_t clockMsAt(Clock::time_point now) const;  // milliseconds since 1970 on the logger's clock
+    int recordsSent() const;                              // records in a download
+    int stepMs() const { return recordStepMs(sampling_, intervalSeconds(interval_)); }
+    // The first record's time of a download read out at `now`.
+    std::int64_t recordingStartMs(Clock::time_point now) const;
+    int startYear(Clock::time_point now) const;
     std::string hexRecordAnswer(const Token& token);
 
     struct Key {
@@ -107,7 +115,8 @@ private:
     int threshold_ = 10;
     int count_ = 120;
     std::string capacity_ = "32000";
-    int startYear_ = 2026;
+    // The start year "@Y" reports: the first record's year unless set.
+    std::optional<int> startYearSet_;
     int hazard_ = 5, gravity_ = 0, endless_ = 1;  // "Ox", "Oy", "Oz"
     int hz100_ = 0, display_ = 0, df_ = 0;        // "OX", "OY", "OZ"
     int adjX_ = 0, adjY_ = 0, adjZ_ = 0;          // "FX", "FY", "FZ"
@@ -121,8 +130,11 @@ private:
     std::string reservation_ = "01/15 09:00";
     std::optional<CivilTime> scheduledStart_;  // armed by "l", see ScheduledStart.h
     bool stateChanged_ = false;
-    CivilTime recordStart_;
-    RecordingShape recording_;  // how the download's record lines look
+    // The recording ends at the moment it is read out and reaches back its
+    // records' time, unless a start is set (a test's fixed times): then the
+    // first record is at that start.
+    std::optional<CivilTime> recordStart_;
+    RecordingShape recording_;  // what the download's record lines hold and how they look
     bool yearLine_ = true;      // the status carries "@Y"
 
     // The logger's clock: clockBase_ at clockSetAt_.

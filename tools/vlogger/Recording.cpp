@@ -52,12 +52,14 @@ int recordStepMs(char sampling, int intervalSeconds)
     }
 }
 
-std::string recordingLines(const RecordingShape& shape, const CivilTime& start, int stepMs, int count, int oneG)
+std::string recordingLines(const RecordingShape& shape, std::int64_t startMs, int stepMs, int count, int countsPerG)
 {
-    const std::int64_t startMs = start.toSeconds() * 1000;
+    const SampleSetup setup{shape.scenario, shape.seed, shape.cold, countsPerG, stepMs};
+    const std::vector<RecordSample> samples = recordSamples(setup, count, startMs);
     std::string out;
-    out.reserve(static_cast<std::size_t>(count > 0 ? count : 0) * static_cast<std::size_t>(shape.layout + 2));
-    for (int i = 0; i < count; ++i) {
+    out.reserve(samples.size() * static_cast<std::size_t>(shape.layout + 2));
+    for (int i = 0; i < static_cast<int>(samples.size()); ++i) {
+        const RecordSample& r = samples[static_cast<std::size_t>(i)];
         std::int64_t index = i;
         if (i == shape.irregularAt && shape.irregular == RecordingShape::Irregular::Repeat)
             index = i - 1;
@@ -67,14 +69,11 @@ std::string recordingLines(const RecordingShape& shape, const CivilTime& start, 
         const CivilTime t = CivilTime::fromSeconds(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
         const int msOfSecond = static_cast<int>(((ms % 1000) + 1000) % 1000);
 
-        int whole = 20 + (i / 10) % 10;  // the byte of the whole part
-        int tenths = i % 10;
-        if (shape.cold) {
-            const int v = -35 + i % 71;  // tenths of a degree
-            const int magnitude = v < 0 ? -v : v;
-            tenths = magnitude % 10;
-            whole = v >= 0 ? v / 10 : -(magnitude / 10 + 1);  // -0.5 is sent as FF and 5
-        }
+        // -w.t is sent as the whole part -(w + 1) with the tenths of its
+        // magnitude: -0.5 as FF and 5, -2.5 as FD and 5.
+        const int magnitude = r.tenths < 0 ? -r.tenths : r.tenths;
+        const int tenths = magnitude % 10;
+        const int whole = r.tenths >= 0 ? r.tenths / 10 : -(magnitude / 10 + 1);
         const std::uint32_t w = (static_cast<std::uint32_t>(t.month) << 28)
                                 | (static_cast<std::uint32_t>(t.year & 3) << 26)
                                 | (static_cast<std::uint32_t>(t.day) << 21)
@@ -82,13 +81,11 @@ std::string recordingLines(const RecordingShape& shape, const CivilTime& start, 
                                 | (static_cast<std::uint32_t>(t.minute) << 10)
                                 | (static_cast<std::uint32_t>(t.second) << 4)
                                 | static_cast<std::uint32_t>(tenths);
-        const int x = (i * 7) % 41 - 20;
-        const int y = 15 - (i * 11) % 31;
         char buf[40];
         int n = std::snprintf(buf, sizeof buf, "%08X%02X%02X%02X%02X", static_cast<unsigned>(w),
-                              static_cast<unsigned>(static_cast<std::uint8_t>(x)),
-                              static_cast<unsigned>(static_cast<std::uint8_t>(y)),
-                              static_cast<unsigned>(static_cast<std::uint8_t>(oneG)),
+                              static_cast<unsigned>(static_cast<std::uint8_t>(r.x)),
+                              static_cast<unsigned>(static_cast<std::uint8_t>(r.y)),
+                              static_cast<unsigned>(static_cast<std::uint8_t>(r.z)),
                               static_cast<unsigned>(static_cast<std::uint8_t>(whole)));
         if (shape.layout >= 18)
             n += std::snprintf(buf + n, sizeof buf - static_cast<std::size_t>(n), "%02X",

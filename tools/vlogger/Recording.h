@@ -1,8 +1,11 @@
 // The logger's recording as a download sends it: one line of upper-case hex
-// digits per record, each ended by CR LF. The shape of the lines (how many
-// characters, which temperatures, an irregular time stamp) is set from the
-// control channel so that a test can ask for every layout the host reads.
+// digits per record, each ended by CR LF. What the records hold comes from
+// the scenario (Scenario.h); the shape of the lines (how many characters,
+// which temperatures, an irregular time stamp) is set from the control
+// channel so that a test can ask for every layout the host reads.
 #pragma once
+
+#include "Scenario.h"
 
 #include <cstdint>
 #include <string>
@@ -10,14 +13,16 @@
 
 namespace vlogger {
 
-struct CivilTime;
-
 struct RecordingShape {
+    // What the logger went through while it recorded, and the seed of its
+    // generator: the same scenario and seed give the same records.
+    Scenario scenario = Scenario::Transport;
+    std::uint32_t seed = 1;
     // Characters a record: 16 (no hundredths), 18 (hundredths), 20 (and the
     // extra field), 21 (and the millisecond digit).
     int layout = 18;
-    // Temperatures around 0 °C, from -3.5 to 3.5 (the bytes FD, FE, FF...),
-    // instead of the default 20.0 to 29.9.
+    // Temperatures around 0 °C, with the bytes FD, FE, FF... of values below
+    // zero: a refrigerated load (the test pattern: -3.5 to 3.5).
     bool cold = false;
     // One irregular record: "repeat" gives record `irregularAt` the time of
     // the record before it, "back" one step earlier still.
@@ -34,7 +39,9 @@ struct RecordingShape {
 // modes ('A'-'F'), otherwise the recording interval.
 int recordStepMs(char sampling, int intervalSeconds);
 
-// `count` record lines from `start`, `stepMs` apart; Z is `oneG` counts.
-std::string recordingLines(const RecordingShape& shape, const CivilTime& start, int stepMs, int count, int oneG);
+// `count` record lines, the first at `startMs` (milliseconds since
+// 1970-01-01 00:00:00 on the logger's clock), `stepMs` apart, for a model
+// of `countsPerG` counts per 1 G.
+std::string recordingLines(const RecordingShape& shape, std::int64_t startMs, int stepMs, int count, int countsPerG);
 
 }  // namespace vlogger

@@ -58,6 +58,10 @@ void usage(FILE* f)
         "  --driver NAME         usb-serial driver name (default ftdi_sio)\n"
         "  --model M             10, 20, 50, 00 or 02 (default 10)\n"
         "  --count N             record count reported and downloaded (default 120)\n"
+        "  --scenario S          what the recording holds: transport (default), rest,\n"
+        "                        drop-test, or pattern (a fixed test pattern)\n"
+        "  --seed N              seed of the recording's generator, 0-4294967295 (default 1;\n"
+        "                        logger k of a fleet: N + k)\n"
         "  --updatable           announce a firmware-updatable model (default)\n"
         "  --no-updatable        announce a model that cannot be updated\n"
         "  --enq-on-connect      send ENQ in front of the first answer\n"
@@ -131,6 +135,18 @@ int parseOptions(int argc, char** argv, Options& o)
                 return 1;
             }
             o.device.count = static_cast<int>(n);
+        } else if (a == "--scenario") {
+            if (!value(v) || !scenarioFromName(v)) {
+                std::fprintf(stderr, "vlogger: --scenario takes transport, rest, drop-test or pattern\n");
+                return 1;
+            }
+            o.device.scenario = *scenarioFromName(v);
+        } else if (a == "--seed") {
+            if (!value(v) || !parseLong(v, 0, 4294967295L, n)) {
+                std::fprintf(stderr, "vlogger: bad --seed\n");
+                return 1;
+            }
+            o.device.seed = static_cast<std::uint32_t>(n);
         } else if (a == "--updatable") {
             o.device.updatable = true;
         } else if (a == "--no-updatable") {
@@ -190,6 +206,7 @@ LoggerSetup setupFor(const Options& o, int k, const std::filesystem::path& root)
         std::snprintf(serial, sizeof serial, "%08d", k + 1);
         s.id.serial = serial;
         s.device.unit = k + 1;
+        s.device.seed = o.device.seed + static_cast<std::uint32_t>(k);  // each logger its own journey
     }
     s.paced = o.paced;
     s.baud = o.baud;
