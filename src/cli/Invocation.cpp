@@ -44,8 +44,15 @@ std::optional<int> SmallNumber(const QString& text, int lo, int hi) {
 QString TwoDigitText(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 std::optional<bool> Switch(const QString& text) {
-    if (text == u"on") return true;
-    if (text == u"off") return false;
+    if (text.compare(u"on", Qt::CaseInsensitive) == 0) return true;
+    if (text.compare(u"off", Qt::CaseInsensitive) == 0) return false;
+    return std::nullopt;
+}
+
+// The label as the logger reports it, whatever the case of the value typed.
+std::optional<QString> LabelOf(const QStringList& labels, const QString& value) {
+    for (const QString& label : labels)
+        if (label.compare(value, Qt::CaseInsensitive) == 0) return label;
     return std::nullopt;
 }
 
@@ -66,17 +73,20 @@ std::optional<Setting> ParseSetting(const QString& pair, QString* error) {
     using N = Setting::Name;
     if (name == u"interval") {
         const QStringList labels = IntervalSelectorItems();
-        if (!labels.contains(value)) return refuse(labels.join(u' '));
-        return Setting{N::Interval, value, *IntervalCodeOf(value)};
+        const auto label = LabelOf(labels, value);
+        if (!label) return refuse(labels.join(u' '));
+        return Setting{N::Interval, *label, *IntervalCodeOf(*label)};
     }
     if (name == u"sampling") {
         const QStringList labels = SamplingSelectorItems();
-        if (!labels.contains(value)) return refuse(labels.join(u' '));
-        return Setting{N::Sampling, value, SamplingCodeOf(value)};
+        const auto label = LabelOf(labels, value);
+        if (!label) return refuse(labels.join(u' '));
+        return Setting{N::Sampling, *label, SamplingCodeOf(*label)};
     }
     if (name == u"threshold") {
-        if (!ThresholdSelectorItems().contains(value)) return refuse(QStringLiteral("two digits, 00 to 98"));
-        return Setting{N::Threshold, value};
+        const auto n = SmallNumber(value, 0, 98);
+        if (!n) return refuse(QStringLiteral("00 to 98 (one digit is read as two: 5 is 05)"));
+        return Setting{N::Threshold, TwoDigitText(*n)};
     }
     if (name == u"model") {
         const QStringList models = ModelSelectorItems();
@@ -128,33 +138,43 @@ bool TargetNamesPort(const Target& target, const std::string& port) {
 }
 
 ScheduleVerdict CheckSchedule(const QString& text, const QDateTime& now) {
-    static const QRegularExpression form(QStringLiteral("^([0-9]{2})/([0-9]{2}) ([0-9]{2}):([0-9]{2})$"));
+    static const QRegularExpression form(QStringLiteral("^([0-9]{1,2})/([0-9]{1,2}) ([0-9]{1,2}):([0-9]{2})$"));
     const auto m = form.match(text);
     const QString shape = QStringLiteral("'%1' is not a schedule: give \"MM/DD hh:mm\" with month 01-12, day 01-31, "
                                          "hour 00-23 and minute 00-59")
                               .arg(text);
-    if (!m.hasMatch()) return {shape, {}};
+    if (!m.hasMatch()) return {shape, {}, {}};
     const int month = m.captured(1).toInt(), day = m.captured(2).toInt();
     const int hour = m.captured(3).toInt(), minute = m.captured(4).toInt();
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59) return {shape, {}};
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59) return {shape, {}, {}};
+    // One-digit fields are read as two, as the logger takes them.
+    const QString reservation = QStringLiteral("%1/%2 %3:%4")
+                                    .arg(TwoDigitText(month), TwoDigitText(day), TwoDigitText(hour), TwoDigitText(minute));
 
     const DayVerdict dayVerdict = CheckDay(month, day);
     if (dayVerdict.correctedDay != 0)
         return {QStringLiteral("%1/%2 does not exist; the scheduled-start dialog would make it %1/%3")
-                    .arg(m.captured(1), m.captured(2), TwoDigitText(dayVerdict.correctedDay)),
+                    .arg(TwoDigitText(month), TwoDigitText(day), TwoDigitText(dayVerdict.correctedDay)),
+                {},
                 {}};
-    const std::int64_t chosen = PackedStamp(month, day, hour, minute);
-    const std::int64_t shown = PackedStamp(now.date().month(), now.date().day(), now.time().hour(), now.time().minute());
-    switch (NoticeFor(chosen, shown)) {
-        case ReservationNotice::NextYear:
-            return {{}, QStringLiteral("%1 is before now (%2): the logger would start next year").arg(text, now.toString(QStringLiteral("MM/dd hh:mm")))};
-        case ReservationNotice::FarAhead:
-            return {{}, QStringLiteral("%1 is far ahead of now (%2)").arg(text, now.toString(QStringLiteral("MM/dd hh:mm")))};
-        case ReservationNotice::None:
-            break;
+    if (dayVerdict.message)
+        return {{}, QStringLiteral("%1/%2 exists only in a leap year").arg(TwoDigitText(month), TwoDigitText(day)), reservation};
+
+    // The schedule carries no year: the logger starts at the next such
+    // minute, this year's or, once that has passed, next year's.
+    const QDateTime minuteNow(now.date(), QTime(now.time().hour(), now.time().minute()));
+    QDateTime start(QDate(now.date().year(), month, day), QTime(hour, minute));
+    if (start < minuteNow) start = start.addYears(1);
+    const QString nowText = minuteNow.toString(QStringLiteral("MM/dd hh:mm"));
+    if (minuteNow.secsTo(start) > kScheduleQuestionDays * 24 * 3600) {
+        if (start.date().year() != now.date().year())
+            return {{}, QStringLiteral("%1 is before now (%2): the logger would start next year, on %3")
+                            .arg(reservation, nowText, start.toString(QStringLiteral("yyyy/MM/dd"))),
+                    reservation};
+        return {{}, QStringLiteral("%1 is %2 days ahead of now (%3)").arg(reservation).arg(minuteNow.daysTo(start)).arg(nowText),
+                reservation};
     }
-    if (dayVerdict.message) return {{}, QStringLiteral("%1/%2 exists only in a leap year").arg(m.captured(1), m.captured(2))};
-    return {};
+    return {{}, {}, reservation};
 }
 
 namespace {
@@ -241,15 +261,17 @@ Parsed ParseCommandLine(const QStringList& arguments) {
         if (given && !allowed) return Parsed{std::nullopt, {}, Usage(QStringLiteral("%1 does not go with this command").arg(QLatin1String(option)))};
         return std::nullopt;
     };
-    const bool takesAll = c != Command::List && c != Command::Status && c != Command::FirmwareUpdate && c != Command::Convert;
+    const bool takesAll = c != Command::List && c != Command::FirmwareUpdate && c != Command::Convert;
     for (const auto& check : {misplaced(inv.json, "--json", c == Command::List || c == Command::Status),
                               misplaced(inv.all, "--all", takesAll),
-                              misplaced(inv.yes, "--yes", c == Command::Schedule || c == Command::FirmwareUpdate),
-                              misplaced(inv.force, "--force", c == Command::Download || c == Command::Convert),
+                              misplaced(inv.yes, "--yes", c == Command::Schedule || c == Command::FirmwareUpdate || c == Command::NewStart),
+                              misplaced(inv.force, "--force", c == Command::Download || c == Command::Convert || c == Command::Set),
                               misplaced(inv.output.has_value(), "-o", c == Command::Download || c == Command::Convert),
                               misplaced(formatGiven, "--format", c == Command::Download || c == Command::Convert),
                               misplaced(inv.testImage, "--test-image", c == Command::FirmwareUpdate)})
         if (check) return *check;
+    if (inv.all && inv.output == QStringLiteral("-"))
+        return {std::nullopt, {}, Usage(QStringLiteral("-o - writes one file to standard output; with --all, -o names a directory"))};
 
     if (c == Command::Convert) {
         if (positionals.size() != 1) return {std::nullopt, {}, Usage(QStringLiteral("convert needs one logger-format file"))};

@@ -107,32 +107,54 @@ TEST_F(Fleet, UsageErrorsAndBadTargetsExitWith2) {
 }
 
 // Every logger downloads at once into its own file; one pulled in the middle
-// fails alone with what came kept as partial, the others complete whole.
+// fails alone with what came kept as partial, the others complete whole. A
+// cable pulled leaves the port quiet until the silence limit; a logger
+// unplugged makes its port fail, which ends the download at once, long
+// before a silence limit of ten minutes.
 TEST_F(Fleet, APulledLoggerFailsAloneDuringDownloadAll) {
+    struct Case {
+        const char* control;
+        const char* timeout;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"pull", "1", "went silent"},
+        {"hangup", "600", "the logger was unplugged (its port failed)"},
+    };
     for (int k = 0; k < 3; ++k) Control(k, "set count 400");
     Control(1, "pace on");  // 400 records take about 1.5 s on the wire
     ASSERT_TRUE(WaitUntil([&] { return State(1, "paced") == "1" && State(2, "count") == "400"; }));
-    Start({"--timeout", "1", "download", "--all", "-o", "out/"});
-    // Pulled while its answer is on the wire (how much of it came is timing).
-    ASSERT_TRUE(WaitUntil([&] { return Transcript(1).endsWith('D') && State(1, "queued").toInt() > 0; }, 20000));
-    Control(1, "pull");
-    ASSERT_EQ(Finish(), 1);
-
     const QString date = QDate::currentDate().toString("yyyyMMdd");
-    const QString whole0 = dir.filePath("out/ZORV10_U01_" + date + ".csv");
-    const QString whole2 = dir.filePath("out/ZORV10_U03_" + date + ".csv");
-    const QString cut = dir.filePath("out/ZORV10_U02_" + date + ".csv");
-    EXPECT_EQ(Lines(whole0), 402);
-    EXPECT_EQ(Lines(whole2), 402);
-    EXPECT_FALSE(QFile::exists(cut)) << "nothing incomplete under the final name";
-    const int kept = Lines(cut + ".partial");
-    EXPECT_GE(kept, 2) << "the two header lines at least";
-    EXPECT_LT(kept, 402);
-    EXPECT_EQ(out, QStringLiteral("out/ZORV10_U01_%1.csv\nout/ZORV10_U03_%1.csv\n").arg(date));
-    EXPECT_EQ(err, QStringLiteral("zorv: %1: went silent after %2 of 400 records; kept in out/ZORV10_U02_%3.csv.partial\n")
-                       .arg(Port(1))
-                       .arg(kept - 2)
-                       .arg(date));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        QDir(dir.filePath("out")).removeRecursively();
+        Start({"--timeout", c.timeout, "download", "--all", "-o", "out/"});
+        // Pulled while its answer is on the wire (how much of it came is timing).
+        ASSERT_TRUE(WaitUntil([&] { return Transcript(1).endsWith('D') && State(1, "queued").toInt() > 0; }, 20000));
+        Control(1, c.control);
+        ASSERT_EQ(Finish(), 1);
+
+        const QString whole0 = dir.filePath("out/ZORV10_U01_" + date + ".csv");
+        const QString whole2 = dir.filePath("out/ZORV10_U03_" + date + ".csv");
+        const QString cut = dir.filePath("out/ZORV10_U02_" + date + ".csv");
+        EXPECT_EQ(Lines(whole0), 402);
+        EXPECT_EQ(Lines(whole2), 402);
+        EXPECT_FALSE(QFile::exists(cut)) << "nothing incomplete under the final name";
+        const int kept = Lines(cut + ".partial");
+        EXPECT_GE(kept, 2) << "the two header lines at least";
+        EXPECT_LT(kept, 402);
+        EXPECT_EQ(out, QStringLiteral("out/ZORV10_U01_%1.csv\nout/ZORV10_U03_%1.csv\n").arg(date));
+        EXPECT_EQ(err, QStringLiteral("zorv: %1: %2 after %3 of 400 records; kept in out/ZORV10_U02_%4.csv.partial\n")
+                           .arg(Port(1), QLatin1String(c.cause))
+                           .arg(kept - 2)
+                           .arg(date));
+
+        // Plugged in again for the next case, with its transcript read anew.
+        Control(1, "plug");
+        Control(1, "silent off");
+        ASSERT_TRUE(WaitUntil([&] { return State(1, "plugged") == "1" && State(1, "silent") == "0"; }));
+        QFile::resize(fleet.File("transcript", 1), 0);
+    }
 }
 
 TEST_F(Fleet, CtrlCKeepsWhatCameAsPartial) {
@@ -168,12 +190,13 @@ TEST_F(Fleet, FirmwareUpdateOfAnUpdatableLogger) {
 // The analysis file straight from a download, and from a saved listing:
 // the same bytes either way.
 TEST_F(Fleet, AnalysisFilesFromADownloadAndFromASavedListing) {
+    const QString name = "ZORV10_U02_" + QDate::currentDate().toString("yyyyMMdd") + "-analysis.csv";
     ASSERT_EQ(Zorv({"download", "2", "--format", "analysis"}), 0) << err.toStdString();
-    EXPECT_EQ(out, "ZORV10_U02-analysis.csv\n");
+    EXPECT_EQ(out, name + "\n");
     ASSERT_EQ(Zorv({"download", "2", "-o", "rec"}), 0) << err.toStdString();
     ASSERT_EQ(Zorv({"convert", "rec.csv"}), 0) << err.toStdString();
     EXPECT_EQ(out, "rec-analysis.csv\n");
-    QFile direct(dir.filePath("ZORV10_U02-analysis.csv")), converted(dir.filePath("rec-analysis.csv"));
+    QFile direct(dir.filePath(name)), converted(dir.filePath("rec-analysis.csv"));
     ASSERT_TRUE(direct.open(QIODevice::ReadOnly));
     ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
     const QByteArray bytes = direct.readAll();
