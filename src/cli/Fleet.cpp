@@ -405,7 +405,7 @@ bool Fleet::ConfirmNewStart(const std::vector<LoggerJob*>& jobs) {
             holding << QStringLiteral("%1 (unit %2): %3 records").arg(PortName(job->Port()), Unit(*job)).arg(*records);
     if (holding.isEmpty()) return true;
     if (jobs.size() == 1)
-        return Ask(QStringLiteral("Start a new recording on the logger on %1 (unit %2)? It erases the %3 records it holds.")
+        return Ask(QStringLiteral("The logger on %1 (unit %2) holds %3 records; a new start erases them.\nStart a new recording?")
                        .arg(PortName(jobs.front()->Port()), Unit(*jobs.front()))
                        .arg(*Records(*jobs.front())));
     return Ask(QStringLiteral("A new start erases the recordings the loggers hold:\n  %1\nStart new recordings on %2 loggers?")

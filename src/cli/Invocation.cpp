@@ -314,29 +314,43 @@ QString UsageText() {
         "Works with the ZORV data loggers plugged in, one or all at once.\n"
         "\n"
         "Commands:\n"
-        "  list [--json]                                   every logger plugged in\n"
-        "  status [TARGET] [--json]                        every value the window shows\n"
-        "  set [TARGET|--all] NAME=VALUE...                change settings, in the order given\n"
-        "  new-start [TARGET|--all]                        set the clock and start a new recording\n"
-        "  on [TARGET|--all]                               start the logger\n"
-        "  sleep [TARGET|--all]                            put the logger to sleep\n"
-        "  schedule [TARGET|--all] [--yes] \"MM/DD hh:mm\"   start at that time\n"
-        "  download [TARGET|--all] [-o FILE|DIR] [--force] save the recording as CSV\n"
-        "  firmware-update [TARGET] [--yes] [--test-image] rewrite the logger's firmware\n"
-        "  convert FILE [-o OUT] [--force]                 a saved listing as an analysis file\n"
-        "  help [COMMAND]                                  this text, or a command's\n"
+        "  list [--json]                                 every logger plugged in\n"
+        "  status [TARGET|--all] [--json]                every value the window shows\n"
+        "  set [TARGET|--all] [--force] NAME=VALUE...    change settings, in turn\n"
+        "  new-start [TARGET|--all] [--yes]              clock set, new recording\n"
+        "  on [TARGET|--all]                             start the logger\n"
+        "  sleep [TARGET|--all]                          put the logger to sleep\n"
+        "  schedule [TARGET|--all] [--yes] \"MM/DD hh:mm\" start at that time\n"
+        "  download [TARGET|--all] [-o FILE|DIR|-] [--force] [--format logger|analysis]\n"
+        "                                                save the recording as CSV\n"
+        "  convert FILE [-o OUT|-] [--force] [--format analysis]\n"
+        "                                                a listing as an analysis file\n"
+        "  firmware-update [TARGET] [--yes] [--test-image]\n"
+        "                                                rewrite the logger's firmware\n"
+        "  help [COMMAND]                                this text, or a command's\n"
         "\n"
         "TARGET is a port (/dev/ttyUSB0, ttyUSB0, COM3) or a unit number (1-99); without\n"
         "one, the only logger plugged in.\n"
         "\n"
         "Options:\n"
-        "  --generic          also accept the generic FTDI adapter (0403:6001)\n"
-        "  --timeout SECONDS  how long a logger may stay silent while an answer is due (10)\n"
-        "  -h, --help         help\n"
-        "  --version          the version\n"
+        "  --generic                 also accept the generic FTDI adapter (0403:6001)\n"
+        "  --timeout SECONDS         how long a logger may stay silent while an answer\n"
+        "                            is due, 1 to 600 (10)\n"
+        "  --all                     every logger plugged in, all at once\n"
+        "  --json                    list and status as JSON\n"
+        "  -y, --yes                 answer yes to the question of new-start, schedule\n"
+        "                            and firmware-update\n"
+        "  -f, --force               replace an existing file (download, convert); give\n"
+        "                            a unit number another logger has (set)\n"
+        "  -o, --output FILE|DIR|-   where download and convert write (-: to stdout)\n"
+        "  --format logger|analysis  the logger's own CSV (download's default) or the\n"
+        "                            analysis file\n"
+        "  --test-image              let firmware-update send the stand-in test image\n"
+        "  -h, --help                help\n"
+        "  --version                 the version\n"
         "\n"
         "Exit status: 0 done; 1 a logger refused, failed, went silent, or none was found;\n"
-        "2 a usage error or a refused value. See docs/cli.md or man zorv.\n");
+        "2 a usage error or a refused value. See man zorv.\n");
 }
 
 QString CommandHelp(Command command) {
@@ -348,21 +362,28 @@ QString CommandHelp(Command command) {
                 "and capacity, run state. --json prints an array with stable keys.\n");
         case Command::Status:
             return QStringLiteral(
-                "Usage: zorv status [TARGET] [--json]\n"
-                "Every value the main window shows for the logger. --json prints one object.\n");
+                "Usage: zorv status [TARGET|--all] [--json]\n"
+                "Every value the main window shows for the logger; with --all for each logger,\n"
+                "one block after another. --json prints one object (with --all an array).\n"
+                "\"Connected at\" is the PC's clock when zorv connected: the logger does not\n"
+                "report its scheduled start.\n");
         case Command::Set:
             return QStringLiteral(
-                "Usage: zorv set [TARGET|--all] NAME=VALUE...\n"
+                "Usage: zorv set [TARGET|--all] [--force] NAME=VALUE...\n"
                 "Settings, applied in the order given; each is checked in the status answer.\n"
+                "Values are taken whatever their case.\n"
                 "  interval=1sec|5sec|10sec|15sec|20sec|30sec|1min|2min|3min|4min|5min|10min|15min|20min|30min\n"
                 "  sampling=1mTRC|2mTRC|5mTRC|10mTRC|20mTRC|1msec|2msec|5msec|10msec|20msec|Real(32Hz)|Trace(32Hz)|16Hz|8Hz\n"
-                "  threshold=00..98      model=10|20|50|00|02\n"
+                "  threshold=00..98 (5 is 05)   model=10|20|50|00|02\n"
                 "  threshold-detect=on|off   buzzer=on|off\n"
-                "  wait=0..99            unit=1..99 (not with --all)\n");
+                "  wait=0..99            unit=1..99 (not with --all)\n"
+                "A unit number another logger plugged in has is refused unless --force.\n");
         case Command::NewStart:
             return QStringLiteral(
-                "Usage: zorv new-start [TARGET|--all]\n"
-                "Sets the logger's clock to the PC's date and time and starts a new recording.\n");
+                "Usage: zorv new-start [TARGET|--all] [--yes]\n"
+                "Sets the logger's clock to the PC's date and time and starts a new recording.\n"
+                "A logger that holds records would lose them: zorv asks first, naming them,\n"
+                "unless --yes. No answer (no terminal) is a no.\n");
         case Command::On:
             return QStringLiteral("Usage: zorv on [TARGET|--all]\nStarts the logger.\n");
         case Command::Sleep:
@@ -370,21 +391,29 @@ QString CommandHelp(Command command) {
         case Command::Schedule:
             return QStringLiteral(
                 "Usage: zorv schedule [TARGET|--all] [--yes] \"MM/DD hh:mm\"\n"
-                "Starts the logger at that month, day, hour and minute. A day that does not\n"
-                "exist is refused; a time before now (next year), far ahead, or 02/29 needs --yes.\n");
+                "Starts the logger at the next such month, day, hour and minute: this year's,\n"
+                "or next year's once it has passed (\"01/05 08:00\" in December is next\n"
+                "January). One-digit fields are read as two (\"1/5 8:00\"). A day that does not\n"
+                "exist is refused; a start more than 15 days ahead, or 02/29, needs --yes.\n");
         case Command::Download:
             return QStringLiteral(
-                "Usage: zorv download [TARGET|--all] [-o FILE|DIR] [--force]\n"
+                "Usage: zorv download [TARGET|--all] [-o FILE|DIR|-] [--force]\n"
+                "                     [--format logger|analysis]\n"
                 "Downloads the recording and saves the listing as CSV, as the window saves it.\n"
-                "Default file: ZORV<unit>.csv; with --all ZORV<model>_U<unit>_<yyyymmdd>.csv each.\n"
-                "An existing file needs --force. A download cut short is kept as <file>.partial.\n"
+                "Default file: ZORV<model>_U<unit>_<yyyymmdd>.csv in the working folder.\n"
+                "-o - writes the file to standard output. The output is checked before\n"
+                "anything is sent; an existing file needs --force. What came is never thrown\n"
+                "away: a download cut short, or a save that fails, is kept as <file>.partial\n"
+                "(beside the file, else in the working or the temporary folder) and named.\n"
                 "--format analysis saves the analysis file instead (UTF-8 CSV in g and degrees).\n");
         case Command::Convert:
             return QStringLiteral(
-                "Usage: zorv convert FILE [--format analysis] [-o OUT] [--force]\n"
+                "Usage: zorv convert FILE [-o OUT|-] [--force] [--format analysis]\n"
                 "Writes a listing saved in the logger's format (as the window and `zorv download`\n"
                 "save it) as an analysis file: UTF-8 CSV, time in ISO 8601, x/y/z in g,\n"
-                "temperature in degrees, an irregular flag. Default OUT: FILE's name + -analysis.csv.\n");
+                "temperature in degrees, an irregular flag (1 on a record whose time does not\n"
+                "advance). Default OUT: FILE's name + -analysis.csv; -o - writes it to\n"
+                "standard output.\n");
         case Command::FirmwareUpdate:
             return QStringLiteral(
                 "Usage: zorv firmware-update [TARGET] [--yes] [--test-image]\n"

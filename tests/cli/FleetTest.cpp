@@ -247,7 +247,7 @@ TEST_F(Fleet, ANewStartAsksBeforeItErasesARecording) {
     Control(2, "set count 0");
     ASSERT_TRUE(WaitUntil([&] { return State(2, "count") == "0"; }));
     const QString question =
-        QStringLiteral("Start a new recording on the logger on %1 (unit 01)? It erases the 120 records it holds. [y/N] ").arg(Port(0));
+        QStringLiteral("The logger on %1 (unit 01) holds 120 records; a new start erases them.\nStart a new recording? [y/N] ").arg(Port(0));
     struct Case {
         QStringList args;
         QByteArray input;

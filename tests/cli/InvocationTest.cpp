@@ -1,6 +1,8 @@
 // The command line read and checked before any logger is touched.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "cli/Invocation.h"
 
 namespace zorv::cli {
@@ -132,6 +134,44 @@ TEST(Invocation, TargetsOptionsAndHelp) {
     EXPECT_FALSE(TargetNamesPort(byName, "/tmp/root/dev/ttyUSB01"));
     EXPECT_FALSE(TargetNamesPort(byPath, "/tmp/root/dev/ttyUSB0")) << "a path names that path only";
     EXPECT_TRUE(TargetNamesPort(com, "COM3"));
+}
+
+// --help names every command and option the command line takes, and each
+// command's help begins with its own usage.
+TEST(Invocation, HelpNamesEveryCommandAndOption) {
+    struct Case {
+        const char* option;
+        const char* line;  // a command line that uses it
+    };
+    const Case options[] = {
+        {"--generic", "list --generic"},     {"--timeout", "--timeout 5 list"},
+        {"--all", "status --all"},           {"--json", "status --json"},
+        {"-y", "new-start -y"},              {"--yes", "schedule --yes 12/24 09:30"},
+        {"-f", "set -f unit=3"},             {"--force", "convert rec.csv --force"},
+        {"-o", "download -o -"},             {"--output", "convert rec.csv --output=x.csv"},
+        {"--format", "download --format analysis"}, {"--test-image", "firmware-update --test-image"},
+        {"-h", "-h"},                        {"--help", "set --help"},
+        {"--version", "--version"},
+    };
+    const QString usage = UsageText();
+    for (const Case& c : options) {
+        SCOPED_TRACE(c.option);
+        const Parsed p = Parse(QString::fromLatin1(c.line));
+        EXPECT_TRUE(p.error.isEmpty()) << p.error.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("[ \\[]%1[ ,\\]=]").arg(QRegularExpression::escape(c.option))).match(usage).hasMatch());
+    }
+    const std::pair<const char*, Command> commands[] = {
+        {"list", Command::List},         {"status", Command::Status},     {"set", Command::Set},
+        {"new-start", Command::NewStart}, {"on", Command::On},            {"sleep", Command::Sleep},
+        {"schedule", Command::Schedule}, {"download", Command::Download}, {"convert", Command::Convert},
+        {"firmware-update", Command::FirmwareUpdate},
+    };
+    for (const auto& [word, command] : commands) {
+        SCOPED_TRACE(word);
+        EXPECT_TRUE(usage.contains(QStringLiteral("\n  %1 ").arg(QLatin1String(word))));
+        EXPECT_TRUE(CommandHelp(command).startsWith(QStringLiteral("Usage: zorv %1").arg(QLatin1String(word))));
+        EXPECT_EQ(Parse(QStringLiteral("help %1").arg(QLatin1String(word))).text, CommandHelp(command));
+    }
 }
 
 // The schedule carries no year: the logger starts at the next such minute.

@@ -3,10 +3,14 @@
 # groff warning, on a UTF-8 terminal and on a plain ASCII one, and zorv's page
 # documents every command and option that zorv's bash completion offers (a
 # command or option added to one and not to the other fails here).
-# Usage: man_pages_test.sh <packaging/linux folder>
+# Given zorv and docs/cli.md, every command and option that "zorv --help"
+# lists must stand in the page's SYNOPSIS and in docs/cli.md as well.
+# Usage: man_pages_test.sh <packaging/linux folder> [zorv docs/cli.md]
 # Ends with 77 (skipped) when groff is not installed.
 set -uo pipefail
 dir="${1:?the folder of the man page sources, packaging/linux}"
+zorv="${2:-}"
+guide="${3:-}"
 command -v groff >/dev/null || { echo "groff is not installed"; exit 77; }
 
 status=0
@@ -37,6 +41,26 @@ while IFS= read -r word; do
     status=1
   fi
 done <<<"$offered"
+
+# What --help lists: the commands (the words after two blanks at the start of
+# its command lines) and every option word.
+if [[ -n $zorv ]]; then
+  help="$("$zorv" --help)" || { echo "FAIL: $zorv --help"; exit 1; }
+  listed="$( (sed -n 's/^  \([a-z][a-z-]*\) .*/\1/p' <<<"$help"
+              grep -oE '(^|[ [,|])--?[a-z][a-z-]*' <<<"$help" | sed 's/^[ [,|]//') | sort -u)"
+  [[ $(wc -l <<<"$listed") -ge 25 ]] || { echo "FAIL: could not read the commands and options of zorv --help"; exit 1; }
+  synopsis="$(sed -n '/^\.SH SYNOPSIS/,/^\.SH DESCRIPTION/p' "$dir/zorv.1.in" | sed 's/\\-/-/g')"
+  while IFS= read -r word; do
+    if ! grep -qE "(^|[^a-z-])${word}([^a-z-]|$)" <<<"$synopsis"; then
+      echo "FAIL: the SYNOPSIS of zorv.1 does not list '$word', which zorv --help lists"
+      status=1
+    fi
+    if [[ -n $guide ]] && ! grep -qE "(^|[^a-z-])${word}([^a-z-]|$)" "$guide"; then
+      echo "FAIL: ${guide##*/} does not mention '$word', which zorv --help lists"
+      status=1
+    fi
+  done <<<"$listed"
+fi
 
 ((status == 0)) && echo "$pages man pages render cleanly; zorv.1 documents all $(wc -l <<<"$offered") commands and options of the completion"
 exit $status
