@@ -166,14 +166,12 @@ ScheduleVerdict CheckSchedule(const QString& text, const QDateTime& now) {
     QDateTime start(QDate(now.date().year(), month, day), QTime(hour, minute));
     if (start < minuteNow) start = start.addYears(1);
     const QString nowText = minuteNow.toString(QStringLiteral("MM/dd hh:mm"));
-    if (minuteNow.secsTo(start) > kScheduleQuestionDays * 24 * 3600) {
-        if (start.date().year() != now.date().year())
-            return {{}, QStringLiteral("%1 is before now (%2): the logger would start next year, on %3")
-                            .arg(reservation, nowText, start.toString(QStringLiteral("yyyy/MM/dd"))),
-                    reservation};
-        return {{}, QStringLiteral("%1 is %2 days ahead of now (%3)").arg(reservation).arg(minuteNow.daysTo(start)).arg(nowText),
+    if (minuteNow.secsTo(start) > kScheduleQuestionDays * 24 * 3600)
+        return {{}, QStringLiteral("%1 is %2 days ahead: the logger would start on %3 (now %4)")
+                        .arg(reservation)
+                        .arg(minuteNow.secsTo(start) / (24 * 3600))
+                        .arg(start.toString(QStringLiteral("yyyy/MM/dd")), nowText),
                 reservation};
-    }
     return {{}, {}, reservation};
 }
 

@@ -449,19 +449,22 @@ QString LoggerJob::DownloadOutcome(const DownloadTarget& target, FileFormat form
     }
     if (format == FileFormat::Logger || !notMade.isEmpty()) bytes = JoinListingLines(listing.Lines(), listing.FinalLineEnd());
 
+    const auto saved = [this](const QString& where) {
+        if (notices_.contains(QStringLiteral("時間不整合")))
+            emit warning(QStringLiteral("records whose time does not advance are marked in %1").arg(where));
+        return QString();
+    };
     if (!cutShort) {
         if (!notMade.isEmpty()) {
             why = QStringLiteral("the analysis file could not be made: %1").arg(notMade);
         } else if (target.standardOutput) {
-            if (PrintBytes(stdout, bytes)) return {};
+            if (PrintBytes(stdout, bytes)) return saved(QStringLiteral("the listing on standard output"));
             why = QStringLiteral("standard output could not be written");
         } else {
             try {
                 SaveFileBytes(target.path, bytes);
                 saved_ << target.path;
-                if (notices_.contains(QStringLiteral("時間不整合")))
-                    emit warning(QStringLiteral("records whose time does not advance are marked in %1").arg(target.path));
-                return {};
+                return saved(target.path);
             } catch (const PlatformError& e) {
                 why = QStringLiteral("could not save %1").arg(QString::fromUtf8(e.what()));
             }

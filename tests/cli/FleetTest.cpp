@@ -222,6 +222,18 @@ TEST_F(Fleet, NothingThatCameIsThrownAway) {
     EXPECT_TRUE(zorvBytes.startsWith("time,x_g,y_g,z_g,temperature_c,irregular\r\n"));
     EXPECT_FALSE(QFile::exists(dir.filePath("-"))) << "no file named '-'";
 
+    // A reader that goes away loses nothing: the file is kept instead.
+    const QString name = "ZORV10_U03_" + QDate::currentDate().toString("yyyyMMdd") + ".csv";
+    QProcess pipeline;
+    pipeline.setProcessEnvironment(zorv.processEnvironment());
+    pipeline.setWorkingDirectory(dir.path());
+    pipeline.start("bash", {"-c", "set -o pipefail; \"$0\" download 3 -o - </dev/null | true", ZORV_CLI_EXE});
+    ASSERT_TRUE(pipeline.waitForFinished(60000));
+    EXPECT_EQ(pipeline.exitCode(), 1) << "zorv's status, through the pipe";
+    EXPECT_EQ(QString::fromUtf8(pipeline.readAllStandardError()), QStringLiteral("zorv: %1: standard output could not be written; the 120 records are kept in %2.partial\n")
+                       .arg(Port(2), name));
+    EXPECT_EQ(Lines(dir.filePath(name + ".partial")), 122);
+
     // Cut short, the records that came are kept under the file's own name.
     Control(1, "set count 2000");
     Control(1, "pace on");
@@ -266,9 +278,11 @@ TEST_F(Fleet, ANewStartAsksBeforeItErasesARecording) {
         QFile::resize(fleet.File("transcript", 0), 0);
         EXPECT_EQ(Zorv(c.args, c.input), c.status);
         EXPECT_EQ(err.startsWith(question), c.asked) << err.toStdString();
-        if (!c.started) EXPECT_TRUE(err.endsWith(QStringLiteral("zorv: %1: not confirmed; nothing was sent\n").arg(Port(0))));
         EXPECT_EQ(Transcript(0).endsWith('t'), c.started) << Transcript(0).toStdString();
-        if (!c.started) EXPECT_EQ(Transcript(0), "mmpp");
+        if (!c.started) {
+            EXPECT_TRUE(err.endsWith(QStringLiteral("zorv: %1: not confirmed; nothing was sent\n").arg(Port(0))));
+            EXPECT_EQ(Transcript(0), "mmpp");
+        }
     }
     EXPECT_EQ(Zorv({"new-start", "3"}), 0) << "a logger without records is not asked about";
     EXPECT_TRUE(err.isEmpty()) << err.toStdString();

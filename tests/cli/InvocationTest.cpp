@@ -99,7 +99,9 @@ TEST(Invocation, ValuesAreReadAsTheLoggerWritesThem) {
         const auto setting = ParseSetting(QString::fromLatin1(c.pair), &error);
         ASSERT_TRUE(setting) << error.toStdString();
         EXPECT_EQ(setting->text, QString::fromLatin1(c.text));
-        if (c.code) EXPECT_EQ(setting->code, c.code);
+        if (c.code) {
+            EXPECT_EQ(setting->code, c.code);
+        }
     }
     EXPECT_EQ(ParseSetting("sampling=16HZ", nullptr)->code, ParseSetting("sampling=16Hz", nullptr)->code);
     for (const char* pair : {"buzzer=ON", "threshold-detect=On"}) EXPECT_TRUE(ParseSetting(pair, nullptr)->on) << pair;
@@ -215,10 +217,13 @@ TEST(Invocation, ScheduleIsTheNextSuchMinute) {
         const ScheduleVerdict v = CheckSchedule(QString::fromLatin1(c.text), c.now);
         EXPECT_EQ(!v.refusal.isEmpty(), c.refused) << v.refusal.toStdString();
         EXPECT_EQ(!v.question.isEmpty(), c.questioned) << v.question.toStdString();
-        if (!c.refused) EXPECT_EQ(v.reservation, QString::fromLatin1(c.reservation));
+        if (!c.refused) {
+            EXPECT_EQ(v.reservation, QString::fromLatin1(c.reservation));
+        }
     }
     EXPECT_TRUE(CheckSchedule("02/30 10:00", mid).refusal.contains("02/28"));
-    EXPECT_TRUE(CheckSchedule("12/15 14:29", mid).question.contains("next year, on 2027/12/15"));
+    EXPECT_EQ(CheckSchedule("12/15 14:29", mid).question, "12/15 14:29 is 364 days ahead: the logger would start on 2027/12/15 (now 12/15 14:30)");
+    EXPECT_EQ(CheckSchedule("1/5 9:00", mid).question, "01/05 09:00 is 20 days ahead: the logger would start on 2027/01/05 (now 12/15 14:30)");
 }
 
 }  // namespace
