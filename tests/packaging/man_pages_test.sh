@@ -28,6 +28,18 @@ for page in "$dir"/*.1.in; do
 done
 ((pages >= 2)) || { echo "FAIL: expected the man pages of zorv_updater and zorv in $dir"; exit 1; }
 
+# Every word of $1 (one a line) must stand as a whole word in the text $2;
+# one that does not fails, naming the text ($3) and the list ($4).
+require() {
+  local words=$1 text=$2 where=$3 list=$4 word
+  while IFS= read -r word; do
+    if ! grep -qE "(^|[^a-z-])${word}([^a-z-]|$)" <<<"$text"; then
+      echo "FAIL: $where does not mention '$word', which $list lists"
+      status=1
+    fi
+  done <<<"$words"
+}
+
 # What the completion offers: the words of its lists of commands and options.
 completion="$dir/zorv.bash-completion"
 offered="$(sed -n -e 's/^ *local -a commands=(\(.*\))$/\1/p' -e 's/^ *local -a globals=(\(.*\))$/\1/p' \
@@ -35,12 +47,7 @@ offered="$(sed -n -e 's/^ *local -a commands=(\(.*\))$/\1/p' -e 's/^ *local -a g
 [[ $(wc -l <<<"$offered") -ge 15 ]] || { echo "FAIL: could not read the commands and options of $completion"; exit 1; }
 # The page's text with groff's escaped minus signs as plain ones.
 text="$(sed 's/\\-/-/g' "$dir/zorv.1.in")"
-while IFS= read -r word; do
-  if ! grep -qE "(^|[^a-z-])${word}([^a-z-]|$)" <<<"$text"; then
-    echo "FAIL: zorv.1 does not mention '$word', which the completion offers"
-    status=1
-  fi
-done <<<"$offered"
+require "$offered" "$text" "zorv.1" "the completion"
 
 # What --help lists: the commands (the words after two blanks at the start of
 # its command lines) and every option word.
@@ -50,16 +57,8 @@ if [[ -n $zorv ]]; then
               grep -oE '(^|[ [,|])--?[a-z][a-z-]*' <<<"$help" | sed 's/^[ [,|]//') | sort -u)"
   [[ $(wc -l <<<"$listed") -ge 25 ]] || { echo "FAIL: could not read the commands and options of zorv --help"; exit 1; }
   synopsis="$(sed -n '/^\.SH SYNOPSIS/,/^\.SH DESCRIPTION/p' "$dir/zorv.1.in" | sed 's/\\-/-/g')"
-  while IFS= read -r word; do
-    if ! grep -qE "(^|[^a-z-])${word}([^a-z-]|$)" <<<"$synopsis"; then
-      echo "FAIL: the SYNOPSIS of zorv.1 does not list '$word', which zorv --help lists"
-      status=1
-    fi
-    if [[ -n $guide ]] && ! grep -qE "(^|[^a-z-])${word}([^a-z-]|$)" "$guide"; then
-      echo "FAIL: ${guide##*/} does not mention '$word', which zorv --help lists"
-      status=1
-    fi
-  done <<<"$listed"
+  require "$listed" "$synopsis" "the SYNOPSIS of zorv.1" "zorv --help"
+  [[ -n $guide ]] && require "$listed" "$(cat "$guide")" "${guide##*/}" "zorv --help"
 fi
 
 ((status == 0)) && echo "$pages man pages render cleanly; zorv.1 documents all $(wc -l <<<"$offered") commands and options of the completion"
