@@ -106,7 +106,7 @@ void TForm1::WireSettings() {
     // clock read at connection (`zorv status` names it so), where a schedule
     // begins, or the start scheduled since.
     ui_.Label25->setToolTip(QCoreApplication::translate(
-        "TForm1", "接続時刻: ロガーを接続したときのPCの時計（その後に予約した開始時刻）。ロガーは予約開始の時刻を報告しません。\nダブルクリック: 予約開始"));
+        "TForm1", "接続時刻: ロガーを接続したときのPCの時計\n（その後に予約した開始時刻）。\nロガーは予約開始の時刻を報告しません。\nダブルクリック: 予約開始"));
 }
 
 void TForm1::ToggleServiceWidth() {
