@@ -650,6 +650,16 @@ Ctrl+Shift+S: show the adjustment and service column</translation>
         <comment>full text</comment>
         <translation>Memo</translation>
     </message>
+    <message>
+        <source>接続時刻: ロガーを接続したときのPCの時計
+（その後に予約した開始時刻）。
+ロガーは予約開始の時刻を報告しません。
+ダブルクリック: 予約開始</source>
+        <translation>Connected at: the PC&apos;s clock when the logger was connected
+(or the start scheduled since).
+The logger does not report its scheduled start.
+Double-click: schedule a start</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>

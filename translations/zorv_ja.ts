@@ -658,6 +658,16 @@ Ctrl+Shift+S: 調整・サービス欄の表示</translation>
         <comment>full text</comment>
         <translation>メモ</translation>
     </message>
+    <message>
+        <source>接続時刻: ロガーを接続したときのPCの時計
+（その後に予約した開始時刻）。
+ロガーは予約開始の時刻を報告しません。
+ダブルクリック: 予約開始</source>
+        <translation>接続時刻: ロガーを接続したときのPCの時計
+（その後に予約した開始時刻）。
+ロガーは予約開始の時刻を報告しません。
+ダブルクリック: 予約開始</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>

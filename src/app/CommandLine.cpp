@@ -3,23 +3,65 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace zorv {
 
 namespace {
 
-bool IsInformationOption(const char* arg) {
-    const QString a = QString::fromLocal8Bit(arg);
+bool IsInformationOption(const QString& a) {
     return a == u"-h" || a == u"--help" || a == u"-?" || a == u"--help-all" || a == u"-v" || a == u"--version";
+}
+
+// Qt's own options, as QGuiApplication and QApplication read them (with one
+// dash or two): those that take a value (next, or after '='), and switches.
+constexpr std::array kQtValueOptions{"platform", "platformpluginpath", "platformtheme", "plugin",   "qwindowgeometry",
+                                     "qwindowicon", "qwindowtitle",   "session",       "display",  "geometry",
+                                     "style",    "stylesheet",         "qmljsdebugger", "dialogs",  "fontengine"};
+constexpr std::array kQtSwitches{"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+template <std::size_t N>
+bool Among(const std::array<const char*, N>& names, const QString& name) {
+    return std::any_of(names.begin(), names.end(), [&name](const char* n) { return name == QLatin1String(n); });
 }
 
 }  // namespace
 
-std::optional<int> AnswerInformationOptions(int argc, char** argv) {
-    bool asked = false;
-    for (int i = 1; i < argc; ++i) asked = asked || IsInformationOption(argv[i]);
-    if (!asked) return std::nullopt;
+QString CommandLineProblem(const QStringList& arguments) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a.size() < 2 || !a.startsWith(u'-')) continue;  // no option: ignored
+        if (a == u"--lang" || a.startsWith(u"--lang=")) {
+            const bool joined = a.startsWith(u"--lang=");
+            if (!joined && i + 1 >= arguments.size()) return QStringLiteral("--lang needs ja or en");
+            const QString value = joined ? a.mid(7) : arguments[++i];
+            if (value != u"ja" && value != u"en") return QStringLiteral("--lang takes ja or en, not '%1'").arg(value);
+            continue;
+        }
+        QString name = a.mid(a.startsWith(u"--") ? 2 : 1);
+        const qsizetype eq = name.indexOf(u'=');
+        if (eq >= 0) name.truncate(eq);
+        if (Among(kQtValueOptions, name)) {
+            if (eq < 0 && ++i >= arguments.size()) return QStringLiteral("%1 needs a value").arg(a);
+            continue;
+        }
+        if (!Among(kQtSwitches, name)) return QStringLiteral("unknown option '%1'").arg(a);
+    }
+    return {};
+}
+
+std::optional<int> AnswerCommandLine(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const bool asked = std::any_of(arguments.begin(), arguments.end(), IsInformationOption);
+    if (!asked) {
+        const QString problem = CommandLineProblem(arguments);
+        if (problem.isEmpty()) return std::nullopt;
+        std::fputs(QStringLiteral("zorv_updater: %1 (see zorv_updater --help)\n").arg(problem).toLocal8Bit().constData(), stderr);
+        return 2;
+    }
 
     // A core application is enough to answer: no display, no window.
     int coreArgc = argc;

@@ -102,6 +102,11 @@ void TForm1::WireSettings() {
     serviceKey->setContext(Qt::WindowShortcut);
     connect(serviceKey, &QShortcut::activated, this, [this] { ToggleServiceWidth(); });
     ui_.Label20->setToolTip(QCoreApplication::translate("TForm1", "↓ / ↑: 下段の表示\nCtrl+Shift+S: 調整・サービス欄の表示"));
+    // The logger does not report its scheduled start: the field holds the
+    // clock read at connection (`zorv status` names it so), where a schedule
+    // begins, or the start scheduled since.
+    ui_.Label25->setToolTip(QCoreApplication::translate(
+        "TForm1", "接続時刻: ロガーを接続したときのPCの時計\n（その後に予約した開始時刻）。\nロガーは予約開始の時刻を報告しません。\nダブルクリック: 予約開始"));
 }
 
 void TForm1::ToggleServiceWidth() {

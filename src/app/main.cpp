@@ -1,6 +1,7 @@
 // Program entry: one running copy per user, the six windows, the message loop.
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 #include <exception>
 
 #include "app/AppIdentity.h"
@@ -17,11 +18,14 @@
 
 int main(int argc, char** argv) {
     using namespace zorv;
-    if (const auto answered = AnswerInformationOptions(argc, argv)) return *answered;  // --help, --version
+    if (const auto answered = AnswerCommandLine(argc, argv)) return *answered;  // --help, --version, a refusal
 
     SharedState state;
     state.InstanceMutex = InstanceLock::Acquire("vewnebriqec");
-    if (!state.InstanceMutex) return 1;
+    if (!state.InstanceMutex) {
+        std::fputs("zorv_updater: another copy is running for this user; only one runs at a time\n", stderr);
+        return 1;
+    }
 
     QApplication app(argc, argv);
     SetApplicationIdentity();

@@ -6,9 +6,12 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryFile>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 #include "cli/Output.h"
 #include "core/Listing.h"
@@ -56,6 +59,30 @@ QString AnalysisName(const QString& input) {
     return base + QStringLiteral("-analysis.csv");
 }
 
+std::optional<int> Records(const LoggerJob& job) {
+    bool ok = false;
+    const int n = job.Model().Get(T::RecordCount).trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+QString Unit(const LoggerJob& job) { return job.Model().Get(T::UnitNumber); }
+
+// Asks on the terminal; only "y" or "yes" is a yes. No terminal or no answer
+// (end of input) is a no.
+bool Ask(const QString& question) {
+    Print(stderr, question + QStringLiteral(" [y/N] "));
+    QTextStream in(stdin);
+    const QString answer = in.readLine().trimmed().toLower();
+    return answer == u"y" || answer == u"yes";
+}
+
+// A file can be made in the folder: one is made and removed again.
+QString FolderProblem(const QString& folder) {
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".zorv-XXXXXX")));
+    if (probe.open()) return {};
+    return probe.errorString();
+}
+
 QString Minutes(double seconds) {
     const auto s = static_cast<long long>(seconds < 0 ? 0 : seconds + 0.5);
     return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
@@ -88,22 +115,10 @@ int Fleet::Prepare() {
             Complain(verdict.question + QStringLiteral("; --yes schedules it anyway"));
             return 2;
         }
+        inv_.schedule = verdict.reservation;
     }
-    if (c == Command::Download && inv_.output) {
-        const QString& out = *inv_.output;
-        const bool isDir = QFileInfo(out).isDir() || out.endsWith(u'/') || out.endsWith(u'\\');
-        if (inv_.all && !isDir) {
-            Complain(QStringLiteral("with --all, -o names a directory (end it with '/' to have it made): %1").arg(out));
-            return 2;
-        }
-        if (isDir) {
-            if (!QDir().mkpath(out)) {
-                Complain(QStringLiteral("cannot make the directory %1").arg(out));
-                return 1;
-            }
-            downloadDir_ = out;
-        }
-    }
+    if (c == Command::Download)
+        if (const int status = CheckDownloadOutput(); status >= 0) return status;
 
     catalog_ = MakeSystemPortCatalog();
     const std::vector<std::string> found = FindLoggerPorts(*catalog_, inv_.generic);
@@ -112,24 +127,28 @@ int Fleet::Prepare() {
         Complain(QStringLiteral("no logger found"));
         return 1;
     }
-    std::vector<std::string> chosen;
     if (inv_.target && inv_.target->unit == 0) {
         for (const auto& port : found)
-            if (TargetNamesPort(*inv_.target, port)) chosen.push_back(port);
-        if (chosen.empty()) {
+            if (TargetNamesPort(*inv_.target, port)) {
+                targetPort_ = port;
+                break;
+            }
+        if (targetPort_.empty()) {
             Complain(QStringLiteral("no logger at %1; loggers: %2").arg(PortName(inv_.target->port), PortList(found)));
             return 2;
         }
-        chosen.resize(1);
-    } else if (inv_.target || inv_.all || c == Command::List) {
-        chosen = found;  // a unit number is looked up once they have answered
-    } else if (found.size() == 1) {
-        chosen = found;
-    } else {
-        Complain(QStringLiteral("several loggers are plugged in (%1); name one or use --all").arg(PortList(found)));
-        return 2;
+    } else if (!inv_.target && !inv_.all && c != Command::List) {
+        if (found.size() > 1) {
+            Complain(QStringLiteral("several loggers are plugged in (%1); name one or use --all").arg(PortList(found)));
+            return 2;
+        }
+        targetPort_ = found.front();
     }
-    for (const auto& port : chosen) {
+    // Every logger is asked for its unit number when a target names one, and
+    // when a new unit number must not be another logger's.
+    const bool everyOne = targetPort_.empty() || SetsUnit();
+    for (const auto& port : found) {
+        if (!everyOne && port != targetPort_) continue;
         auto job = std::make_unique<LoggerJob>(port, *catalog_, inv_.timeoutMs, this);
         connect(job.get(), &LoggerJob::connected, this, &Fleet::OnJobConnected);
         connect(job.get(), &LoggerJob::finished, this, &Fleet::OnJobFinished);
@@ -140,18 +159,64 @@ int Fleet::Prepare() {
     return -1;
 }
 
+// Where a download goes must take a file before anything is sent: its folder
+// exists and can be written, and an existing file is replaced only with --force.
+int Fleet::CheckDownloadOutput() {
+    const auto refuse = [](const QString& text) {
+        Complain(text);
+        return 1;
+    };
+    if (!inv_.output) {
+        if (const QString problem = FolderProblem(QDir::currentPath()); !problem.isEmpty())
+            return refuse(QStringLiteral("cannot write in the working folder %1: %2").arg(QDir::currentPath(), problem));
+        return -1;
+    }
+    const QString& out = *inv_.output;
+    if (out == u"-") return -1;
+    const bool isDir = QFileInfo(out).isDir() || out.endsWith(u'/') || out.endsWith(u'\\');
+    if (inv_.all && !isDir) {
+        Complain(QStringLiteral("with --all, -o names a directory (end it with '/' to have it made): %1").arg(out));
+        return 2;
+    }
+    if (isDir) {
+        if (!QDir().mkpath(out)) return refuse(QStringLiteral("cannot make the directory %1").arg(out));
+        if (const QString problem = FolderProblem(out); !problem.isEmpty())
+            return refuse(QStringLiteral("cannot write in %1: %2").arg(out, problem));
+        downloadDir_ = out;
+        return -1;
+    }
+    const QString path = CsvSavePath(out);
+    const QFileInfo file(path);
+    if (!file.absoluteDir().exists())
+        return refuse(QStringLiteral("cannot save %1: the folder %2 does not exist (-o ending in '/' names a folder to make)")
+                          .arg(path, file.path()));
+    if (file.isDir()) return refuse(QStringLiteral("cannot save %1: it is a folder").arg(path));
+    if (file.exists() && !inv_.force) return refuse(QStringLiteral("%1 exists; --force replaces it").arg(path));
+    if (const QString problem = FolderProblem(file.absolutePath()); !problem.isEmpty())
+        return refuse(QStringLiteral("cannot write in %1: %2").arg(file.path(), problem));
+    return -1;
+}
+
 // A listing saved in the logger's format, written again as an analysis file.
 int Fleet::Convert() {
-    const QString out = inv_.output ? CsvSavePath(*inv_.output) : AnalysisName(inv_.input);
-    if (!inv_.force && QFileInfo::exists(out)) {
+    const bool toStdout = inv_.output == QStringLiteral("-");
+    const QString out = toStdout ? QString() : inv_.output ? CsvSavePath(*inv_.output) : AnalysisName(inv_.input);
+    if (!toStdout && !inv_.force && QFileInfo::exists(out)) {
         Complain(QStringLiteral("%1 exists; --force replaces it").arg(out));
         return 1;
     }
     try {
-        ListingText text = LoadListingFile(inv_.input);
-        Listing listing;
-        listing.ReplaceAll(std::move(text.lines), text.finalLineEnd);
-        SaveAnalysisFile(listing, out);
+        const ListingText text = LoadListingFile(inv_.input);
+        const AnalysisText analysis = AnalysisCsv(text.lines);
+        if (!analysis.problem.isEmpty()) throw PlatformError(analysis.problem.toStdString());
+        if (toStdout) {
+            if (!PrintBytes(stdout, analysis.bytes)) {
+                Complain(QStringLiteral("standard output could not be written"));
+                return 1;
+            }
+            return 0;
+        }
+        SaveFileBytes(out, analysis.bytes);
     } catch (const PlatformError& e) {
         Complain(QStringLiteral("%1: %2").arg(inv_.input, QString::fromUtf8(e.what())));
         return 1;
@@ -190,35 +255,54 @@ void Fleet::Act() {
         if (!job->Done() && !job->Connected()) return;
     acting_ = true;
 
-    std::vector<LoggerJob*> working;
+    // The loggers worked on, and the others that answered.
+    std::vector<LoggerJob*> working, others;
     for (const auto& job : jobs_)
-        if (job->Connected()) working.push_back(job.get());
+        if (job->Connected()) (targetPort_.empty() || job->Port() == targetPort_ ? working : others).push_back(job.get());
 
     if (inv_.target && inv_.target->unit != 0) {
         const QString unit = QStringLiteral("%1").arg(inv_.target->unit, 2, 10, QLatin1Char('0'));
         std::vector<LoggerJob*> matching;
         QStringList units;
         for (LoggerJob* job : working) {
-            units << QStringLiteral("%1 on %2").arg(job->Model().Get(T::UnitNumber), PortName(job->Port()));
-            if (job->Model().Get(T::UnitNumber) == unit) matching.push_back(job);
+            units << QStringLiteral("%1 on %2").arg(Unit(*job), PortName(job->Port()));
+            (Unit(*job) == unit ? matching : others).push_back(job);
         }
         if (matching.size() != 1) {
-            Complain(matching.empty()
-                         ? QStringLiteral("no logger has unit %1; units: %2").arg(unit, units.isEmpty() ? QStringLiteral("none answered") : units.join(QStringLiteral(", ")))
-                         : QStringLiteral("several loggers have unit %1; name the port instead").arg(unit));
-            usageStatus_ = 2;
+            const bool allAnswered = std::all_of(jobs_.begin(), jobs_.end(), [](const auto& job) { return !job->Failed(); });
+            if (matching.empty())
+                Complain(QStringLiteral("no logger%1 has unit %2; units: %3")
+                             .arg(allAnswered ? QString() : QStringLiteral(" that answered"), unit,
+                                  units.isEmpty() ? QStringLiteral("none answered") : units.join(QStringLiteral(", "))));
+            else
+                Complain(QStringLiteral("several loggers have unit %1; name the port instead").arg(unit));
+            // A target that names no logger is a usage error; one that may be
+            // a logger that did not answer is that logger's failure.
+            if (allAnswered || !matching.empty()) usageStatus_ = 2;
+            others.insert(others.end(), matching.begin(), matching.end());
             matching.clear();
         }
-        for (LoggerJob* job : working)
-            if (matching.empty() || job != matching.front()) job->Finish();
         working = matching;
     }
+
+    // A unit number that another logger has already is refused unless --force.
+    if (SetsUnit() && !inv_.force) {
+        for (const Setting& setting : inv_.settings) {
+            if (setting.name != Setting::Name::Unit) continue;
+            for (LoggerJob* other : others)
+                if (Unit(*other) == setting.text)
+                    for (LoggerJob* job : working)
+                        job->Fail(QStringLiteral("unit: %1 is the unit of the logger on %2 already; --force sets it anyway")
+                                      .arg(setting.text, PortName(other->Port())));
+        }
+    }
+    for (LoggerJob* job : others) job->Finish();
+    std::erase_if(working, [](LoggerJob* job) { return !job->Connected(); });
 
     switch (inv_.command) {
         case Command::List: {
             std::vector<LoggerReport> reports;
-            for (const auto& job : jobs_)
-                if (job->Connected()) reports.push_back({job->Port(), &job->Model(), job->Updatable()});
+            for (LoggerJob* job : working) reports.push_back({job->Port(), &job->Model(), job->Updatable()});
             if (inv_.json) {
                 QJsonArray array;
                 for (const LoggerReport& r : reports) array.append(ListJson(r));
@@ -229,13 +313,33 @@ void Fleet::Act() {
             for (LoggerJob* job : working) job->Finish();
             return;
         }
-        case Command::Status:
+        case Command::Status: {
+            // One logger: its object or its lines; --all: an array, or the
+            // loggers' lines one block after another.
+            QJsonArray array;
+            QStringList blocks;
             for (LoggerJob* job : working) {
                 const LoggerReport r{job->Port(), &job->Model(), job->Updatable()};
-                Print(stdout, inv_.json ? QString::fromUtf8(QJsonDocument(StatusJson(r)).toJson(QJsonDocument::Indented)) : StatusText(r));
+                if (inv_.json)
+                    array.append(StatusJson(r));
+                else
+                    blocks << StatusText(r);
                 job->Finish();
             }
+            if (inv_.json && inv_.all)
+                Print(stdout, QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
+            else if (inv_.json && !array.isEmpty())
+                Print(stdout, QString::fromUtf8(QJsonDocument(array.first().toObject()).toJson(QJsonDocument::Indented)));
+            else
+                Print(stdout, blocks.join(u'\n'));
             return;
+        }
+        case Command::NewStart:
+            if (!inv_.yes && !ConfirmNewStart(working)) {
+                for (LoggerJob* job : working) job->Fail(QStringLiteral("not confirmed; nothing was sent"));
+                return;
+            }
+            break;
         default:
             break;
     }
@@ -250,12 +354,18 @@ void Fleet::Act() {
         std::vector<LoggerJob::Step> steps;
         if (inv_.command == Command::Download) {
             const QString plain = DownloadPath(*job, false);
-            steps.push_back(job->Download(DownloadPath(*job, names[plain] > 1), inv_.force, inv_.format));
+            const DownloadTarget target{DownloadPath(*job, names[plain] > 1), inv_.output == QStringLiteral("-")};
+            steps.push_back(job->Download(target, inv_.force, inv_.format));
         } else {
             steps = StepsFor(*job);
         }
         job->Run(std::move(steps));
     }
+}
+
+bool Fleet::SetsUnit() const {
+    return inv_.command == Command::Set &&
+           std::any_of(inv_.settings.begin(), inv_.settings.end(), [](const Setting& s) { return s.name == Setting::Name::Unit; });
 }
 
 std::vector<LoggerJob::Step> Fleet::StepsFor(LoggerJob& job) {
@@ -280,30 +390,35 @@ bool Fleet::ConfirmFirmwareUpdate(LoggerJob& job) {
         return false;
     }
     if (inv_.yes) return true;
-    Print(stderr, QStringLiteral("Rewrite the firmware of the logger on %1 (unit %2)? [y/N] ")
-                      .arg(PortName(job.Port()), job.Model().Get(T::UnitNumber)));
-    QTextStream in(stdin);
-    const QString answer = in.readLine().trimmed().toLower();
-    if (answer == u"y" || answer == u"yes") return true;
+    if (Ask(QStringLiteral("Rewrite the firmware of the logger on %1 (unit %2)?").arg(PortName(job.Port()), Unit(job))))
+        return true;
     job.Fail(QStringLiteral("not confirmed; nothing was sent"));
     return false;
 }
 
+// A new start erases the recording a logger holds: asked first, naming what
+// goes. Loggers that hold no records are not asked about.
+bool Fleet::ConfirmNewStart(const std::vector<LoggerJob*>& jobs) {
+    QStringList holding;
+    for (LoggerJob* job : jobs)
+        if (const auto records = Records(*job); records && *records > 0)
+            holding << QStringLiteral("%1 (unit %2): %3 records").arg(PortName(job->Port()), Unit(*job)).arg(*records);
+    if (holding.isEmpty()) return true;
+    if (jobs.size() == 1)
+        return Ask(QStringLiteral("The logger on %1 (unit %2) holds %3 records; a new start erases them.\nStart a new recording?")
+                       .arg(PortName(jobs.front()->Port()), Unit(*jobs.front()))
+                       .arg(*Records(*jobs.front())));
+    return Ask(QStringLiteral("A new start erases the recordings the loggers hold:\n  %1\nStart new recordings on %2 loggers?")
+                   .arg(holding.join(QStringLiteral("\n  ")))
+                   .arg(jobs.size()));
+}
+
 QString Fleet::DownloadPath(const LoggerJob& job, bool clash) const {
+    if (inv_.output && downloadDir_.isEmpty() && *inv_.output != u"-") return CsvSavePath(*inv_.output);
     const LoggerModel& m = job.Model();
-    QString name;
-    const bool analysis = inv_.format == FileFormat::Analysis;
-    if (inv_.all) {
-        name = QStringLiteral("ZORV%1_U%2_%3").arg(m.Get(T::Model), m.Get(T::UnitNumber), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
-        if (clash) name += u'_' + BaseName(job.Port());
-        name += analysis ? QStringLiteral("-analysis.csv") : QStringLiteral(".csv");
-    } else if (inv_.output && downloadDir_.isEmpty()) {
-        return CsvSavePath(*inv_.output);
-    } else if (analysis) {
-        name = QStringLiteral("ZORV%1_U%2-analysis.csv").arg(m.Get(T::Model), m.Get(T::UnitNumber));
-    } else {
-        name = CsvSavePath(QStringLiteral("ZORV") + m.Get(T::UnitNumber));  // the window's default name
-    }
+    QString name = QStringLiteral("ZORV%1_U%2_%3").arg(m.Get(T::Model), m.Get(T::UnitNumber), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+    if (clash) name += u'_' + BaseName(job.Port());
+    name += inv_.format == FileFormat::Analysis ? QStringLiteral("-analysis.csv") : QStringLiteral(".csv");
     return downloadDir_.isEmpty() ? name : QDir(downloadDir_).filePath(name);
 }
 

@@ -31,12 +31,15 @@ public:
 
 private:
     int Prepare();  // -1: go on; otherwise the exit status
+    int CheckDownloadOutput();  // the same
     int Convert();
     void OnJobConnected();
     void OnJobFinished();
     void Act();
+    bool SetsUnit() const;
     std::vector<LoggerJob::Step> StepsFor(LoggerJob& job);
     bool ConfirmFirmwareUpdate(LoggerJob& job);
+    bool ConfirmNewStart(const std::vector<LoggerJob*>& jobs);
     QString DownloadPath(const LoggerJob& job, bool clash) const;
     void DrawProgress(bool final);
     int Report();
@@ -44,6 +47,9 @@ private:
     Invocation inv_;
     std::unique_ptr<PortCatalog> catalog_;
     std::vector<std::unique_ptr<LoggerJob>> jobs_;
+    // The port the command works on, when it names one or there is only one;
+    // "": every logger, or the one whose unit number the target names.
+    std::string targetPort_;
     bool acting_ = false;
     int usageStatus_ = 0;  // a usage error found after connecting (a unit target)
     QString downloadDir_;  // "" : the current directory

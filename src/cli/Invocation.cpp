@@ -44,8 +44,15 @@ std::optional<int> SmallNumber(const QString& text, int lo, int hi) {
 QString TwoDigitText(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 std::optional<bool> Switch(const QString& text) {
-    if (text == u"on") return true;
-    if (text == u"off") return false;
+    if (text.compare(u"on", Qt::CaseInsensitive) == 0) return true;
+    if (text.compare(u"off", Qt::CaseInsensitive) == 0) return false;
+    return std::nullopt;
+}
+
+// The label as the logger reports it, whatever the case of the value typed.
+std::optional<QString> LabelOf(const QStringList& labels, const QString& value) {
+    for (const QString& label : labels)
+        if (label.compare(value, Qt::CaseInsensitive) == 0) return label;
     return std::nullopt;
 }
 
@@ -66,17 +73,20 @@ std::optional<Setting> ParseSetting(const QString& pair, QString* error) {
     using N = Setting::Name;
     if (name == u"interval") {
         const QStringList labels = IntervalSelectorItems();
-        if (!labels.contains(value)) return refuse(labels.join(u' '));
-        return Setting{N::Interval, value, *IntervalCodeOf(value)};
+        const auto label = LabelOf(labels, value);
+        if (!label) return refuse(labels.join(u' '));
+        return Setting{N::Interval, *label, *IntervalCodeOf(*label)};
     }
     if (name == u"sampling") {
         const QStringList labels = SamplingSelectorItems();
-        if (!labels.contains(value)) return refuse(labels.join(u' '));
-        return Setting{N::Sampling, value, SamplingCodeOf(value)};
+        const auto label = LabelOf(labels, value);
+        if (!label) return refuse(labels.join(u' '));
+        return Setting{N::Sampling, *label, SamplingCodeOf(*label)};
     }
     if (name == u"threshold") {
-        if (!ThresholdSelectorItems().contains(value)) return refuse(QStringLiteral("two digits, 00 to 98"));
-        return Setting{N::Threshold, value};
+        const auto n = SmallNumber(value, 0, 98);
+        if (!n) return refuse(QStringLiteral("00 to 98 (one digit is read as two: 5 is 05)"));
+        return Setting{N::Threshold, TwoDigitText(*n)};
     }
     if (name == u"model") {
         const QStringList models = ModelSelectorItems();
@@ -128,33 +138,41 @@ bool TargetNamesPort(const Target& target, const std::string& port) {
 }
 
 ScheduleVerdict CheckSchedule(const QString& text, const QDateTime& now) {
-    static const QRegularExpression form(QStringLiteral("^([0-9]{2})/([0-9]{2}) ([0-9]{2}):([0-9]{2})$"));
+    static const QRegularExpression form(QStringLiteral("^([0-9]{1,2})/([0-9]{1,2}) ([0-9]{1,2}):([0-9]{2})$"));
     const auto m = form.match(text);
     const QString shape = QStringLiteral("'%1' is not a schedule: give \"MM/DD hh:mm\" with month 01-12, day 01-31, "
                                          "hour 00-23 and minute 00-59")
                               .arg(text);
-    if (!m.hasMatch()) return {shape, {}};
+    if (!m.hasMatch()) return {shape, {}, {}};
     const int month = m.captured(1).toInt(), day = m.captured(2).toInt();
     const int hour = m.captured(3).toInt(), minute = m.captured(4).toInt();
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59) return {shape, {}};
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59) return {shape, {}, {}};
+    // One-digit fields are read as two, as the logger takes them.
+    const QString reservation = QStringLiteral("%1/%2 %3:%4")
+                                    .arg(TwoDigitText(month), TwoDigitText(day), TwoDigitText(hour), TwoDigitText(minute));
 
     const DayVerdict dayVerdict = CheckDay(month, day);
     if (dayVerdict.correctedDay != 0)
         return {QStringLiteral("%1/%2 does not exist; the scheduled-start dialog would make it %1/%3")
-                    .arg(m.captured(1), m.captured(2), TwoDigitText(dayVerdict.correctedDay)),
+                    .arg(TwoDigitText(month), TwoDigitText(day), TwoDigitText(dayVerdict.correctedDay)),
+                {},
                 {}};
-    const std::int64_t chosen = PackedStamp(month, day, hour, minute);
-    const std::int64_t shown = PackedStamp(now.date().month(), now.date().day(), now.time().hour(), now.time().minute());
-    switch (NoticeFor(chosen, shown)) {
-        case ReservationNotice::NextYear:
-            return {{}, QStringLiteral("%1 is before now (%2): the logger would start next year").arg(text, now.toString(QStringLiteral("MM/dd hh:mm")))};
-        case ReservationNotice::FarAhead:
-            return {{}, QStringLiteral("%1 is far ahead of now (%2)").arg(text, now.toString(QStringLiteral("MM/dd hh:mm")))};
-        case ReservationNotice::None:
-            break;
-    }
-    if (dayVerdict.message) return {{}, QStringLiteral("%1/%2 exists only in a leap year").arg(m.captured(1), m.captured(2))};
-    return {};
+    if (dayVerdict.message)
+        return {{}, QStringLiteral("%1/%2 exists only in a leap year").arg(TwoDigitText(month), TwoDigitText(day)), reservation};
+
+    // The schedule carries no year: the logger starts at the next such
+    // minute, this year's or, once that has passed, next year's.
+    const QDateTime minuteNow(now.date(), QTime(now.time().hour(), now.time().minute()));
+    QDateTime start(QDate(now.date().year(), month, day), QTime(hour, minute));
+    if (start < minuteNow) start = start.addYears(1);
+    const QString nowText = minuteNow.toString(QStringLiteral("MM/dd hh:mm"));
+    if (minuteNow.secsTo(start) > kScheduleQuestionDays * 24 * 3600)
+        return {{}, QStringLiteral("%1 is %2 days ahead: the logger would start on %3 (now %4)")
+                        .arg(reservation)
+                        .arg(minuteNow.secsTo(start) / (24 * 3600))
+                        .arg(start.toString(QStringLiteral("yyyy/MM/dd")), nowText),
+                reservation};
+    return {{}, {}, reservation};
 }
 
 namespace {
@@ -241,15 +259,17 @@ Parsed ParseCommandLine(const QStringList& arguments) {
         if (given && !allowed) return Parsed{std::nullopt, {}, Usage(QStringLiteral("%1 does not go with this command").arg(QLatin1String(option)))};
         return std::nullopt;
     };
-    const bool takesAll = c != Command::List && c != Command::Status && c != Command::FirmwareUpdate && c != Command::Convert;
+    const bool takesAll = c != Command::List && c != Command::FirmwareUpdate && c != Command::Convert;
     for (const auto& check : {misplaced(inv.json, "--json", c == Command::List || c == Command::Status),
                               misplaced(inv.all, "--all", takesAll),
-                              misplaced(inv.yes, "--yes", c == Command::Schedule || c == Command::FirmwareUpdate),
-                              misplaced(inv.force, "--force", c == Command::Download || c == Command::Convert),
+                              misplaced(inv.yes, "--yes", c == Command::Schedule || c == Command::FirmwareUpdate || c == Command::NewStart),
+                              misplaced(inv.force, "--force", c == Command::Download || c == Command::Convert || c == Command::Set),
                               misplaced(inv.output.has_value(), "-o", c == Command::Download || c == Command::Convert),
                               misplaced(formatGiven, "--format", c == Command::Download || c == Command::Convert),
                               misplaced(inv.testImage, "--test-image", c == Command::FirmwareUpdate)})
         if (check) return *check;
+    if (inv.all && inv.output == QStringLiteral("-"))
+        return {std::nullopt, {}, Usage(QStringLiteral("-o - writes one file to standard output; with --all, -o names a directory"))};
 
     if (c == Command::Convert) {
         if (positionals.size() != 1) return {std::nullopt, {}, Usage(QStringLiteral("convert needs one logger-format file"))};
@@ -292,29 +312,43 @@ QString UsageText() {
         "Works with the ZORV data loggers plugged in, one or all at once.\n"
         "\n"
         "Commands:\n"
-        "  list [--json]                                   every logger plugged in\n"
-        "  status [TARGET] [--json]                        every value the window shows\n"
-        "  set [TARGET|--all] NAME=VALUE...                change settings, in the order given\n"
-        "  new-start [TARGET|--all]                        set the clock and start a new recording\n"
-        "  on [TARGET|--all]                               start the logger\n"
-        "  sleep [TARGET|--all]                            put the logger to sleep\n"
-        "  schedule [TARGET|--all] [--yes] \"MM/DD hh:mm\"   start at that time\n"
-        "  download [TARGET|--all] [-o FILE|DIR] [--force] save the recording as CSV\n"
-        "  firmware-update [TARGET] [--yes] [--test-image] rewrite the logger's firmware\n"
-        "  convert FILE [-o OUT] [--force]                 a saved listing as an analysis file\n"
-        "  help [COMMAND]                                  this text, or a command's\n"
+        "  list [--json]                                 every logger plugged in\n"
+        "  status [TARGET|--all] [--json]                every value the window shows\n"
+        "  set [TARGET|--all] [--force] NAME=VALUE...    change settings, in turn\n"
+        "  new-start [TARGET|--all] [--yes]              clock set, new recording\n"
+        "  on [TARGET|--all]                             start the logger\n"
+        "  sleep [TARGET|--all]                          put the logger to sleep\n"
+        "  schedule [TARGET|--all] [--yes] \"MM/DD hh:mm\" start at that time\n"
+        "  download [TARGET|--all] [-o FILE|DIR|-] [--force] [--format logger|analysis]\n"
+        "                                                save the recording as CSV\n"
+        "  convert FILE [-o OUT|-] [--force] [--format analysis]\n"
+        "                                                a listing as an analysis file\n"
+        "  firmware-update [TARGET] [--yes] [--test-image]\n"
+        "                                                rewrite the logger's firmware\n"
+        "  help [COMMAND]                                this text, or a command's\n"
         "\n"
         "TARGET is a port (/dev/ttyUSB0, ttyUSB0, COM3) or a unit number (1-99); without\n"
         "one, the only logger plugged in.\n"
         "\n"
         "Options:\n"
-        "  --generic          also accept the generic FTDI adapter (0403:6001)\n"
-        "  --timeout SECONDS  how long a logger may stay silent while an answer is due (10)\n"
-        "  -h, --help         help\n"
-        "  --version          the version\n"
+        "  --generic                 also accept the generic FTDI adapter (0403:6001)\n"
+        "  --timeout SECONDS         how long a logger may stay silent while an answer\n"
+        "                            is due, 1 to 600 (10)\n"
+        "  --all                     every logger plugged in, all at once\n"
+        "  --json                    list and status as JSON\n"
+        "  -y, --yes                 answer yes to the question of new-start, schedule\n"
+        "                            and firmware-update\n"
+        "  -f, --force               replace an existing file (download, convert); give\n"
+        "                            a unit number another logger has (set)\n"
+        "  -o, --output FILE|DIR|-   where download and convert write (-: to stdout)\n"
+        "  --format logger|analysis  the logger's own CSV (download's default) or the\n"
+        "                            analysis file\n"
+        "  --test-image              let firmware-update send the stand-in test image\n"
+        "  -h, --help                help\n"
+        "  --version                 the version\n"
         "\n"
         "Exit status: 0 done; 1 a logger refused, failed, went silent, or none was found;\n"
-        "2 a usage error or a refused value. See docs/cli.md or man zorv.\n");
+        "2 a usage error or a refused value. See man zorv.\n");
 }
 
 QString CommandHelp(Command command) {
@@ -326,21 +360,28 @@ QString CommandHelp(Command command) {
                 "and capacity, run state. --json prints an array with stable keys.\n");
         case Command::Status:
             return QStringLiteral(
-                "Usage: zorv status [TARGET] [--json]\n"
-                "Every value the main window shows for the logger. --json prints one object.\n");
+                "Usage: zorv status [TARGET|--all] [--json]\n"
+                "Every value the main window shows for the logger; with --all for each logger,\n"
+                "one block after another. --json prints one object (with --all an array).\n"
+                "\"Connected at\" is the PC's clock when zorv connected: the logger does not\n"
+                "report its scheduled start.\n");
         case Command::Set:
             return QStringLiteral(
-                "Usage: zorv set [TARGET|--all] NAME=VALUE...\n"
+                "Usage: zorv set [TARGET|--all] [--force] NAME=VALUE...\n"
                 "Settings, applied in the order given; each is checked in the status answer.\n"
+                "Values are taken whatever their case.\n"
                 "  interval=1sec|5sec|10sec|15sec|20sec|30sec|1min|2min|3min|4min|5min|10min|15min|20min|30min\n"
                 "  sampling=1mTRC|2mTRC|5mTRC|10mTRC|20mTRC|1msec|2msec|5msec|10msec|20msec|Real(32Hz)|Trace(32Hz)|16Hz|8Hz\n"
-                "  threshold=00..98      model=10|20|50|00|02\n"
+                "  threshold=00..98 (5 is 05)   model=10|20|50|00|02\n"
                 "  threshold-detect=on|off   buzzer=on|off\n"
-                "  wait=0..99            unit=1..99 (not with --all)\n");
+                "  wait=0..99            unit=1..99 (not with --all)\n"
+                "A unit number another logger plugged in has is refused unless --force.\n");
         case Command::NewStart:
             return QStringLiteral(
-                "Usage: zorv new-start [TARGET|--all]\n"
-                "Sets the logger's clock to the PC's date and time and starts a new recording.\n");
+                "Usage: zorv new-start [TARGET|--all] [--yes]\n"
+                "Sets the logger's clock to the PC's date and time and starts a new recording.\n"
+                "A logger that holds records would lose them: zorv asks first, naming them,\n"
+                "unless --yes. No answer (no terminal) is a no.\n");
         case Command::On:
             return QStringLiteral("Usage: zorv on [TARGET|--all]\nStarts the logger.\n");
         case Command::Sleep:
@@ -348,21 +389,29 @@ QString CommandHelp(Command command) {
         case Command::Schedule:
             return QStringLiteral(
                 "Usage: zorv schedule [TARGET|--all] [--yes] \"MM/DD hh:mm\"\n"
-                "Starts the logger at that month, day, hour and minute. A day that does not\n"
-                "exist is refused; a time before now (next year), far ahead, or 02/29 needs --yes.\n");
+                "Starts the logger at the next such month, day, hour and minute: this year's,\n"
+                "or next year's once it has passed (\"01/05 08:00\" in December is next\n"
+                "January). One-digit fields are read as two (\"1/5 8:00\"). A day that does not\n"
+                "exist is refused; a start more than 15 days ahead, or 02/29, needs --yes.\n");
         case Command::Download:
             return QStringLiteral(
-                "Usage: zorv download [TARGET|--all] [-o FILE|DIR] [--force]\n"
+                "Usage: zorv download [TARGET|--all] [-o FILE|DIR|-] [--force]\n"
+                "                     [--format logger|analysis]\n"
                 "Downloads the recording and saves the listing as CSV, as the window saves it.\n"
-                "Default file: ZORV<unit>.csv; with --all ZORV<model>_U<unit>_<yyyymmdd>.csv each.\n"
-                "An existing file needs --force. A download cut short is kept as <file>.partial.\n"
+                "Default file: ZORV<model>_U<unit>_<yyyymmdd>.csv in the working folder.\n"
+                "-o - writes the file to standard output. The output is checked before\n"
+                "anything is sent; an existing file needs --force. What came is never thrown\n"
+                "away: a download cut short, or a save that fails, is kept as <file>.partial\n"
+                "(beside the file, else in the working or the temporary folder) and named.\n"
                 "--format analysis saves the analysis file instead (UTF-8 CSV in g and degrees).\n");
         case Command::Convert:
             return QStringLiteral(
-                "Usage: zorv convert FILE [--format analysis] [-o OUT] [--force]\n"
+                "Usage: zorv convert FILE [-o OUT|-] [--force] [--format analysis]\n"
                 "Writes a listing saved in the logger's format (as the window and `zorv download`\n"
                 "save it) as an analysis file: UTF-8 CSV, time in ISO 8601, x/y/z in g,\n"
-                "temperature in degrees, an irregular flag. Default OUT: FILE's name + -analysis.csv.\n");
+                "temperature in degrees, an irregular flag (1 on a record whose time does not\n"
+                "advance). Default OUT: FILE's name + -analysis.csv; -o - writes it to\n"
+                "standard output.\n");
         case Command::FirmwareUpdate:
             return QStringLiteral(
                 "Usage: zorv firmware-update [TARGET] [--yes] [--test-image]\n"

@@ -68,11 +68,16 @@ std::optional<Target> ParseTarget(const QString& word);
 // True when `target` names `port` ("/x/dev/ttyUSB0" is "ttyUSB0"; "com3" is "COM3").
 bool TargetNamesPort(const Target& target, const std::string& port);
 
-// The scheduled-start dialog's judgement of a reservation against the clock:
-// a day it would correct is refused, a time it would question asks for --yes.
+// A reservation judged against the clock. The schedule carries no year, so
+// the logger starts at the next such minute: this year's, or next year's
+// once this year's has passed. A day the scheduled-start dialog would correct
+// is refused; a start more than this many days ahead, and 29 February (the
+// dialog's leap-year question), ask for --yes.
+inline constexpr int kScheduleQuestionDays = 15;
 struct ScheduleVerdict {
-    QString refusal;   // not empty: refused, whatever --yes says
-    QString question;  // not empty: needs --yes
+    QString refusal;      // not empty: refused, whatever --yes says
+    QString question;     // not empty: needs --yes
+    QString reservation;  // what goes on the wire, "MM/DD hh:mm" (one-digit fields read as two)
 };
 ScheduleVerdict CheckSchedule(const QString& text, const QDateTime& now);
 

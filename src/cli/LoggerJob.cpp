@@ -1,14 +1,18 @@
 #include "cli/LoggerJob.h"
 
+#include <QDir>
 #include <QFileInfo>
 
+#include "cli/Output.h"
 #include "core/DateTime.h"
 #include "data/AnalysisExport.h"
 #include "data/ListingFile.h"
 #include "data/RecordDownload.h"
 #include "firmware/FirmwareLoader.h"
+#include "link/PortOpenMessage.h"
 #include "platform/PlatformError.h"
 #include "platform/PortClaim.h"
+#include "platform/PortOpenError.h"
 #include "platform/TextCodec.h"
 #include "protocol/Commands.h"
 #include "protocol/RecordingTables.h"
@@ -33,6 +37,35 @@ std::optional<int> Number(const QString& text) {
     bool ok = false;
     const int n = text.trimmed().toInt(&ok);
     return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+// Writes `bytes` as the target's .partial: beside the target, else in the
+// working folder, else in the temporary folder. The path written, or ""
+// (with the last reason) when none took it.
+QString KeepPartial(const DownloadTarget& target, const std::string& bytes, QString* reason) {
+    const QString name = QFileInfo(target.path).fileName() + QStringLiteral(".partial");
+    QStringList places;
+    if (!target.standardOutput) places << target.path + QStringLiteral(".partial");
+    places << name << QDir(QDir::tempPath()).filePath(name);
+    QStringList tried;
+    for (const QString& place : places) {
+        const QString absolute = QFileInfo(place).absoluteFilePath();
+        if (tried.contains(absolute)) continue;
+        tried << absolute;
+        try {
+            SaveFileBytes(place, bytes);
+            return place;
+        } catch (const PlatformError& e) {
+            *reason = QString::fromUtf8(e.what());
+        }
+    }
+    return {};
+}
+
+// What went wrong, as one line: a port that will not open says what to do.
+QString ErrorText(const std::exception& e) {
+    if (const auto* open = dynamic_cast<const PortOpenError*>(&e)) return QString::fromStdString(PortOpenLine(*open));
+    return QString::fromUtf8(e.what());
 }
 
 }  // namespace
@@ -77,7 +110,8 @@ LoggerJob::LoggerJob(std::string port, PortCatalog& catalog, int timeoutMs, QObj
       session_({state_, comPort_, catalog, *messages_, [] { return QDateTime::currentDateTime(); },
                 [](const std::string& name, std::string* heldBy) {
                     return PortClaim::Acquire(name, PortClaim::ThisProcess("zorv"), heldBy);
-                }}) {
+                },
+                [](const PortOpenError& e) { return PortOpenLine(e); }}) {
     state_.IntervalCodes = kIntervalCodes;
     session_.SetPolling(false);
     session_.SetPortName(QString::fromStdString(port_));
@@ -92,6 +126,9 @@ LoggerJob::LoggerJob(std::string port, PortCatalog& catalog, int timeoutMs, QObj
         if (settling_) quiet_.start();
         receive(count);
     };
+    // A logger unplugged while its port is open: the port fails at once,
+    // long before the silence would tell.
+    connect(&comPort_, &QtComPort::portFailed, this, [this] { Fail(QStringLiteral("the logger was unplugged (its port failed)")); });
     silence_.setSingleShot(true);
     connect(&silence_, &QTimer::timeout, this, [this] {
         if (!busy_ || waiting_ != Wait::Exchange) return;
@@ -132,7 +169,7 @@ void LoggerJob::Connect() {
     try {
         session_.Button4Click();
     } catch (const std::exception& e) {
-        Fail(QString::fromUtf8(e.what()));
+        Fail(ErrorText(e));
     }
 }
 
@@ -182,7 +219,7 @@ void LoggerJob::Settle() {
     try {
         comPort_.SetOpen(true);
     } catch (const std::exception& e) {
-        Fail(QString::fromUtf8(e.what()));
+        Fail(ErrorText(e));
         return;
     }
     quiet_.start();
@@ -212,7 +249,7 @@ void LoggerJob::StartStep() {
     try {
         sent = step.send();
     } catch (const std::exception& e) {
-        Fail(QString::fromUtf8(e.what()));
+        Fail(ErrorText(e));
         return;
     }
     if (done_) return;
@@ -354,11 +391,11 @@ LoggerJob::Step LoggerJob::Schedule(const QString& reservation) {
             {}};
 }
 
-LoggerJob::Step LoggerJob::Download(const QString& path, bool force, FileFormat format) {
+LoggerJob::Step LoggerJob::Download(const DownloadTarget& target, bool force, FileFormat format) {
     return {QString(),
-            [this, path, force] {
-                if (!force && QFileInfo::exists(path)) {
-                    Fail(QStringLiteral("%1 exists; --force replaces it").arg(path));
+            [this, target, force] {
+                if (!target.standardOutput && !force && QFileInfo::exists(target.path)) {
+                    Fail(QStringLiteral("%1 exists; --force replaces it").arg(target.path));
                     return false;
                 }
                 if (!download_) {
@@ -379,7 +416,7 @@ LoggerJob::Step LoggerJob::Download(const QString& path, bool force, FileFormat 
                 download_->Button30Click();
                 return state_.DownloadActive == 1;
             },
-            [this, path, format] { return DownloadOutcome(path, format); }, Wait::Download};
+            [this, target, format] { return DownloadOutcome(target, format); }, Wait::Download};
 }
 
 // A long transfer begins: its progress counts from nothing.
@@ -391,38 +428,60 @@ void LoggerJob::StartProgress(const char* unit, int total) {
     progress_.clock.start();
 }
 
-// The listing goes to the file when every announced record came; otherwise
-// what came goes beside it, marked as partial, and the download has failed.
-QString LoggerJob::DownloadOutcome(const QString& path, FileFormat format) {
-    const auto save = [this, format](const QString& to) {
-        if (format == FileFormat::Analysis)
-            SaveAnalysisFile(session_.Memo1(), to);
-        else
-            SaveListingFile(session_.Memo1(), to);
-    };
+// The listing goes to its target when every announced record came and the
+// target takes it. Otherwise what came is kept as a .partial wherever it can
+// be written, and the download has failed: nothing that came is thrown away.
+QString LoggerJob::DownloadOutcome(const DownloadTarget& target, FileFormat format) {
     const int stored = state_.LineTotal;
     const auto announced = Number(session_.Model().Get(T::RecordCount));
     QString why = cutShortBy_;
     if (why.isEmpty() && !downloadComplete_) why = QStringLiteral("went silent");
     if (why.isEmpty() && announced && stored < *announced) why = QStringLiteral("the download ended early");
-    try {
-        if (why.isEmpty()) {
-            save(path);
-            saved_ << path;
-            if (notices_.contains(QStringLiteral("時間不整合")))
-                emit warning(QStringLiteral("records whose time does not advance are marked in %1").arg(path));
-            return {};
+    const bool cutShort = !why.isEmpty();
+
+    const Listing& listing = session_.Memo1();
+    std::string bytes;
+    QString notMade;  // why the analysis file could not be made
+    if (format == FileFormat::Analysis) {
+        AnalysisText analysis = AnalysisCsv(listing.Lines());
+        bytes = std::move(analysis.bytes);
+        notMade = analysis.problem;
+    }
+    if (format == FileFormat::Logger || !notMade.isEmpty()) bytes = JoinListingLines(listing.Lines(), listing.FinalLineEnd());
+
+    const auto saved = [this](const QString& where) {
+        if (notices_.contains(QStringLiteral("時間不整合")))
+            emit warning(QStringLiteral("records whose time does not advance are marked in %1").arg(where));
+        return QString();
+    };
+    if (!cutShort) {
+        if (!notMade.isEmpty()) {
+            why = QStringLiteral("the analysis file could not be made: %1").arg(notMade);
+        } else if (target.standardOutput) {
+            if (PrintBytes(stdout, bytes)) return saved(QStringLiteral("the listing on standard output"));
+            why = QStringLiteral("standard output could not be written");
+        } else {
+            try {
+                SaveFileBytes(target.path, bytes);
+                saved_ << target.path;
+                return saved(target.path);
+            } catch (const PlatformError& e) {
+                why = QStringLiteral("could not save %1").arg(QString::fromUtf8(e.what()));
+            }
         }
-        const QString partial = path + QStringLiteral(".partial");
-        save(partial);
-        return QStringLiteral("%1 after %2%3 records; kept in %4")
+    }
+    QString reason;
+    const QString kept = KeepPartial(target, bytes, &reason);
+    const QString form = notMade.isEmpty() ? QString() : QStringLiteral(", in the logger's format");
+    if (kept.isEmpty())
+        return QStringLiteral("%1; what came could not be kept anywhere: %2").arg(why, reason);
+    if (cutShort)
+        return QStringLiteral("%1 after %2%3 records; kept in %4%5")
             .arg(why)
             .arg(stored)
             .arg(announced ? QStringLiteral(" of %1").arg(*announced) : QString())
-            .arg(partial);
-    } catch (const PlatformError& e) {
-        return QStringLiteral("%1; the listing could not be saved: %2").arg(why.isEmpty() ? QStringLiteral("downloaded") : why, QString::fromUtf8(e.what()));
-    }
+            .arg(kept, form);
+    return QStringLiteral("%1; the %2 records are kept in %3%4").arg(why).arg(stored).arg(kept, form);
 }
 
 LoggerJob::Step LoggerJob::FirmwareUpdate() {

@@ -32,6 +32,13 @@ class RecordDownload;
 
 namespace zorv::cli {
 
+// Where a download goes: a file, or standard output (`path` then names the
+// .partial kept when the download is cut short).
+struct DownloadTarget {
+    QString path;
+    bool standardOutput = false;
+};
+
 class LoggerJob : public QObject {
     Q_OBJECT
 public:
@@ -89,7 +96,7 @@ public:
     Step On();
     Step Sleep();
     Step Schedule(const QString& reservation);
-    Step Download(const QString& path, bool force, FileFormat format = FileFormat::Logger);
+    Step Download(const DownloadTarget& target, bool force, FileFormat format = FileFormat::Logger);
     Step FirmwareUpdate();
 
 signals:
@@ -108,7 +115,7 @@ private:
     void Arm();
     void End();
     QString RefusedText() const;
-    QString DownloadOutcome(const QString& path, FileFormat format);
+    QString DownloadOutcome(const DownloadTarget& target, FileFormat format);
 
     std::string port_;
     int timeoutMs_;

@@ -3,6 +3,11 @@
 #include <QJsonValue>
 #include <algorithm>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "core/LoggerModel.h"
 
 namespace zorv::cli {
@@ -28,7 +33,9 @@ constexpr Field kSettings[] = {
     {"interval", "Interval", T::Interval},       {"sampling", "Sampling", T::Sampling},
     {"threshold", "Threshold", T::Threshold},    {"start_year", "Start year", T::StartYear},
     {"wait", "Wait", T::Wait},                   {"detection_flag", "Detection flag", T::DetectionFlag},
-    {"reservation", "Reservation", T::Reservation},
+    // The logger does not report its scheduled start: the reservation field
+    // holds the clock read at connection, where a schedule would begin.
+    {"connected_at", "Connected at", T::Reservation},
 };
 constexpr Field kService[] = {
     {"hazard", "Hazard", T::Hazard},          {"gravity", "Gravity", T::Gravity},
@@ -46,6 +53,14 @@ void Print(FILE* to, const QString& text) {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), to);
     std::fflush(to);
+}
+
+bool PrintBytes(FILE* to, std::string_view bytes) {
+#ifdef _WIN32
+    _setmode(_fileno(to), _O_BINARY);  // CR LF stays CR LF
+#endif
+    const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), to);
+    return std::fflush(to) == 0 && written == bytes.size();
 }
 
 QString RunStateWord(const QString& reported) {

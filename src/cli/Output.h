@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zorv {
@@ -22,6 +23,9 @@ struct LoggerReport {
 
 // The text, UTF-8, to stdout or stderr at once.
 void Print(FILE* to, const QString& text);
+// A file's bytes as they are (`-o -`); false when they could not all be
+// written (a closed pipe, a full disk).
+bool PrintBytes(FILE* to, std::string_view bytes);
 
 // "running", "sleeping" or "unknown", from the run state the logger reported.
 QString RunStateWord(const QString& reported);

@@ -77,6 +77,9 @@ int main(int argc, char** argv) {
         ::sigaction(SIGINT, &action, nullptr);
         ::sigaction(SIGTERM, &action, nullptr);
     }
+    // A reader that closes its end (download -o - | head) is a failed write,
+    // answered by keeping the listing, not a death that loses it.
+    ::signal(SIGPIPE, SIG_IGN);
 #endif
     const int status = fleet.Run();
     g_fleet = nullptr;

@@ -115,14 +115,12 @@ AnalysisText AnalysisCsv(const std::vector<std::string>& listing) {
     std::string& out = result.bytes;
     out.reserve(listing.size() * 56 + 64);
     out += rh ? "time,x_g,y_g,z_g,temperature_c,rh,irregular\r\n" : "time,x_g,y_g,z_g,temperature_c,irregular\r\n";
-    bool irregular = false;
     char yearDigit = '2';
     for (std::size_t i = 2; i < listing.size(); ++i) {
         const std::string_view line = listing[i];
-        if (line == kIrregularMarkerLine) {
-            irregular = true;  // the record that follows
-            continue;
-        }
+        // The listing repeats its marker before every record from the first
+        // irregular one on; the record's own mark tells which one it is.
+        if (line == kIrregularMarkerLine) continue;
         std::array<std::string_view, 6> f{};
         std::size_t count = 0, start = 0;
         for (std::size_t p = 0; p <= line.size() && count < f.size(); ++p)
@@ -140,7 +138,8 @@ AnalysisText AnalysisCsv(const std::vector<std::string>& listing) {
             result.problem = LineProblem(i, line);
             return result;
         }
-        if (line[0] != kIrregularMark) yearDigit = line[0];
+        const bool irregular = line[0] == kIrregularMark;
+        if (!irregular) yearDigit = line[0];
         out += ',';
         out += CountsInG(*x, *cpg);
         out += ',';
@@ -154,7 +153,6 @@ AnalysisText AnalysisCsv(const std::vector<std::string>& listing) {
             if (count == 6) out += std::to_string(*humidity);
         }
         out += irregular ? ",1\r\n" : ",0\r\n";
-        irregular = false;
     }
     return result;
 }

@@ -9,9 +9,10 @@
 // recorded); x/y/z: counts divided by the listing's counts per G ("@1G=" in
 // its first line), with as many decimals as the count needs to be recovered
 // exactly (at most 6); temperature in degrees with its tenth; rh only when
-// some record carries a fifth field; irregular: 1 on every record that
-// follows an irregular-record marker line (the marker is no row). Lines end
-// CR LF.
+// some record carries a fifth field; irregular: 1 on a record whose time
+// does not advance on the record before (the one the decoder marked in place
+// of the year's first digit), else 0; the marker lines are no rows. Lines
+// end CR LF.
 #include <QString>
 #include <optional>
 #include <string>

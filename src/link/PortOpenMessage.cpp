@@ -67,4 +67,23 @@ std::string PortOpenMessage(const PortOpenError& error, const Translate& transla
     return opening;  // the platform's text as the error gives it
 }
 
+std::string PortOpenLine(const PortOpenError& error) {
+    std::string reason = error.Reason();
+    while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
+    switch (error.GetCause()) {
+        case PortOpenError::Cause::NoAccess:
+            return "cannot open the port (" + reason +
+                   "): this user may not open it; add the user to the dialout group (sudo adduser $USER dialout, "
+                   "then log out and in again), or install the zorv-updater package, whose udev rule lets the "
+                   "logged-in user open the logger's port, and plug the logger in again";
+        case PortOpenError::Cause::InUse:
+            return "cannot open the port (" + reason + "): another program is using it; close that program and try again";
+        case PortOpenError::Cause::Missing:
+            return "the port has gone (" + reason + "): the logger was unplugged; check its USB cable and plug it in again";
+        case PortOpenError::Cause::Other:
+            break;
+    }
+    return "cannot open the port: " + reason;
+}
+
 }  // namespace zorv

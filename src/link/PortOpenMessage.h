@@ -14,4 +14,8 @@ using Translate = std::function<std::string(const char* context, const char* tex
 
 std::string PortOpenMessage(const PortOpenError& error, const Translate& translate = {});
 
+// The same for the command-line tool: one English line, without the port
+// (the tool names it in front), with the remedy.
+std::string PortOpenLine(const PortOpenError& error);
+
 }  // namespace zorv

@@ -192,6 +192,7 @@ void QtComPort::OnError(QSerialPort::SerialPortError error) {
             if (port_.isOpen() && (now == QSerialPort::ResourceError || now == QSerialPort::ReadError)) {
                 port_.clearError();
                 port_.close();
+                emit portFailed();
             }
         },
         Qt::QueuedConnection);

@@ -38,7 +38,7 @@
 // Closing (SetOpen(false), or destruction) first gives queued output up to
 // kCloseDrainMs to leave, then discards unread input. A device that
 // disappears (unplugged: a resource error, or a read that only ends) closes
-// the port quietly, so Open() and CharReady() turn false.
+// the port, so Open() and CharReady() turn false, and raises portFailed.
 #include <QObject>
 #include <QSerialPort>
 #include <functional>
@@ -85,6 +85,10 @@ public:
     // that another program holds, alike as a permission error; `mayAccess`
     // (read and write allowed by the device's permissions) tells them apart.
     static PortOpenError::Cause CauseOf(QSerialPort::SerialPortError error, bool mayAccess);
+
+signals:
+    // The open port failed and was closed: its device has gone.
+    void portFailed();
 
 private:
     void OnReadyRead();

@@ -38,6 +38,7 @@ LinkSession::LinkSession(const Dependencies& deps, QObject* parent)
       status_(deps.state, model_, deps.dialogs),
       commands_(deps.state, deps.port, timer1_, memo1_) {
     claimPort_ = deps.claimPort;
+    portOpenText_ = deps.portOpenText;
     timer1_.OnTimer = [this] { RunHandler(dialogs_, [this] { Timer1Timer(); }); };
     port_.OnTriggerAvail = [this](int count) {
         RunHandler(dialogs_, [this, count] { ApdComPort1TriggerAvail(count); });
@@ -331,6 +332,7 @@ void LinkSession::Button4Click() {
     try {
         port_.SetOpen(true);
     } catch (const PortOpenError& e) {
+        if (portOpenText_) throw PlatformError(portOpenText_(e));
         // The reason, and what to do about it, in the user's language.
         throw PlatformError(PortOpenMessage(e, [](const char* context, const char* text) {
             return QCoreApplication::translate(context, text).toStdString();

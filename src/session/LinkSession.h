@@ -39,6 +39,7 @@ namespace zorv {
 struct SharedState;
 class ComPort;
 class PortCatalog;
+class PortOpenError;
 class Dialogs;
 
 class LinkSession : public QObject {
@@ -53,6 +54,9 @@ public:
         // Claims a port for this session (PortClaim::Acquire with the
         // program's name); empty: ports are not claimed.
         std::function<std::unique_ptr<PortClaim>(const std::string& port, std::string* heldBy)> claimPort = {};
+        // What the connect action reports of a port that will not open;
+        // empty: the window's message in the user's language.
+        std::function<std::string(const PortOpenError&)> portOpenText = {};
     };
 
     // What the connect button shows of the link.
@@ -169,6 +173,7 @@ private:
     QString portName_ = QStringLiteral("1");
     bool acceptGenericFtdi_ = false;
     std::function<std::unique_ptr<PortClaim>(const std::string&, std::string*)> claimPort_;
+    std::function<std::string(const PortOpenError&)> portOpenText_;
     std::unique_ptr<PortClaim> claim_;
     std::string claimedPort_;
     bool polling_ = true;

@@ -1,6 +1,8 @@
 // The command line read and checked before any logger is touched.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "cli/Invocation.h"
 
 namespace zorv::cli {
@@ -36,8 +38,9 @@ TEST(Invocation, RefusedBeforeAnythingIsSent) {
         "set colour=red",                // unknown name
         "set interval=7min",             // not an interval
         "set sampling=0.5秒",            // reported, never offered
-        "set threshold=5",               // not two digits
         "set threshold=99",              // beyond the list
+        "set threshold=123",
+        "set threshold=5x",
         "set wait=100",                  // clamped by the dialog
         "set unit=0",                    // never sent by the dialog
         "set unit=100",
@@ -48,7 +51,7 @@ TEST(Invocation, RefusedBeforeAnythingIsSent) {
         "status 100",
         "status 1 2",                    // two targets
         "on 1 --all",                    // both
-        "status --all",                  // one logger only
+        "list 1",                        // every logger always
         "list --force",                  // an option of another command
         "set --json interval=1min",
         "firmware-update --all",
@@ -56,6 +59,9 @@ TEST(Invocation, RefusedBeforeAnythingIsSent) {
         "--timeout 0 list",
         "--timeout soon list",
         "download -o",
+        "download --all -o -",           // several files, one standard output
+        "sleep --yes",                   // asks nothing
+        "on --force",
     };
     for (const char* line : lines) {
         SCOPED_TRACE(line);
@@ -64,8 +70,42 @@ TEST(Invocation, RefusedBeforeAnythingIsSent) {
         EXPECT_FALSE(p.error.isEmpty());
     }
     QString error;
-    EXPECT_FALSE(ParseSetting("threshold=5", &error));
+    EXPECT_FALSE(ParseSetting("threshold=99", &error));
     EXPECT_TRUE(error.contains("00 to 98")) << error.toStdString() << ": the message names what is accepted";
+}
+
+// A value is taken whatever its case, and one digit is read as two; what
+// goes on the wire is the logger's own form.
+TEST(Invocation, ValuesAreReadAsTheLoggerWritesThem) {
+    struct Case {
+        const char* pair;
+        const char* text;  // as the logger reports it
+        char code;
+    };
+    const Case cases[] = {
+        {"interval=10MIN", "10min", 'J'},
+        {"interval=1Sec", "1sec", 'a'},
+        {"sampling=real(32hz)", "Real(32Hz)", '5'},
+        {"sampling=16HZ", "16Hz", 0},
+        {"threshold=5", "05", 0},
+        {"threshold=07", "07", 0},
+        {"threshold=0", "00", 0},
+        {"wait=5", "05", 0},
+        {"unit=7", "07", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pair);
+        QString error;
+        const auto setting = ParseSetting(QString::fromLatin1(c.pair), &error);
+        ASSERT_TRUE(setting) << error.toStdString();
+        EXPECT_EQ(setting->text, QString::fromLatin1(c.text));
+        if (c.code) {
+            EXPECT_EQ(setting->code, c.code);
+        }
+    }
+    EXPECT_EQ(ParseSetting("sampling=16HZ", nullptr)->code, ParseSetting("sampling=16Hz", nullptr)->code);
+    for (const char* pair : {"buzzer=ON", "threshold-detect=On"}) EXPECT_TRUE(ParseSetting(pair, nullptr)->on) << pair;
+    EXPECT_FALSE(ParseSetting("buzzer=OFF", nullptr)->on);
 }
 
 TEST(Invocation, TargetsOptionsAndHelp) {
@@ -98,34 +138,92 @@ TEST(Invocation, TargetsOptionsAndHelp) {
     EXPECT_TRUE(TargetNamesPort(com, "COM3"));
 }
 
-TEST(Invocation, ScheduleKeepsTheDialogsRules) {
-    const QDateTime now(QDate(2026, 12, 15), QTime(14, 30));
+// --help names every command and option the command line takes, and each
+// command's help begins with its own usage.
+TEST(Invocation, HelpNamesEveryCommandAndOption) {
     struct Case {
+        const char* option;
+        const char* line;  // a command line that uses it
+    };
+    const Case options[] = {
+        {"--generic", "list --generic"},     {"--timeout", "--timeout 5 list"},
+        {"--all", "status --all"},           {"--json", "status --json"},
+        {"-y", "new-start -y"},              {"--yes", "schedule --yes 12/24 09:30"},
+        {"-f", "set -f unit=3"},             {"--force", "convert rec.csv --force"},
+        {"-o", "download -o -"},             {"--output", "convert rec.csv --output=x.csv"},
+        {"--format", "download --format analysis"}, {"--test-image", "firmware-update --test-image"},
+        {"-h", "-h"},                        {"--help", "set --help"},
+        {"--version", "--version"},
+    };
+    const QString usage = UsageText();
+    for (const Case& c : options) {
+        SCOPED_TRACE(c.option);
+        const Parsed p = Parse(QString::fromLatin1(c.line));
+        EXPECT_TRUE(p.error.isEmpty()) << p.error.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("[ \\[]%1[ ,\\]=]").arg(QRegularExpression::escape(c.option))).match(usage).hasMatch());
+    }
+    const std::pair<const char*, Command> commands[] = {
+        {"list", Command::List},         {"status", Command::Status},     {"set", Command::Set},
+        {"new-start", Command::NewStart}, {"on", Command::On},            {"sleep", Command::Sleep},
+        {"schedule", Command::Schedule}, {"download", Command::Download}, {"convert", Command::Convert},
+        {"firmware-update", Command::FirmwareUpdate},
+    };
+    for (const auto& [word, command] : commands) {
+        SCOPED_TRACE(word);
+        EXPECT_TRUE(usage.contains(QStringLiteral("\n  %1 ").arg(QLatin1String(word))));
+        EXPECT_TRUE(CommandHelp(command).startsWith(QStringLiteral("Usage: zorv %1").arg(QLatin1String(word))));
+        EXPECT_EQ(Parse(QStringLiteral("help %1").arg(QLatin1String(word))).text, CommandHelp(command));
+    }
+}
+
+// The schedule carries no year: the logger starts at the next such minute.
+// A day the dialog would correct is refused; a start more than 15 days ahead
+// and 29 February ask for --yes.
+TEST(Invocation, ScheduleIsTheNextSuchMinute) {
+    const QDateTime mid(QDate(2026, 12, 15), QTime(14, 30, 20));
+    const QDateTime late(QDate(2026, 12, 28), QTime(10, 0));
+    const QDateTime monthEnd(QDate(2026, 11, 30), QTime(12, 0));
+    struct Case {
+        QDateTime now;
         const char* text;
         bool refused;
         bool questioned;
+        const char* reservation;  // on the wire
     };
     const Case cases[] = {
-        {"12/15 14:30", false, false},  // the minute shown: passes
-        {"12/20 08:00", false, false},
-        {"12/31 23:59", false, true},   // more than 150000 ahead in the packed stamp
-        {"12/15 14:29", false, true},   // before now: next year
-        {"01/05 09:00", false, true},
-        {"02/29 10:00", false, true},   // the leap-year question (and next year)
-        {"02/30 10:00", true, false},   // corrected to 28 by the dialog
-        {"04/31 10:00", true, false},   // corrected to 30
-        {"13/01 10:00", true, false},
-        {"12/15 24:00", true, false},
-        {"12/15 9:30", true, false},    // not MM/DD hh:mm
-        {"12/15 09:60", true, false},
+        {mid, "12/15 14:30", false, false, "12/15 14:30"},  // the minute now: passes
+        {mid, "12/20 08:00", false, false, "12/20 08:00"},
+        {mid, "12/30 14:30", false, false, "12/30 14:30"},  // 15 days ahead
+        {mid, "12/30 14:31", false, true, "12/30 14:31"},   // a minute more
+        {mid, "12/15 14:29", false, true, "12/15 14:29"},   // passed: next year's
+        {mid, "01/05 09:00", false, true, "01/05 09:00"},   // next January, 21 days ahead
+        {late, "01/05 08:00", false, false, "01/05 08:00"},  // next January, 8 days ahead
+        {late, "1/5 8:00", false, false, "01/05 08:00"},     // one-digit fields read as two
+        {late, "01/20 08:00", false, true, "01/20 08:00"},
+        {monthEnd, "12/01 08:00", false, false, "12/01 08:00"},  // the next month, the next day
+        {mid, "12/16 9:30", false, false, "12/16 09:30"},
+        {mid, "02/29 10:00", false, true, "02/29 10:00"},  // the leap-year question
+        {mid, "02/30 10:00", true, false, ""},             // corrected to 28 by the dialog
+        {mid, "04/31 10:00", true, false, ""},             // corrected to 30
+        {mid, "13/01 10:00", true, false, ""},
+        {mid, "12/15 24:00", true, false, ""},
+        {mid, "12/15 09:60", true, false, ""},
+        {mid, "12/15 9:3", true, false, ""},   // the minute takes two digits
+        {mid, "12/15 109:30", true, false, ""},
+        {mid, "12-15 09:30", true, false, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const ScheduleVerdict v = CheckSchedule(QString::fromLatin1(c.text), now);
+        SCOPED_TRACE(c.now.toString().toStdString() + " " + c.text);
+        const ScheduleVerdict v = CheckSchedule(QString::fromLatin1(c.text), c.now);
         EXPECT_EQ(!v.refusal.isEmpty(), c.refused) << v.refusal.toStdString();
         EXPECT_EQ(!v.question.isEmpty(), c.questioned) << v.question.toStdString();
+        if (!c.refused) {
+            EXPECT_EQ(v.reservation, QString::fromLatin1(c.reservation));
+        }
     }
-    EXPECT_TRUE(CheckSchedule("02/30 10:00", now).refusal.contains("02/28"));
+    EXPECT_TRUE(CheckSchedule("02/30 10:00", mid).refusal.contains("02/28"));
+    EXPECT_EQ(CheckSchedule("12/15 14:29", mid).question, "12/15 14:29 is 364 days ahead: the logger would start on 2027/12/15 (now 12/15 14:30)");
+    EXPECT_EQ(CheckSchedule("1/5 9:00", mid).question, "01/05 09:00 is 20 days ahead: the logger would start on 2027/01/05 (now 12/15 14:30)");
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 Runs the virtual logger and `zorv`: the download saved in the logger's format
 and as an analysis file; every value pandas reads is checked against the
 logger-format listing, read here line by line (counts over the counts per G
-of its first line, the irregular-record marker as the next record's flag).
+of its first line, a record that begins with the irregular mark 0x81 as the
+one flagged irregular, the marker lines skipped).
 Usage: analysis_pandas_test.py VLOGGER ZORV
 """
 import os
@@ -41,14 +42,12 @@ def main():
             # Bytes as they are: an irregular record's year begins with a lone 0x81.
             listing = f.read().decode("latin-1").split("\r\n")[:-1]
         cpg = int(listing[0].split("@1G=")[1])
-        expected, flag = [], 0
+        expected = []
         for line in listing[2:]:
-            if "Irregular Record" in line:
-                flag = 1
+            if "Irregular Record" in line:  # before every record from the first irregular one on
                 continue
             t, x, y, z, temp = line.split(",")
-            expected.append((x, y, z, temp, flag))
-            flag = 0
+            expected.append((x, y, z, temp, 1 if line.startswith("\x81") else 0))
 
         frame = pd.read_csv(os.path.join(work, "rec-a.csv"))
         assert list(frame.columns) == ["time", "x_g", "y_g", "z_g", "temperature_c", "irregular"], frame.columns
@@ -63,7 +62,9 @@ def main():
                 assert round(value * cpg) == int(counts), (row, counts)
             assert abs(row.temperature_c - float(temp)) < 1e-9, (row, temp)
             assert row.irregular == flag, (row, flag)
-        assert frame["irregular"].sum() > 0 and (frame["temperature_c"] < 0).any()
+        # Record 40 repeats record 39's time: the one irregular record of the 300.
+        assert frame["irregular"].sum() == 1 and frame["irregular"][40] == 1, frame["irregular"].sum()
+        assert (frame["temperature_c"] < 0).any()
     print("pandas read", len(frame), "records")
 
 

@@ -109,17 +109,35 @@ TEST(AnalysisExport, PhysicalUnitsFromTheLoggersRecords) {
     EXPECT_EQ(CountsInG(-1, 50), "-0.02");
 }
 
-TEST(AnalysisExport, TheMarkerBecomesTheNextRecordsFlag) {
-    // The third record repeats the second's time: the logger's irregular record.
-    const std::vector<Record> records{{0, 0, 1, 1, 1, 20}, {5, 0, 2, 2, 2, 20}, {5, 0, 3, 3, 3, 20}, {9, 0, 4, 4, 4, 20}};
-    const std::vector<std::string> listing = Listing(records, 10);
-    ASSERT_EQ(std::count(listing.begin(), listing.end(), std::string(kIrregularMarkerLine)), 2);
-    const auto rows = Rows(AnalysisCsv(listing).bytes);
-    ASSERT_EQ(rows.size(), 5u) << "markers are no rows";
-    EXPECT_EQ(rows[2][5], "0");
-    EXPECT_EQ(rows[3][5], "1");
-    EXPECT_EQ(rows[3][0], "2026-03-04T05:06:05.000") << "the year digit the mark replaced is restored";
-    EXPECT_EQ(rows[4][5], "1");
+// The listing repeats its marker before every record from the first
+// irregular one on; the flag is 1 only on the records whose time does not
+// advance on the record before.
+TEST(AnalysisExport, OnlyRecordsWhoseTimeDoesNotAdvanceAreFlagged) {
+    struct Case {
+        const char* name;
+        std::vector<int> seconds;      // of 2026/03/04 05:06, one record each
+        std::vector<const char*> flags;
+    };
+    const Case cases[] = {
+        {"advancing", {0, 1, 2, 3}, {"0", "0", "0", "0"}},
+        {"one repeated time", {0, 5, 5, 9, 10}, {"0", "0", "1", "0", "0"}},
+        {"two in a row", {0, 5, 5, 5, 9}, {"0", "0", "1", "1", "0"}},
+        {"back in time", {0, 5, 3, 9}, {"0", "0", "1", "0"}},
+        {"apart", {0, 0, 4, 7, 7, 8}, {"0", "1", "0", "0", "1", "0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Record> records;
+        for (int second : c.seconds) records.push_back({second, 0, 1, 2, 3, 20});
+        const auto rows = Rows(AnalysisCsv(Listing(records, 10)).bytes);
+        ASSERT_EQ(rows.size(), records.size() + 1) << "markers are no rows";
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(rows[i + 1][5], c.flags[i]) << "record " << i;
+            char time[32];
+            std::snprintf(time, sizeof time, "2026-03-04T05:06:%02d.000", c.seconds[i]);
+            EXPECT_EQ(rows[i + 1][0], time) << "the year digit a mark replaced is restored";
+        }
+    }
 }
 
 TEST(AnalysisExport, ALoadedFileAndWhatIsRefused) {

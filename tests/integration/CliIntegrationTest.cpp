@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                      t.form3.ui.Button1->click();
                  },
                  "N05p"},
-        WireCase{"newstart", {"new-start"}, [](CliIntegration& t) { t.ui().Button2->click(); }, "s<clock>t"},
+        WireCase{"newstart", {"new-start", "--yes"}, [](CliIntegration& t) { t.ui().Button2->click(); }, "s<clock>t"},
         WireCase{"sleep", {"sleep"}, [](CliIntegration& t) { UserPick(t.ui().ComboBox4, "Sleep"); }, "fp"},
         WireCase{"on", {"on"}, [](CliIntegration& t) {
                      // Typed: the start selector offers "開始" only as the status shows it.
@@ -173,7 +173,7 @@ TEST_F(CliIntegration, DownloadSavesTheWindowsFile) {
     const ZorvRun again = RunZorv(cliLogger.Root(), {"download", "-o", "window.csv"}, dir.path());
     EXPECT_EQ(again.status, 1);
     EXPECT_TRUE(again.err.contains("window.csv exists")) << again.err.toStdString();
-    EXPECT_EQ(MaskClock(cliLogger.Transcript()), "mmppDmmpp") << "refused before the download";
+    EXPECT_EQ(MaskClock(cliLogger.Transcript()), "mmppD") << "refused before anything is sent";
 }
 
 // While the window is connected to its logger, the tool leaves it alone and

@@ -44,5 +44,25 @@ TEST(PortOpenMessage, OtherCausesKeepThePlatformText) {
     EXPECT_STREQ(error.what(), "Cannot open port /dev/ttyUSB0: Unknown error");
 }
 
+// The command-line tool's line: English, one line, the reason and the
+// remedy, never the window's connect button.
+TEST(PortOpenMessage, TheToolsLineSaysWhatToDoWithoutTheWindow) {
+    const MessageCase cases[] = {
+        {Cause::NoAccess, "/dev/ttyUSB0", "Permission denied",
+         {"cannot open the port (Permission denied)", "dialout group", "sudo adduser $USER dialout", "udev rule"}},
+        {Cause::InUse, "COM3", "Access is denied.", {"cannot open the port (Access is denied)", "another program"}},
+        {Cause::Missing, "/dev/ttyUSB1", "No such file or directory", {"the port has gone (No such file or directory)", "USB cable"}},
+        {Cause::Other, "/dev/ttyUSB0", "Unknown error", {"cannot open the port: Unknown error"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const std::string line = PortOpenLine(PortOpenError(c.port, c.reason, c.cause));
+        for (const char* hint : c.hints) EXPECT_NE(line.find(hint), std::string::npos) << hint << " in " << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        EXPECT_EQ(line.find("接"), std::string::npos) << "no word of the window: " << line;
+        EXPECT_EQ(line.find(c.port), std::string::npos) << "the tool names the port in front: " << line;
+    }
+}
+
 }  // namespace
 }  // namespace zorv

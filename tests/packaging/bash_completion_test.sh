@@ -102,6 +102,9 @@ zorv --generic l|list|
 zorv --timeout 30 s|schedule set sleep status|
 zorv --timeout ||
 zorv list -|--json --generic --help --timeout|
+zorv status -|--all --json --generic --help --timeout|
+zorv status ttyUSB0 -|--json --generic --help --timeout|
+zorv status --all ||
 zorv status |$ports|
 zorv status tty|ttyUSB0 ttyUSB1|
 zorv status ttyUSB0 ||
@@ -112,6 +115,11 @@ zorv set 7 int|interval=|nospace
 zorv set 7 u|unit=|nospace
 zorv set interval=|1sec 5sec 10sec 15sec 20sec 30sec 1min 2min 3min 4min 5min 10min 15min 20min 30min|
 zorv set interval=1|1sec 10sec 15sec 1min 10min 15min|
+zorv set interval=10M|10min|
+zorv set buzzer=O|on off|
+zorv set sampling=rE|Real\(32Hz\)|
+zorv set 7 -|--force --generic --help --timeout|
+zorv set -f -|--all --generic --help --timeout|
 zorv set ttyUSB0 buzzer=o|on off|
 zorv set threshold-detect=of|off|
 zorv set model=0|00 02|
@@ -131,6 +139,8 @@ zorv convert -|--force --format --generic --help --timeout -o|
 zorv convert r|results run7.csv runs|filenames
 zorv convert run7.csv ||
 zorv download -o r|results run7.csv runs|filenames
+zorv download --output r|results run7.csv runs|filenames
+zorv download -f -|--all --format --generic --help --timeout -o|
 zorv download --all -o r|results runs|filenames
 zorv download -o results |$ports|
 zorv download --all --force ||
@@ -139,7 +149,8 @@ zorv schedule 3 ||
 zorv schedule "12/15 14:||
 zorv firmware-update -|--generic --help --test-image --timeout --yes|
 zorv firmware-update |$ports|
-zorv new-start COM3 -|--generic --help --timeout|
+zorv new-start COM3 -|--generic --help --timeout --yes|
+zorv new-start -y -|--all --generic --help --timeout|
 zorv sleep --all ||
 zorv on 07 ||
 zorv help |$commands|

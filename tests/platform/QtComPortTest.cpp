@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -340,13 +341,20 @@ TEST(QtComPortSelection, NumberAndNameSelectTheDevice) {
     }
 }
 
-TEST_F(QtComPortTest, AVanishedDeviceClosesThePortQuietly) {
+// The port closes by itself and says so once, for a front end that reports
+// an unplugged logger at once; closing it on purpose says nothing.
+TEST_F(QtComPortTest, AVanishedDeviceClosesThePortAndSaysSo) {
+    QSignalSpy failed(&port, &QtComPort::portFailed);
+    port.SetOpen(true);
+    port.SetOpen(false);
     port.SetOpen(true);
     pty.Send("x");
     ASSERT_TRUE(WaitForReported(1));
+    EXPECT_EQ(failed.count(), 0);
     pty.CloseMaster();  // the far side disappears, as an unplugged adapter
     EXPECT_TRUE(QTest::qWaitFor([&] { return !port.Open(); }, kWaitMs));
     EXPECT_FALSE(port.CharReady());
+    EXPECT_EQ(failed.count(), 1);
 }
 
 }  // namespace

@@ -144,6 +144,36 @@ TEST(VloggerProcess, UnplugAndPlugRemoveAndRestoreThePortEntry)
     EXPECT_EQ(v.exchange("o"), "OK o\r\n#");
 }
 
+// A hang-up is an adapter gone with the port open: the host's open port
+// ends at once (end of file or an error), and plug brings the logger back on
+// a new pseudo-terminal behind the same entry.
+TEST(VloggerProcess, HangupEndsTheHostsOpenPortAndPlugBringsANewOne)
+{
+    Vlogger v({"--unpaced"});
+    ASSERT_TRUE(v.started());
+    ASSERT_TRUE(v.openPort());
+    ASSERT_EQ(v.exchange("o"), "OK o\r\n#");
+    HostPort held = v.portOf(0);
+    ASSERT_GE(held.fd(), 0);
+
+    v.control("hangup");
+    ASSERT_TRUE(eventually([&] { return v.state("controls") == "1"; }));
+    pollfd p{held.fd(), POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 5000), 1) << "the open port wakes at once";
+    char byte = 0;
+    const ssize_t n = read(held.fd(), &byte, 1);
+    EXPECT_TRUE(n == 0 || (n < 0 && errno == EIO)) << "read gave " << n << " (errno " << errno << ")";
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(v.root() / "dev/ttyUSB0")));
+    EXPECT_EQ(v.state("plugged"), "0");
+
+    v.control("plug");
+    v.control("silent off");
+    ASSERT_TRUE(eventually([&] { return v.state("controls") == "3"; }));
+    EXPECT_EQ(fs::read_symlink(v.root() / "dev/ttyUSB0"), fs::path(v.state("pty")));
+    ASSERT_TRUE(v.openPort());
+    EXPECT_EQ(v.exchange("o"), "OK o\r\n#") << "the logger answers on its new pseudo-terminal";
+}
+
 TEST(VloggerProcess, RecordsWhetherTheHostAcknowledgedAnEnq)
 {
     Vlogger v({"--unpaced"});

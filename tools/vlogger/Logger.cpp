@@ -35,7 +35,7 @@ Logger::Logger(LoggerSetup setup)
 {
 }
 
-bool Logger::open(const std::filesystem::path& root, std::string& error)
+bool Logger::openPty(std::string& error)
 {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
@@ -67,7 +67,23 @@ bool Logger::open(const std::filesystem::path& root, std::string& error)
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     fcntl(master_, F_SETFD, FD_CLOEXEC);
     fcntl(slaveHold_, F_SETFD, FD_CLOEXEC);
+    return true;
+}
 
+void Logger::closePty()
+{
+    for (int* fd : {&master_, &slaveHold_}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
+    blocked_ = false;
+}
+
+bool Logger::open(const std::filesystem::path& root, std::string& error)
+{
+    if (!openPty(error))
+        return false;
     port_ = UsbPort(root, setup_.index, slavePath_);
     if (!port_.create(setup_.id, error))
         return false;
@@ -202,7 +218,15 @@ void Logger::runControl(const std::string& line)
         if (!port_.unplug(error))
             std::fprintf(stderr, "vlogger: %s\n", error.c_str());
     } else if (c.verb == "plug") {
-        if (!port_.plug(error))
+        if (master_ < 0) {  // after a hang-up: a new pseudo-terminal behind the same port
+            if (!openPty(error)) {
+                std::fprintf(stderr, "vlogger: %s\n", error.c_str());
+                closePty();
+            } else {
+                port_.setSlavePath(slavePath_);
+            }
+        }
+        if (master_ >= 0 && !port_.plug(error))
             std::fprintf(stderr, "vlogger: %s\n", error.c_str());
     } else if (c.verb == "silent") {
         if (c.rest == "on" || c.rest == "off")
@@ -224,6 +248,14 @@ void Logger::runControl(const std::string& line)
         device_.setSilent(true);
         out_.clear();
         outHead_ = 0;
+    } else if (c.verb == "hangup") {  // the USB device gone with the port open: the host's port fails
+        if (!port_.unplug(error))
+            std::fprintf(stderr, "vlogger: %s\n", error.c_str());
+        device_.setSilent(true);
+        out_.clear();
+        outHead_ = 0;
+        reader_ = CommandReader(std::chrono::milliseconds(setup_.idleMs));
+        closePty();
     } else if (c.verb == "baud") {
         if (const std::optional<long> rate = parseLineRate(c.rest)) {
             setup_.baud = *rate;
@@ -267,6 +299,8 @@ void Logger::onControlReadable()
 
 void Logger::flushOutput(Clock::time_point now)
 {
+    if (master_ < 0)
+        return;  // hung up: nobody to write to
     if (setup_.paced && now < holdUntil_)
         return;
     if (jitter_.on() && now < jitterUntil_)
@@ -361,7 +395,7 @@ void Logger::addPollFds(std::vector<pollfd>& fds, Clock::time_point now)
     controlIdx_ = static_cast<long>(fds.size());
     fds.push_back({control_, POLLIN, 0});
     masterIdx_ = -1;
-    if (masterBackoff_ <= now) {
+    if (master_ >= 0 && masterBackoff_ <= now) {
         short ev = POLLIN;
         if (blocked_)
             ev |= POLLOUT;

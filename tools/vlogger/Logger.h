@@ -59,6 +59,10 @@ public:
     void onPoll(const std::vector<pollfd>& fds, Clock::time_point now);
 
 private:
+    // The pseudo-terminal and the descriptor of its slave held open; closing
+    // both hangs up a host that has the port open.
+    bool openPty(std::string& error);
+    void closePty();
     void onMasterReadable(Clock::time_point now);
     void onControlReadable();
     void runControl(const std::string& line);

@@ -47,6 +47,8 @@ public:
     bool unplug(std::string& error);
     bool plug(std::string& error);
     bool plugged() const { return plugged_; }
+    // The pseudo-terminal the next plug links the port to.
+    void setSlavePath(std::string path) { slavePath_ = std::move(path); }
 
     // "ttyUSB<k>", and the paths inside the root.
     const std::string& name() const { return name_; }
