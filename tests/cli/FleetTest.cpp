@@ -213,6 +213,7 @@ TEST_F(Fleet, NothingThatCameIsThrownAway) {
     EXPECT_TRUE(err.endsWith("; the 2000 records are kept in run.csv.partial\n")) << err.toStdString();
     EXPECT_TRUE(out.isEmpty());
 
+    Control(1, "set start 2026/03/04 05:06:00");  // both downloads read the same recording
     ASSERT_EQ(Zorv({"download", "2", "-o", "rec.csv"}), 0) << err.toStdString();
     QFile saved(dir.filePath("rec.csv"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
