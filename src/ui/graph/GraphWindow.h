@@ -51,6 +51,10 @@ public:
     // Steps the time-scale box through its entries (positive: finer), as
     // picking the entry does; nothing at either end of the list.
     void StepTimeScale(int steps);
+    // Puts the whole recording in view: the marker near the middle of its
+    // time and the finest scale that shows every sample; coarser than the
+    // list's last entry, a scale as Edit8 takes one typed.
+    void ShowWholeRecording();
 
     // The user edited Memo1: the next conversion reads the widget's text.
     void Memo1Edited() { memoEdited_ = memoEdited_ || !fillingMemo_; }

@@ -66,6 +66,7 @@ private:
     QSize wantedOuter_;       // the outer size last asked for
     QAction* saveImage_ = nullptr;
     QAction* saveImageTwice_ = nullptr;
+    QAction* wholeRecording_ = nullptr;
     int wheelRest_ = 0;       // Ctrl+wheel turns short of a whole notch
 };
 
