@@ -73,7 +73,6 @@ TEST_F(GraphWindowTest, GraphButtonHandsTheListingOverAndShowsTheGraph) {
     EXPECT_EQ(graph.GraphLineTotal, 1002);
     EXPECT_EQ(graph.GraphLines[5], lines[5]);
     EXPECT_EQ(form2->Behaviour().Memo1Lines().size(), 1002u);
-    EXPECT_EQ(ui2().Memo1->document()->blockCount(), 1002);
     EXPECT_EQ(ui2().Label2->text(), QStringLiteral("01/17 11:00:00"));  // line 2: the first record
     EXPECT_EQ(ui2().Label3->text(), QStringLiteral("01/17 11:16:39"));  // line 1001: the last
     EXPECT_EQ(ui2().Label1->text(), QStringLiteral("0"));
@@ -94,6 +93,11 @@ TEST_F(GraphWindowTest, GraphButtonHandsTheListingOverAndShowsTheGraph) {
     // Scrolling moves the marker sample and its label.
     ui2().ScrollBar1->setValue(500);
     EXPECT_EQ(ui2().Label4->text(), QStringLiteral("01/17 11:08:18.000"));
+
+    // The copy below the graph shows the lines once the user enlarges the
+    // window to see it.
+    form2->SetOuterSize(1054, 780);
+    EXPECT_EQ(ui2().Memo1->document()->blockCount(), 1002);
 
     // A listing that does not begin with "Start" changes nothing.
     form->Memo1().Clear();
@@ -482,7 +486,8 @@ TEST_F(GraphWindowTest, CheckBoxesAndEditedCopy) {
     EXPECT_EQ(Paint().pixel(390, 235), qRgb(255, 0, 255));
     ui2().CheckBox2->click();
 
-    // The user edits the copy below the graph and converts it again.
+    // The user enlarges the window, edits the copy below the graph and converts it again.
+    form2->SetOuterSize(1054, 780);
     QTextCursor cursor(ui2().Memo1->document()->findBlockByNumber(50));
     cursor.select(QTextCursor::LineUnderCursor);
     cursor.insertText(QStringLiteral("2012/01/17 11:00:48.000, 99, 99, 99, 25.0"));

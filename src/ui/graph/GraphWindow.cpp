@@ -94,9 +94,20 @@ void GraphWindow::Button1Click() {
     ShowMemo1();
 }
 
-// The widget shows the copy in one go; appending line by line would lay out
-// the text once per line.
+// The copy lies below the graph, out of view unless the user enlarges the
+// window; it is laid out when it first comes into view, so a long listing
+// costs the opening of the graph nothing. The widget shows it in one go;
+// appending line by line would lay out the text once per line.
 void GraphWindow::ShowMemo1() {
+    memoStale_ = true;
+    memoEdited_ = false;
+    Memo1InView();
+}
+
+void GraphWindow::Memo1InView() {
+    QPlainTextEdit* memo = form_.ui.Memo1;
+    if (!memoStale_ || !form_.rect().intersects(memo->geometry())) return;
+    memoStale_ = false;
     QString text;
     std::size_t bytes = 0;
     for (const auto& line : memoLines_) bytes += line.size() + 1;

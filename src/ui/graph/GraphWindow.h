@@ -58,6 +58,8 @@ public:
 
     // The user edited Memo1: the next conversion reads the widget's text.
     void Memo1Edited() { memoEdited_ = memoEdited_ || !fillingMemo_; }
+    // The window's size changed: the copy is filled once it comes into view.
+    void Memo1InView();
     const std::vector<std::string>& Memo1Lines() const { return memoLines_; }
 
     // The screen's height, for placing the statistics window.
@@ -75,6 +77,7 @@ private:
     std::vector<std::string> memoLines_;  // the window's copy of the lines (Shift-JIS)
     bool memoEdited_ = false;
     bool fillingMemo_ = false;
+    bool memoStale_ = false;  // Memo1 does not show memoLines_ yet
 };
 
 }  // namespace zorv

@@ -150,6 +150,11 @@ void TForm2::moveEvent(QMoveEvent* event) {
     FollowFrame();
 }
 
+void TForm2::resizeEvent(QResizeEvent* event) {
+    DesignedWindow::resizeEvent(event);
+    Run([this] { behaviour_->Memo1InView(); });
+}
+
 int TForm2::Width() const { return width() + frame_.width(); }
 int TForm2::Height() const { return height() + frame_.height(); }
 
