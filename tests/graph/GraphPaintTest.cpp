@@ -189,31 +189,41 @@ TEST_F(GraphPaint, LabelsAndTexts) {
     EXPECT_TRUE(rec2.HasTextAt("0.20G", 5, 275 - 20 - 9, a));
     EXPECT_TRUE(rec2.HasTextAt("1.0G", 5, 275 - 100 - 9, a));
     EXPECT_TRUE(rec2.HasTextAt("-0.20G", 5, 275 + 20 - 9, a));
-    // Where a division is an hour or more, the labels carry the date. Of
-    // the samples that share the marker's column the last one's label is
-    // drawn, once. (Samples ten minutes apart; line 100 holds 16:20.)
+    // Where a division is an hour or more, the labels carry the date beneath
+    // the time. Of the samples that share the marker's column the last
+    // one's label is drawn, once. (Samples ten minutes apart from midnight
+    // of 01/17; line 100 holds 16:20, line 150 the next day's 00:40.)
     Load(Ramp(200, 600000, 0));
+    const int dateX = 383 + fm.horizontalAdvance(QStringLiteral("↑"));
     const struct {
         TimeScale scale;
-        const char* marker;
+        int marker;
+        const char* time;
+        const char* date;  // nullptr: none
     } dated[] = {
-        {TimeScale{1, 10, 4500}, "↑16:20:00"},       // "30分": 45 s a pixel
-        {TimeScale{1, 10, 9000}, "↑01/17 16:20"},    // "時間": 90 s a pixel
-        {TimeScale{1, 10, 216000}, "↑01/17 16:50"},  // "日": 36 min a pixel, four samples in the column
-        {TimeScale{1, 10, 500000}, "↑01/17 17:40"},  // typed, coarser still
+        {TimeScale{1, 10, 4500}, 100, "↑16:20:00", nullptr},  // "30分": 45 s a pixel
+        {TimeScale{1, 10, 9000}, 100, "↑16:20", "01/17"},     // "時間": 90 s a pixel
+        {TimeScale{1, 10, 9000}, 150, "↑00:40", "01/18"},
+        {TimeScale{1, 10, 216000}, 100, "↑16:50", "01/17"},   // "日": 36 min a pixel, four samples in the column
+        {TimeScale{1, 10, 500000}, 100, "↑17:40", "01/17"},   // typed, coarser still
     };
     for (const auto& d : dated) {
+        SCOPED_TRACE(d.time);
         in.scale = d.scale;
+        in.marker = d.marker;
         PaintRecorder r(QSize(800, 550));
         {
             QPainter painter(&r);
             painter_.Paint(painter, QSize(800, 550), in, state);
         }
-        EXPECT_TRUE(r.HasTextAt(QString::fromUtf8(d.marker), 383, 425, a)) << d.marker;
+        EXPECT_TRUE(r.HasTextAt(QString::fromUtf8(d.time), 383, 425, a));
+        if (d.date) {
+            EXPECT_TRUE(r.HasTextAt(QString::fromUtf8(d.date), dateX, 425 + fm.height(), a));
+        }
         const auto atMarker = std::count_if(r.Texts().begin(), r.Texts().end(), [&](const DrawnText& t) {
             return t.text.startsWith(u'↑') && qRound(t.baseline.x()) == 383;
         });
-        EXPECT_EQ(atMarker, 1) << d.marker;
+        EXPECT_EQ(atMarker, 1);
     }
 
     Load(Ramp(200, 1000), 5);

@@ -248,16 +248,22 @@ void GraphPainter::Paint(QPainter& painter, QSize outer, const GraphPaintInput& 
     if (const int n = std::min(10, last - p); n > 0) meanStep = (X(p + n) - mx) / n;
     else if (const int n2 = std::min(10, p - first); n2 > 0 && p <= last) meanStep = (mx - X(p - n2)) / n2;
 
-    // The time labels: hh:mm:ss, with hundredths at the sub-second scales
-    // and as MM/DD hh:mm where a division spans an hour or more.
+    // The time labels: hh:mm:ss, with hundredths at the sub-second scales;
+    // where a division spans an hour or more, hh:mm with the date MM/DD
+    // beneath it.
     const bool fineTime = in.scale.TimeScaleNumerator == 100;
     const bool dated = !fineTime && DivisionMs(in.scale) >= kHourMs;
+    const QString arrow = QStringLiteral("↑");
+    const QFontMetrics labelMetrics(in.font);
+    const auto latin1 = [](std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); };
     auto timeLabel = [&](int i, std::int64_t x1) {
         const SampleLabelText& label = a.SampleLabel[i];
-        const std::string_view hms = fineTime ? label.Part(6, 16) : dated ? label.Part(0, 10) : label.Part(6, 13);
+        const std::string_view time = fineTime ? label.Part(6, 16) : dated ? label.Part(6, 10) : label.Part(6, 13);
         Flush(painter);  // strokes drawn so far lie beneath the label
-        Text(painter, textColor, int(x1 - 5), my + 150,
-             QStringLiteral("↑") + QString::fromLatin1(hms.data(), qsizetype(hms.size())));
+        Text(painter, textColor, int(x1 - 5), my + 150, arrow + latin1(time));
+        if (dated)
+            Text(painter, textColor, int(x1 - 5) + labelMetrics.horizontalAdvance(arrow),
+                 my + 150 + labelMetrics.height(), latin1(label.Part(0, 4)));
     };
     // One step between neighbouring samples; `forward` is the walk's direction.
     auto stroke = [&](int from, int to, std::int64_t xa, std::int64_t xb, std::int64_t width) {
