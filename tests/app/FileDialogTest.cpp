@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -16,21 +17,29 @@ namespace zorv::test {
 namespace {
 
 // Runs the dialog; when it shows, notes the folder it opened in and either
-// confirms `choose` or, with an empty one, cancels. Bounded: the dialog is
-// cancelled when it does not show as expected within five seconds.
-QString RunAnswering(FileDialog& dialog, const QString& choose, bool* confirmed) {
+// confirms `choose` or, with an empty one, cancels. A complaint of the
+// dialog's own (a message box over it) is noted and closed, and the answer
+// given again. Bounded: after ten seconds every dialog open is cancelled, so
+// the dialog returns and the test fails on what it returned.
+QString RunAnswering(FileDialog& dialog, const QString& choose, bool* confirmed, QStringList* complaints) {
     QString openedIn;
     QTimer poll;
     int ticks = 0;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!shown) {
-            if (++ticks > 500)
-                if (QWidget* other = QApplication::activeModalWidget()) other->close();
+        if (++ticks > 1000) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* open = qobject_cast<QDialog*>(w); open && open->isVisible()) open->reject();
             return;
         }
-        poll.stop();
-        openedIn = shown->directory().absolutePath();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        auto* shown = qobject_cast<QFileDialog*>(modal);
+        if (!shown) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) *complaints << box->text();
+            modal->close();
+            return;
+        }
+        if (openedIn.isEmpty()) openedIn = shown->directory().absolutePath();
         if (choose.isEmpty()) {
             shown->reject();
         } else {
@@ -78,8 +87,9 @@ TEST(FileDialogs, OpenInTheFolderUsedLastInThisRun) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         bool confirmed = false;
-        const QString openedIn = RunAnswering(*step.dialog, step.choose, &confirmed);
-        EXPECT_EQ(confirmed, !step.choose.isEmpty());
+        QStringList complaints;
+        const QString openedIn = RunAnswering(*step.dialog, step.choose, &confirmed, &complaints);
+        EXPECT_EQ(confirmed, !step.choose.isEmpty()) << complaints.join('\n').toStdString();
         if (!step.openedIn.isEmpty()) {
             EXPECT_EQ(QDir(openedIn), QDir(step.openedIn));
         }

@@ -92,7 +92,6 @@ GraphLegend LegendLayout(const QFont& font) {
         row.text = QPoint(row.lineX + 15, y - fm.height() / 2);
         if (!first) legend.checkBoxes[k - 2] = QPoint(boxX, y - kCheckBoxSide / 2);
     }
-    legend.bottom = kLegendTop + 3 * rowHeight;
     return legend;
 }
 

@@ -74,7 +74,6 @@ struct GraphLegend {
     };
     Row rows[kLegendRows];
     QPoint checkBoxes[3];
-    int bottom = 0;  // below the last row
 };
 GraphLegend LegendLayout(const QFont& font);
 // The legend's text of a row, in the user's language.
