@@ -1,5 +1,5 @@
 // What the graph costs: one paint of the default 800 x 550 window with
-// 20,000 samples in view, the whole press of "グラフ" on a full-size
+// 20,000 and with 72,020 samples in view, the whole press of "グラフ" on a full-size
 // listing (hand-over, conversion and the first paint), and one PNG of the
 // window.
 #include <benchmark/benchmark.h>
@@ -43,19 +43,22 @@ Listing MakeListing(int records) {
     return listing;
 }
 
-// 20,000 samples, one second apart, all inside the window at "時間" (40 pixels an hour).
-void BM_GraphPaint20000InView(benchmark::State& st) {
+// One paint of the default window with `records` samples, one second apart,
+// converted from a listing, at the scale given: the whole recording in view
+// when the scale shows it.
+void PaintInView(benchmark::State& st, int records, TimeScale scale) {
     GraphArrays arrays;
     std::vector<std::string> lines{"Start", "header"};
-    for (int i = 0; i < 20003; ++i) lines.push_back(Line(i));
-    const auto conversion =
-        ConvertLines([&](int i) { return std::string_view(lines[std::size_t(i)]); }, int(lines.size()), 3, arrays);
+    for (int i = 0; i < records; ++i) lines.push_back(Line(i));
+    const auto conversion = ConvertLines([&](int i) { return std::string_view(lines[std::size_t(i)]); },
+                                         int(lines.size()), kFirstRecordLine, arrays);
     GraphPaintInput in{arrays};
     in.lineTotal = int(lines.size());
+    in.firstSample = conversion.firstConverted;
     in.lastConverted = conversion.lastConverted;
     in.medianStepMs = conversion.medianStepMs;
     in.marker = int(lines.size()) / 2;
-    in.scale = TimeScale{1, 10, 9000};
+    in.scale = scale;
     GraphPaintState state;
     GraphPainter painter;
     QImage image(800, 550, QImage::Format_RGB32);
@@ -64,9 +67,17 @@ void BM_GraphPaint20000InView(benchmark::State& st) {
         QPainter p(&image);
         painter.Paint(p, QSize(800, 550), in, state);
     }
-    st.counters["samples_drawn"] = double(state.walkEnd - state.walkStart);
+    st.counters["samples_drawn"] = double(state.walkEnd - state.walkStart + 1);
 }
+
+// 20,000 samples, all inside the window at "時間" (40 pixels an hour).
+void BM_GraphPaint20000InView(benchmark::State& st) { PaintInView(st, 20000, TimeScale{1, 10, 9000}); }
 BENCHMARK(BM_GraphPaint20000InView)->Unit(benchmark::kMillisecond);
+
+// A whole record store, 72,020 samples (20 hours), all inside the window at
+// "2時間" (40 pixels for two hours), as Ctrl+0 shows it. One frame is 16 ms.
+void BM_GraphPaint72020InView(benchmark::State& st) { PaintInView(st, 72020, TimeScale{1, 10, 18000}); }
+BENCHMARK(BM_GraphPaint72020InView)->Unit(benchmark::kMillisecond);
 
 // "グラフ" on a 72,022-line listing: hand-over, conversion and first paint.
 void BM_GraphButtonOnFullListing(benchmark::State& st) {

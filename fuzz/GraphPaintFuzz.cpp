@@ -30,14 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return std::size_t(i) < handed->lines.size() ? std::string_view(handed->lines[std::size_t(i)]) : std::string_view();
     };
     const int total = int(handed->lines.size());
-    const ConversionResult r = ConvertLines(lineAt, total, 3, *arrays);
+    const ConversionResult r = ConvertLines(lineAt, total, kFirstRecordLine, *arrays);
 
     GraphPaintInput in{*arrays};
     in.lineTotal = total;
     in.lastConverted = r.lastConverted;
     in.medianStepMs = r.medianStepMs;
-    in.firstSample = 3;
-    in.marker = 3 + marker * std::max(total, 1) / 256;
+    in.firstSample = r.firstConverted;
+    in.marker = r.firstConverted + marker * std::max(total, 1) / 256;
     in.countsPerG = std::max<std::int32_t>(handed->countsPerG.value_or(10), 1);
     in.scale.TimeScaleNumerator = scale & 1 ? 100 : 1;
     in.scale.TimeScaleDenominator = 10;

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace zorv;
     static const auto arrays = std::make_unique<GraphArrays>();
     fuzz::Input input(data, size);
-    const int first = input.Byte() % 8;  // the scroll range's start (3 in the window)
+    const int first = input.Byte() % 8;  // the first line that may hold a record (2 in the window)
     const std::uint8_t span = input.Byte();
     ListingText text = SplitListingLines(input.Rest());
     const std::optional<HandedListing> handed = HandOverListing(text.lines);
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::vector<std::int32_t>* axis : {&arrays->SampleX, &arrays->SampleY, &arrays->SampleZ}) {
         ComputeStatistics([axis](int i) { return (*axis)[std::size_t(i)]; }, start, end, "VOID", stats);
         if (!stats.empty && (stats.StatMin > stats.StatMax || stats.StatCount != end - start)) std::abort();
-        (void)StatValueText(kMeanHead, stats.StatAverage, handed->countsPerG.value_or(10), stats.empty);
+        (void)StatMeanText(kMeanHead, stats, handed->countsPerG.value_or(10));
     }
     return 0;
 }

@@ -130,16 +130,31 @@ Firmware update stopped: every line was sent, but the logger did not report its 
 <context>
     <name>GraphWindow</name>
     <message>
-        <source>スクロールバー プロパティが範囲を越えました</source>
-        <translation>Scroll bar property out of range</translation>
-    </message>
-    <message>
         <source>1G あたりのカウント数 %1 は使えません。%2 のまま表示します</source>
         <translation>Counts per 1 G of %1 cannot be used. The graph keeps showing %2.</translation>
     </message>
     <message>
         <source>&apos;%1&apos; は 1 以上の整数で入力してください</source>
         <translation>Enter a whole number of 1 or more instead of &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>一覧の %1 行のうち、グラフには最初の %2 行を描きます</source>
+        <translation>The graph shows the first %2 of the listing&apos;s %1 lines.</translation>
+    </message>
+    <message>
+        <source>この一覧にはグラフにする記録がありません</source>
+        <translation>The listing holds no records to graph.</translation>
+    </message>
+</context>
+<context>
+    <name>IdWaitDialogs</name>
+    <message>
+        <source>1 から 99 までの整数を入力してください</source>
+        <translation>Enter a number from 1 to 99.</translation>
+    </message>
+    <message>
+        <source>0 から 99 までの整数を入力してください</source>
+        <translation>Enter a number from 0 to 99.</translation>
     </message>
 </context>
 <context>
@@ -761,12 +776,16 @@ Double-click: schedule a start</translation>
         <translation>Save as Picture, Twice the Size...</translation>
     </message>
     <message>
+        <source>記録全体を表示</source>
+        <translation>Show the whole recording</translation>
+    </message>
+    <message>
         <source>Ctrl+S: 画像として保存 (PNG, SVG)  Ctrl+Shift+S: 2 倍の大きさで
 ←→: 1 データ  PageUp/PageDown: 1 目盛  Home/End: 最初/最後
-Ctrl+ホイール, Ctrl++/Ctrl+-: 時間軸</source>
+Ctrl+ホイール, Ctrl++/Ctrl+-: 時間軸  Ctrl+0: 記録全体</source>
         <translation>Ctrl+S: save as picture (PNG, SVG)  Ctrl+Shift+S: twice the size
 ←→: one sample  PageUp/PageDown: one division  Home/End: first/last
-Ctrl+wheel, Ctrl++/Ctrl+-: time scale</translation>
+Ctrl+wheel, Ctrl++/Ctrl+-: time scale  Ctrl+0: whole recording</translation>
     </message>
 </context>
 <context>

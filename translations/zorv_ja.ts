@@ -138,16 +138,31 @@ Firmware update stopped: every line was sent, but the logger did not report its 
 <context>
     <name>GraphWindow</name>
     <message>
-        <source>スクロールバー プロパティが範囲を越えました</source>
-        <translation>スクロールバー プロパティが範囲を越えました</translation>
-    </message>
-    <message>
         <source>1G あたりのカウント数 %1 は使えません。%2 のまま表示します</source>
         <translation>1G あたりのカウント数 %1 は使えません。%2 のまま表示します</translation>
     </message>
     <message>
         <source>&apos;%1&apos; は 1 以上の整数で入力してください</source>
         <translation>&apos;%1&apos; は 1 以上の整数で入力してください</translation>
+    </message>
+    <message>
+        <source>一覧の %1 行のうち、グラフには最初の %2 行を描きます</source>
+        <translation>一覧の %1 行のうち、グラフには最初の %2 行を描きます</translation>
+    </message>
+    <message>
+        <source>この一覧にはグラフにする記録がありません</source>
+        <translation>この一覧にはグラフにする記録がありません</translation>
+    </message>
+</context>
+<context>
+    <name>IdWaitDialogs</name>
+    <message>
+        <source>1 から 99 までの整数を入力してください</source>
+        <translation>1 から 99 までの整数を入力してください</translation>
+    </message>
+    <message>
+        <source>0 から 99 までの整数を入力してください</source>
+        <translation>0 から 99 までの整数を入力してください</translation>
     </message>
 </context>
 <context>
@@ -769,12 +784,16 @@ Ctrl+Shift+S: 調整・サービス欄の表示</translation>
         <translation>2 倍の大きさで画像として保存...</translation>
     </message>
     <message>
+        <source>記録全体を表示</source>
+        <translation>記録全体を表示</translation>
+    </message>
+    <message>
         <source>Ctrl+S: 画像として保存 (PNG, SVG)  Ctrl+Shift+S: 2 倍の大きさで
 ←→: 1 データ  PageUp/PageDown: 1 目盛  Home/End: 最初/最後
-Ctrl+ホイール, Ctrl++/Ctrl+-: 時間軸</source>
+Ctrl+ホイール, Ctrl++/Ctrl+-: 時間軸  Ctrl+0: 記録全体</source>
         <translation>Ctrl+S: 画像として保存 (PNG, SVG)  Ctrl+Shift+S: 2 倍の大きさで
 ←→: 1 データ  PageUp/PageDown: 1 目盛  Home/End: 最初/最後
-Ctrl+ホイール, Ctrl++/Ctrl+-: 時間軸</translation>
+Ctrl+ホイール, Ctrl++/Ctrl+-: 時間軸  Ctrl+0: 記録全体</translation>
     </message>
 </context>
 <context>

@@ -83,8 +83,11 @@ std::optional<HandedListing> HandOverListing(const std::vector<std::string>& lis
     // The irregular-record markers are left out, so a recording with
     // irregular records is graphed whole; the records themselves stay.
     for (const std::string& line : listing) {
-        if (handed.lines.size() == std::size_t{kGraphLineLimit}) break;
         if (IsHandOverSkipped(line)) continue;
+        if (handed.lines.size() == std::size_t{kGraphLineLimit}) {
+            ++handed.linesLeftOut;
+            continue;
+        }
         handed.lines.push_back(HandOverLine(line));
     }
     return handed;
@@ -122,6 +125,15 @@ std::int32_t ScanLeadingInteger(std::string_view field) {
     std::int32_t value = 0;
     for (; i < field.size() && IsDigit(field[i]); ++i) value = value * 10 + (field[i] - '0');
     return negative ? -value : value;
+}
+
+bool IsRecordLine(std::string_view line) {
+    const std::string_view rest = Sub(line, 5, kConvertRestBytes);
+    const std::string_view places[] = {Sub(rest, 3, 2), Sub(rest, 6, 2), Sub(rest, 9, 2), Sub(rest, 12, 2),
+                                       Sub(rest, 15, 3)};
+    for (std::string_view place : places)
+        if (!ParseWholeInteger(place)) return false;
+    return true;
 }
 
 std::optional<std::string> LineConverter::Convert(int i, std::string_view line) {
@@ -202,6 +214,53 @@ int SampleAtDistance(const GraphArrays& arrays, int p, int first, int last, cons
         if (std::llabs(TimeOffsetPixels(arrays.SampleTimeMs[std::size_t(i)] - t0, scale)) >= wanted) break;
     }
     return i;
+}
+
+std::optional<WholeView> WholeRecordingView(const GraphArrays& arrays, int first, int last, int left, int right) {
+    first = std::max(first, 0);
+    last = std::min(last, kGraphCapacity - 1);
+    if (last < first || left < 1 || right < 1) return std::nullopt;
+    const auto& t = arrays.SampleTimeMs;
+    const auto [lo, hi] = std::minmax_element(t.begin() + first, t.begin() + last + 1);
+    const std::int64_t tMin = *lo, tMax = *hi;
+    // Where the marker should sit: the span split in the window's proportions.
+    const std::int64_t wanted = tMin + (tMax - tMin) / (left + right) * left +
+                                (tMax - tMin) % (left + right) * left / (left + right);
+    WholeView view;
+    view.marker = first;
+    std::int64_t nearest = std::numeric_limits<std::int64_t>::max();
+    for (int i = first; i <= last; ++i) {
+        const std::int64_t d = std::llabs(t[std::size_t(i)] - wanted);
+        if (d < nearest) {
+            nearest = d;
+            view.marker = i;
+        }
+    }
+    const std::int64_t before = t[std::size_t(view.marker)] - tMin;
+    const std::int64_t after = tMax - t[std::size_t(view.marker)];
+    const auto fits = [&](const TimeScale& scale) {
+        return TimeOffsetPixels(before, scale) <= left && TimeOffsetPixels(after, scale) <= right;
+    };
+    for (int k = 0; k < kTimeScaleSteps; ++k) {
+        const TimeScaleItem item = *TimeScaleItemAt(k);
+        const TimeScale scale{item.numerator, item.denominator, item.edit8};
+        if (fits(scale)) {
+            view.item = k;
+            view.scale = scale;
+            return view;
+        }
+    }
+    // Coarser than a day a division: the coarsest entry's kind, its
+    // milliseconds a pixel raised until both sides fit.
+    const TimeScaleItem coarsest = *TimeScaleItemAt(kTimeScaleSteps - 1);
+    const auto needed = [&](std::int64_t span, int room) {  // the least that keeps (scaled / ms) <= room
+        const std::int64_t scaled = span * coarsest.numerator / coarsest.denominator;
+        return scaled / (room + 1) + 1;
+    };
+    const std::int64_t ms = std::max(needed(before, left), needed(after, right));
+    view.scale = TimeScale{coarsest.numerator, coarsest.denominator,
+                           std::int32_t(std::min<std::int64_t>(ms, std::numeric_limits<std::int32_t>::max()))};
+    return view;
 }
 
 }  // namespace zorv

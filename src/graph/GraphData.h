@@ -19,7 +19,12 @@
 namespace zorv {
 
 inline constexpr int kGraphCapacity = 72500;     // entries of every graph array
-inline constexpr int kGraphLineLimit = 20000;    // lines handed to the graph
+// Lines handed to the graph: as many as the arrays have entries, so a
+// download's whole record store (72,020 records under two header lines and
+// any short lines) is graphed.
+inline constexpr int kGraphLineLimit = kGraphCapacity;
+// The first line that may hold a record: the one after the two header lines.
+inline constexpr int kFirstRecordLine = 2;
 inline constexpr int kHandOverLineBytes = 63;    // working copy of a line at hand-over
 inline constexpr int kConvertRestBytes = 59;     // line without its year, as converted
 inline constexpr int kFieldBytes = 7;            // one comma-separated field
@@ -72,10 +77,12 @@ bool IsHandOverSkipped(std::string_view line);
 // listing's first line does not start with "Start"; otherwise the header's
 // counts per G (when it gives one) and the lines the graph keeps: every line
 // but the irregular-record markers, each as HandOverLine makes it, at most
-// kGraphLineLimit of them.
+// kGraphLineLimit of them; how many lines found no room is counted, so the
+// window can say so.
 struct HandedListing {
     std::optional<std::int32_t> countsPerG;
     std::vector<std::string> lines;
+    std::size_t linesLeftOut = 0;
 };
 std::optional<HandedListing> HandOverListing(const std::vector<std::string>& listing);
 
@@ -84,6 +91,12 @@ std::optional<HandedListing> HandOverListing(const std::vector<std::string>& lis
 // Reads text as the platform's integer conversion does: optional leading
 // blanks, an optional sign, digits and nothing else.
 std::optional<std::int32_t> ParseWholeInteger(std::string_view text);
+
+// Whether the line is a record as the graph reads it: its day, hours,
+// minutes, seconds and milliseconds (by their fixed places) read as whole
+// numbers. A short line the logger sent before its records, the column
+// header or a capture's closing line ("End=>...") are not.
+bool IsRecordLine(std::string_view line);
 
 // Reads a field as a "%d" scan does: leading blanks, optional sign, digits up
 // to the first other character; 0 when there are no digits.
@@ -127,9 +140,27 @@ bool IsGap(std::int64_t stepMs, std::int64_t medianStepMs);
 // range; at least one sample away while one remains.
 int SampleAtDistance(const GraphArrays& arrays, int p, int first, int last, const TimeScale& scale, int pixels);
 
-// Converts lines first .. lineTotal - 4 (every line of `lines` that lies in
-// that range) into the arrays, clearing the numeric arrays first.
-// `lineAt(i)` gives line i.
+// ---- The whole recording in view ---------------------------------------------
+
+// A view that shows samples first .. last at once: the marker on the sample
+// nearest the point of their time span that splits it as `left` and `right`
+// split the window (the pixels free before and after the marker line), and
+// the finest entry of the time-scale box (its index) under which every
+// sample lies within them. When even the coarsest entry ("日") is too fine,
+// a scale of its kind with as many milliseconds a pixel as it takes, as a
+// scale typed into Edit8 is (no entry).
+struct WholeView {
+    int marker = 0;
+    std::optional<int> item;
+    TimeScale scale;
+};
+std::optional<WholeView> WholeRecordingView(const GraphArrays& arrays, int first, int last, int left, int right);
+
+// Converts the record lines among lines first .. lineTotal - 1 into the
+// arrays, clearing the numeric arrays first: from the first record line to
+// the last, leaving out the lines before and after them, which are not
+// records. A line between them whose date or time does not read stops the
+// conversion there. `lineAt(i)` gives line i.
 template <class LineAt>
 ConversionResult ConvertLines(LineAt&& lineAt, int lineTotal, int first, GraphArrays& arrays);
 
@@ -148,18 +179,22 @@ void ClearNumericArrays(GraphArrays& arrays);
 template <class LineAt>
 ConversionResult ConvertLines(LineAt&& lineAt, int lineTotal, int first, GraphArrays& arrays) {
     ConversionResult result;
-    result.firstConverted = first;
     ClearNumericArrays(arrays);
-    LineConverter converter{arrays, result, first};
-    const int end = std::min(lineTotal - 3, kGraphCapacity);
-    for (int i = first; i < end; ++i) {
+    const int end = std::min(lineTotal, kGraphCapacity);
+    int from = std::max(first, 0);
+    while (from < end && !IsRecordLine(lineAt(from))) ++from;
+    int to = end - 1;
+    while (to > from && !IsRecordLine(lineAt(to))) --to;
+    result.firstConverted = from;
+    LineConverter converter{arrays, result, from};
+    for (int i = from; i <= to; ++i) {
         if (auto bad = converter.Convert(i, lineAt(i))) {
             result.notAnInteger = std::move(bad);
             break;
         }
         result.lastConverted = i;
     }
-    result.medianStepMs = MedianStepMs(arrays, first, result.lastConverted);
+    result.medianStepMs = MedianStepMs(arrays, from, result.lastConverted);
     return result;
 }
 

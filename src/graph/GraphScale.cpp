@@ -40,6 +40,11 @@ std::int64_t TimeOffsetPixels(std::int64_t dt, const TimeScale& s) {
     return ((dt * s.TimeScaleNumerator) / s.TimeScaleDenominator) / s.MsPerPixel;
 }
 
+std::int64_t DivisionMs(const TimeScale& s) {
+    if (s.TimeScaleNumerator <= 0) return 0;
+    return std::int64_t{kGridDivision} * s.MsPerPixel * s.TimeScaleDenominator / s.TimeScaleNumerator;
+}
+
 std::string AccelerationLabel(std::int32_t v, std::int32_t c) {
     if (c <= 0) c = 1;
     char text[40];
@@ -59,17 +64,37 @@ std::optional<std::int32_t> ZeroLevel(std::string_view edit1) {
     return ParseWholeInteger(edit1);
 }
 
+namespace {
+
+// "%c%2d.%3sg    (%d)dgt" after the head: sign, whole g, three decimals of g
+// (0..999) and the counts.
+std::string GText(std::string_view head, bool negative, std::int64_t whole, std::int64_t decimals, std::int32_t counts) {
+    char body[80];
+    std::snprintf(body, sizeof body, "%c%2lld.%c%c%cg    (%d)dgt", negative ? '-' : ' ', static_cast<long long>(whole),
+                  static_cast<char>('0' + decimals / 100 % 10), static_cast<char>('0' + decimals / 10 % 10),
+                  static_cast<char>('0' + decimals % 10), counts);
+    return std::string(head) + body;
+}
+
+constexpr std::string_view kNoValue = " --.---g    (---)dgt";
+
+}  // namespace
+
 std::string StatValueText(std::string_view head, std::int32_t v, std::int32_t c, bool empty) {
-    std::string text(head);
-    if (empty) return text + " --.---g    (---)dgt";
+    if (empty) return std::string(head) + std::string(kNoValue);
     if (c <= 0) c = 1;
     const std::int64_t a = std::llabs(std::int64_t{v});
-    const std::int64_t n = (a % c) * (1000 / c);  // below 1000
-    char body[80];
-    std::snprintf(body, sizeof body, "%c%2lld.%c%c%cg    (%d)dgt", v < 0 ? '-' : ' ', static_cast<long long>(a / c),
-                  static_cast<char>('0' + n / 100 % 10), static_cast<char>('0' + n / 10 % 10),
-                  static_cast<char>('0' + n % 10), v);
-    return text + body;
+    return GText(head, v < 0, a / c, (a % c) * (1000 / c), v);  // (a % c) * (1000 / c) is below 1000
+}
+
+std::string StatMeanText(std::string_view head, const Statistics& s, std::int32_t c) {
+    if (s.empty || s.meanCount <= 0) return std::string(head) + std::string(kNoValue);
+    if (c <= 0) c = 1;
+    // Thousandths of a g, rounded half away from zero: |sum| stays below
+    // 2^31 times the samples, so the products stay far inside 64 bits.
+    const std::int64_t divisor = s.meanCount * c;
+    const std::int64_t milli = (std::llabs(s.meanSum) * 2000 + divisor) / (2 * divisor);
+    return GText(head, s.meanSum < 0 && milli > 0, milli / 1000, milli % 1000, s.StatAverage);
 }
 
 std::string StatCountText(std::int32_t count) { return "●データ数  : " + std::to_string(count) + "個"; }

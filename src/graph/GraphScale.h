@@ -18,6 +18,11 @@ struct TimeScale {
 // The grid's division: a vertical grid line every 40 pixels.
 inline constexpr int kGridDivision = 40;
 
+inline constexpr std::int64_t kHourMs = 3600000;
+
+// The time one division stands for at the scale, in milliseconds.
+std::int64_t DivisionMs(const TimeScale& scale);
+
 // The time-scale box's entries that set a scale, finest first; the box's
 // last entry, " ", sets none.
 inline constexpr int kTimeScaleSteps = 16;
@@ -61,6 +66,10 @@ struct Statistics {
     std::int32_t StatAverage = 0;
     std::int32_t StatCount = 0;
     bool empty = false;  // the last selection held no sample
+    // The mean exactly, as meanSum / meanCount counts (the zero level k as
+    // k / 1): StatAverage is its whole counts.
+    std::int64_t meanSum = 0;
+    std::int64_t meanCount = 1;
 };
 
 // The statistics over values[start .. end-1]. `zeroLevel` is the text of
@@ -71,9 +80,12 @@ void ComputeStatistics(ValueAt&& valueAt, int start, int end, std::string_view z
 
 std::optional<std::int32_t> ZeroLevel(std::string_view edit1);
 
-// "●平均値  : %c%2d.%3sg    (%d)dgt" and its siblings, filled for v; with
+// "●最大値  : %c%2d.%3sg    (%d)dgt" and its siblings, filled for v; with
 // an empty selection the value reads as dashes. UTF-8.
 std::string StatValueText(std::string_view head, std::int32_t v, std::int32_t countsPerG, bool empty);
+// The mean's row: the exact mean in g, rounded to the three decimals shown
+// (half away from zero), and its whole counts (StatAverage) in brackets.
+std::string StatMeanText(std::string_view head, const Statistics& stats, std::int32_t countsPerG);
 std::string StatCountText(std::int32_t count);
 
 inline constexpr std::string_view kMeanHead = "●平均値  : ";
@@ -100,7 +112,13 @@ void ComputeStatistics(ValueAt&& valueAt, int start, int end, std::string_view z
     stats.StatMax = hi;
     stats.StatMin = lo;
     stats.StatAverage = static_cast<std::int32_t>(sum / n);
-    if (const auto k = ZeroLevel(zeroLevel); k && *k > -20 && *k < 20) stats.StatAverage = *k;
+    stats.meanSum = sum;
+    stats.meanCount = n;
+    if (const auto k = ZeroLevel(zeroLevel); k && *k > -20 && *k < 20) {
+        stats.StatAverage = *k;
+        stats.meanSum = *k;
+        stats.meanCount = 1;
+    }
     stats.StatCount = n;
     stats.empty = false;
 }

@@ -20,14 +20,14 @@ bool IsWholeNumber(const QString& text) {
 
 }  // namespace
 
-int DialogValue(const QString& text) {
-    if (text.isEmpty()) return 0;
-    const auto value = TryStrToInt(text);
+std::optional<int> DialogValue(const QString& text, int lowest) {
+    const auto value = text.isEmpty() ? std::optional<std::int32_t>(0) : TryStrToInt(text);
     if (!value) {
-        if (IsWholeNumber(text)) return 0;  // beyond 32 bits: out of range like any number above 99
+        if (IsWholeNumber(text)) return std::nullopt;  // beyond 32 bits: out of range like any number above 99
         throw PlatformError(NotAnIntegerMessage(text).toStdString());
     }
-    return *value < 0 || *value > 99 ? 0 : *value;
+    if (*value < lowest || *value > kDialogValueMax) return std::nullopt;
+    return *value;
 }
 
 }  // namespace zorv

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -177,6 +178,28 @@ TEST_F(MainWindowTest, SecondaryWindowsAppearWhenFirstNeeded) {
     ASSERT_NE(form2, nullptr);
     EXPECT_TRUE(form2->isVisible());
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+}
+
+// Closing the main window ends the program's message loop, whichever of its
+// other windows are open.
+TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProgram) {
+    form->MakeWindowsWhenNeeded();
+    form->show();
+    emit ui().Label17->doubleClicked();  // the ID dialog
+    form->Memo1().ReplaceAll({"Start Year=2012 @1G=10", "date time,x(G),y(G),z(G),temperature(C)",
+                              "2012/01/17 11:15:04.000,  5, -5,127, 25.0", "2012/01/17 11:15:05.000,  5, -5,127, 25.0"});
+    ui().Button12->click();  // the graph window
+    QStringList open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) open << w->objectName();
+    ASSERT_TRUE(open.contains(QStringLiteral("TForm2")) && open.contains(QStringLiteral("TForm3"))) << open.join(' ').toStdString();
+
+    QTimer::singleShot(0, form.get(), [this] { form->close(); });
+    QTimer giveUp;  // the loop ends either way; a loop still running then fails the test
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    giveUp.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0);
 }
 
 TEST(ApplicationIdentity, NamesTheProgramWithoutATitleSuffix) {

@@ -8,7 +8,8 @@ namespace zorv::test {
 namespace {
 
 ConversionResult Convert(const std::vector<std::string>& lines, GraphArrays& a) {
-    return ConvertLines([&](int i) { return std::string_view(lines[std::size_t(i)]); }, int(lines.size()), 3, a);
+    return ConvertLines([&](int i) { return std::string_view(lines[std::size_t(i)]); }, int(lines.size()),
+                        kFirstRecordLine, a);
 }
 
 TEST(HandOver, CountsPerGFromTheHeader) {
@@ -44,18 +45,50 @@ TEST(HandOver, LinesAreCutAndTheCommaRuleApplies) {
     EXPECT_FALSE(IsHandOverSkipped("\x81" "012/01/17 11:15:04.000,  5, -5,127, 25.0"));
 }
 
+// A whole record store fits; lines beyond the graph arrays are counted, the
+// irregular-record markers neither kept nor counted.
+TEST(HandOver, EveryLineUpToTheArraysTheRestCounted) {
+    const std::string record = "2012/01/17 11:15:04.120,  5, -5,127, 25.3";
+    const std::string marker = "//\x81\xabIrregular Record //";
+    struct Case {
+        int records, markers;
+        std::size_t kept, leftOut;
+    };
+    const Case cases[] = {
+        {72020, 0, 72022, 0},
+        {kGraphCapacity - 2, 0, kGraphCapacity, 0},
+        {kGraphCapacity + 1, 0, kGraphCapacity, 3},
+        {72020, 600, 72022, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.records);
+        std::vector<std::string> listing = MakeListing({});
+        for (int i = 0; i < c.records; ++i) {
+            if (i < c.markers) listing.push_back(marker);
+            listing.push_back(record);
+        }
+        const auto handed = HandOverListing(listing);
+        ASSERT_TRUE(handed);
+        EXPECT_EQ(handed->lines.size(), c.kept);
+        EXPECT_EQ(handed->linesLeftOut, c.leftOut);
+        EXPECT_EQ(handed->lines.back(), record);
+    }
+}
+
 TEST(Conversion, FieldsTimesAndLabels) {
     auto lines = MakeListing({});
-    lines.push_back("2012/01/17 11:00:00.000,  1,  2,  3, 20.0");  // index 2: not converted
+    lines.push_back("#1");                                         // index 2: a short line the logger sent
     lines.push_back("2012/01/17 11:15:04.120,  5, -5,127, 25.3");  // 3
     lines.push_back("2012/01/17 11:15:04.250,-128,  0, -1, -0.4,  7");  // 4: fifth field
     lines.push_back("2012/01/17 11:15:05.000,  4,  4,  4,-12.5");  // 5
     lines.push_back("2012/01/17 11:15:06.000,  4,  4,  4");        // 6: no temperature
     lines.push_back("2012/01/17 11:15:06.000, abc,+9,  4, 1.0,,");  // 7: text fields read as 0
-    for (int k = 0; k < 3; ++k) lines.push_back("2012/01/17 23:59:59.999,  9,  9,  9, 99.9");  // the unconverted tail
+    lines.push_back("End=>2012/01/17 11:15:07");                   // 8: a capture's closing line
+    lines.push_back("");                                           // 9
     GraphArrays a;
     const auto r = Convert(lines, a);
     ASSERT_FALSE(r.notAnInteger);
+    EXPECT_EQ(r.firstConverted, 3);
     EXPECT_EQ(r.lastConverted, 7);
     EXPECT_EQ(r.firstTime, "01/17 11:15:04");
     EXPECT_EQ(r.lastTime, "01/17 11:15:06");
@@ -77,7 +110,60 @@ TEST(Conversion, FieldsTimesAndLabels) {
         EXPECT_EQ(a.SampleTemp[i], e[3]);
         EXPECT_EQ(a.SampleRh[i], e[4]);
     }
-    for (int i : {0, 1, 2, 8, 9, 10}) EXPECT_EQ(a.SampleX[i] | a.SampleTemp[i] | int(a.SampleTimeMs[i]), 0) << i;
+    for (int i : {0, 1, 2, 8, 9}) EXPECT_EQ(a.SampleX[i] | a.SampleTemp[i] | int(a.SampleTimeMs[i]), 0) << i;
+}
+
+// Every record line is converted, the first after the headers and the last
+// of the listing too; what lies before the first and after the last record
+// is not a record and is left out.
+TEST(Conversion, EveryRecordFromTheFirstToTheLast) {
+    const std::string record = "2012/01/17 11:15:04.120,  5, -5,127, 25.3";
+    struct Case {
+        const char* name;
+        std::vector<std::string> between;  // the lines after the two headers
+        int first, last;                   // -1: nothing converted
+    };
+    const Case cases[] = {
+        {"a download", {record, record, record, record}, 2, 5},
+        {"one record", {record}, 2, 2},
+        {"short lines before the records", {"#1", "OK", record, record}, 4, 5},
+        {"a capture's closing line", {record, record, "End=>2012/01/17 11:16:12"}, 2, 3},
+        {"empty lines at the end", {record, "", ""}, 2, 2},
+        {"no records", {"#1", "End=>2012/01/17 11:16:12"}, 0, -1},
+        {"headers only", {}, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto lines = MakeListing({});
+        lines.insert(lines.end(), c.between.begin(), c.between.end());
+        GraphArrays a;
+        const auto r = Convert(lines, a);
+        EXPECT_FALSE(r.notAnInteger);
+        if (c.last < 0) {
+            EXPECT_LT(r.lastConverted, r.firstConverted);
+            continue;
+        }
+        EXPECT_EQ(r.firstConverted, c.first);
+        EXPECT_EQ(r.lastConverted, c.last);
+        EXPECT_EQ(a.SampleX[std::size_t(c.first)], 5);
+        EXPECT_EQ(a.SampleX[std::size_t(c.last)], 5);
+        EXPECT_EQ(a.SampleX[std::size_t(c.last) + 1], 0);
+    }
+}
+
+// A whole record store: 72,020 records under the headers, every one converted.
+TEST(Conversion, AWholeRecordStore) {
+    GraphArrays a;
+    std::vector<std::string> lines = MakeListing(Ramp(72020, 1000, 0));
+    const auto r = Convert(lines, a);
+    ASSERT_FALSE(r.notAnInteger);
+    EXPECT_EQ(r.firstConverted, 2);
+    EXPECT_EQ(r.lastConverted, 72021);
+    EXPECT_EQ(a.SampleTimeMs[72021], 72019 * 1000LL);
+    EXPECT_EQ(r.lastTime, "01/17 20:00:19");
+    // Beyond the arrays nothing is read.
+    lines.resize(kGraphCapacity + 10, lines.back());
+    EXPECT_EQ(Convert(lines, a).lastConverted, kGraphCapacity - 1);
 }
 
 TEST(Conversion, DayChangesAndBackSteps) {
@@ -136,7 +222,8 @@ TEST(Conversion, OverlongAndShortLinesStayInBounds) {
     EXPECT_EQ(a.SampleY[3], 0);        // the rest of the line is cut at the working limit
     EXPECT_EQ(a.SampleX[4], 0);
 
-    lines[4] = "2012/01/17 11:1";  // too short for its time: no seconds
+    lines[4] = "2012/01/17 11:1";  // too short for its time: no seconds; a record follows
+    lines[5] = "2012/01/17 11:15:04.140,  1,  1,  1, 20.0";
     const auto r2 = Convert(lines, a);
     ASSERT_TRUE(r2.notAnInteger);
     EXPECT_EQ(*r2.notAnInteger, "");
@@ -151,7 +238,7 @@ TEST(Conversion, LongRecordingsDoNotOverflow) {
     GraphArrays a;
     const auto r = Convert(lines, a);
     ASSERT_FALSE(r.notAnInteger);
-    EXPECT_EQ(a.SampleTimeMs[r.lastConverted], 3600000 + std::int64_t(r.lastConverted - 3) * 86400000);
+    EXPECT_EQ(a.SampleTimeMs[r.lastConverted], 3600000 + std::int64_t(r.lastConverted - 2) * 86400000);
     EXPECT_GT(a.SampleTimeMs[r.lastConverted], std::int64_t{INT32_MAX});
 }
 
@@ -189,6 +276,56 @@ TEST(Gaps, ByTheRecordingsMedianStep) {
     }
     GraphArrays empty;
     EXPECT_EQ(MedianStepMs(empty, 3, 2), 0);
+}
+
+// The whole recording in view: the finest entry of the box under which every
+// sample lies within the room either side of the marker, or a scale beyond
+// the coarsest entry.
+TEST(WholeView, FinestScaleThatShowsEverySample) {
+    struct Case {
+        const char* name;
+        int n;
+        std::int64_t stepMs;
+        int item;  // -1: beyond the entries
+    };
+    const Case cases[] = {
+        {"one sample", 1, 1000, 0},
+        {"ten seconds", 10, 1000, 3},                  // "0.5秒": 4 s before, 5 s after the marker
+        {"a day's store at 1 s", 72020, 1000, 11},     // 20 hours: "2時間"
+        {"an hour at 50 ms", 72020, 50, 8},            // "10分"
+        {"forty days at 10 min", 5760, 600000, -1},    // beyond "日"
+    };
+    const int left = 357, right = 405;  // the default window
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GraphArrays a;
+        const auto lines = MakeListing(Ramp(c.n, c.stepMs, 0));
+        const auto r = ConvertLines([&](int i) { return std::string_view(lines[std::size_t(i)]); }, int(lines.size()),
+                                    kFirstRecordLine, a);
+        ASSERT_EQ(r.lastConverted, c.n + 1);
+        const auto view = WholeRecordingView(a, r.firstConverted, r.lastConverted, left, right);
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->item.value_or(-1), c.item);
+        const auto offset = [&](int i, const TimeScale& s) {
+            return TimeOffsetPixels(a.SampleTimeMs[std::size_t(i)] - a.SampleTimeMs[std::size_t(view->marker)], s);
+        };
+        EXPECT_GE(offset(r.firstConverted, view->scale), -left);
+        EXPECT_LE(offset(r.lastConverted, view->scale), right);
+        // Nothing finer would do: the entry before, or for a scale beyond the
+        // entries one millisecond a pixel less, leaves a sample outside.
+        TimeScale finer = view->scale;
+        if (view->item && *view->item > 0) {
+            const auto item = *TimeScaleItemAt(*view->item - 1);
+            finer = TimeScale{item.numerator, item.denominator, item.edit8};
+        } else if (!view->item) {
+            --finer.MsPerPixel;
+        }
+        if (!view->item || *view->item > 0) {
+            EXPECT_TRUE(offset(r.firstConverted, finer) < -left || offset(r.lastConverted, finer) > right);
+        }
+    }
+    GraphArrays none;
+    EXPECT_FALSE(WholeRecordingView(none, 2, 1, left, right));
 }
 
 TEST(KeyboardSteps, ADivisionAwayOnTheScreen) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <QImage>
 #include <QPainter>
 #include <functional>
@@ -27,14 +28,14 @@ const TimeScale kSecond{100, 10, 250};  // "秒": 40 pixels per second
 
 class GraphPaint : public ::testing::Test {
 protected:
-    // Converts the samples as lines 2.. of a listing (index 2 is not converted).
+    // Converts the samples as lines 2.. of a listing.
     void Load(const std::vector<Sample>& samples, int countsPerG = 10) {
         lines = MakeListing(samples, countsPerG);
-        for (int k = 0; k < 3; ++k) lines.push_back("");
-        conversion = ConvertLines([&](int i) { return std::string_view(lines[std::size_t(i)]); }, int(lines.size()), 3,
-                                  arrays);
+        conversion = ConvertLines([&](int i) { return std::string_view(lines[std::size_t(i)]); }, int(lines.size()),
+                                  kFirstRecordLine, arrays);
         ASSERT_FALSE(conversion.notAnInteger);
         in.lineTotal = int(lines.size());
+        in.firstSample = conversion.firstConverted;
         in.lastConverted = conversion.lastConverted;
         in.medianStepMs = conversion.medianStepMs;
         in.countsPerG = countsPerG;
@@ -97,12 +98,11 @@ TEST_F(GraphPaint, GeometryOfTheDefaultWindow) {
     EXPECT_EQ(img.pixel(600, 276), kGray);
     EXPECT_EQ(img.pixel(28, 20), kBlack);
     EXPECT_EQ(img.pixel(29, 520), kBlack);
-    // Legend rows.
-    EXPECT_EQ(img.pixel(43, 20), kRed);
-    EXPECT_EQ(img.pixel(43, 32), in.colors.highlight.rgb());
-    EXPECT_EQ(img.pixel(43, 44), kFuchsia);
-    EXPECT_EQ(img.pixel(43, 56), kBlue);
-    EXPECT_EQ(img.pixel(43, 68), kGreen);
+    // Legend rows, each line in its curve's colour.
+    const GraphLegend legend = LegendLayout(in.font);
+    const QRgb legendColors[] = {kRed, in.colors.highlight.rgb(), kFuchsia, kBlue, kGreen};
+    for (int k = 0; k < kLegendRows; ++k)
+        EXPECT_EQ(img.pixel(legend.rows[k].lineX + 5, legend.rows[k].lineY), legendColors[k]) << k;
     // The selection bracket, 100 pixels wide and 200 high.
     EXPECT_EQ(img.pixel(488, 200), kLime);
     EXPECT_EQ(img.pixel(450, 175), kLime);
@@ -110,9 +110,41 @@ TEST_F(GraphPaint, GeometryOfTheDefaultWindow) {
     EXPECT_EQ(img.pixel(489, 200), kWhite);
     // The controls' places.
     EXPECT_EQ(state.label4Pos, QPoint(388, 75));
-    EXPECT_EQ(state.checkBoxPos[0], QPoint(68, 38));
-    EXPECT_EQ(state.checkBoxPos[1], QPoint(68, 50));
-    EXPECT_EQ(state.checkBoxPos[2], QPoint(68, 62));
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(state.checkBoxPos[k], legend.checkBoxes[k]) << k;
+}
+
+// The legend reads whole: no label runs into another or under a check box,
+// none is cut at the window's top, and all stay above the grid's top row and
+// its label, in the design font and in a larger one.
+TEST_F(GraphPaint, LegendReadsWhole) {
+    Load(Ramp(50, 1000));
+    for (const int pixels : {12, 13, 16}) {
+        SCOPED_TRACE(pixels);
+        in.font.setPixelSize(pixels);
+        const QFontMetrics fm(in.font);
+        PaintRecorder rec(QSize(800, 550));
+        {
+            QPainter painter(&rec);
+            painter_.Paint(painter, QSize(800, 550), in, state);
+        }
+        std::vector<QRect> rects;
+        for (int k = 0; k < kLegendRows; ++k) {
+            const QString text = LegendText(k);
+            const auto drawn = std::find_if(rec.Texts().begin(), rec.Texts().end(),
+                                            [&](const DrawnText& t) { return t.text == text && t.baseline.x() < 200; });
+            ASSERT_NE(drawn, rec.Texts().end()) << text.toStdString();
+            rects.push_back(QRect(qRound(drawn->baseline.x()), qRound(drawn->baseline.y()) - fm.ascent(),
+                                  fm.horizontalAdvance(text), fm.height()));
+        }
+        for (const QPoint box : state.checkBoxPos) rects.push_back(QRect(box, QSize(kCheckBoxSide, kCheckBoxSide)));
+        const int gridTop = in.plotOriginY - 200 - 9;  // the top row's acceleration label
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            EXPECT_GE(rects[i].top(), 0) << i;
+            EXPECT_LT(rects[i].bottom(), gridTop) << i;
+            EXPECT_GT(rects[i].left(), in.plotOriginX + 1) << i;
+            for (std::size_t j = i + 1; j < rects.size(); ++j) EXPECT_FALSE(rects[i].intersects(rects[j])) << i << " and " << j;
+        }
+    }
 }
 
 TEST_F(GraphPaint, LabelsAndTexts) {
@@ -134,7 +166,9 @@ TEST_F(GraphPaint, LabelsAndTexts) {
     for (const auto& t : temps) EXPECT_TRUE(rec.HasTextAt(QString::number(t.v) + "℃", t.x, 275 - 2 * t.v - 9, a)) << t.v;
     EXPECT_FALSE(rec.HasText("60℃"));
     const char* legend[] = {"'C (G*10)", "RH(G*10)", "X", "Y", "Z"};
-    for (int k = 0; k < 5; ++k) EXPECT_TRUE(rec.HasTextAt(legend[k], 53, 20 + 12 * k - 5, a)) << legend[k];
+    const GraphLegend layout = LegendLayout(in.font);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_TRUE(rec.HasTextAt(legend[k], layout.rows[k].text.x(), layout.rows[k].text.y(), a)) << legend[k];
     // Time labels with hundredths at numerator 100, every 80 pixels both ways.
     // (line 100 holds the sample of 11:01:38)
     EXPECT_TRUE(rec.HasTextAt("↑11:01:38.00", 383, 425, a));
@@ -155,6 +189,43 @@ TEST_F(GraphPaint, LabelsAndTexts) {
     EXPECT_TRUE(rec2.HasTextAt("0.20G", 5, 275 - 20 - 9, a));
     EXPECT_TRUE(rec2.HasTextAt("1.0G", 5, 275 - 100 - 9, a));
     EXPECT_TRUE(rec2.HasTextAt("-0.20G", 5, 275 + 20 - 9, a));
+    // Where a division is an hour or more, the labels carry the date beneath
+    // the time. Of the samples that share the marker's column the last
+    // one's label is drawn, once. (Samples ten minutes apart from midnight
+    // of 01/17; line 100 holds 16:20, line 150 the next day's 00:40.)
+    Load(Ramp(200, 600000, 0));
+    const int dateX = 383 + fm.horizontalAdvance(QStringLiteral("↑"));
+    const struct {
+        TimeScale scale;
+        int marker;
+        const char* time;
+        const char* date;  // nullptr: none
+    } dated[] = {
+        {TimeScale{1, 10, 4500}, 100, "↑16:20:00", nullptr},  // "30分": 45 s a pixel
+        {TimeScale{1, 10, 9000}, 100, "↑16:20", "01/17"},     // "時間": 90 s a pixel
+        {TimeScale{1, 10, 9000}, 150, "↑00:40", "01/18"},
+        {TimeScale{1, 10, 216000}, 100, "↑16:50", "01/17"},   // "日": 36 min a pixel, four samples in the column
+        {TimeScale{1, 10, 500000}, 100, "↑17:40", "01/17"},   // typed, coarser still
+    };
+    for (const auto& d : dated) {
+        SCOPED_TRACE(d.time);
+        in.scale = d.scale;
+        in.marker = d.marker;
+        PaintRecorder r(QSize(800, 550));
+        {
+            QPainter painter(&r);
+            painter_.Paint(painter, QSize(800, 550), in, state);
+        }
+        EXPECT_TRUE(r.HasTextAt(QString::fromUtf8(d.time), 383, 425, a));
+        if (d.date) {
+            EXPECT_TRUE(r.HasTextAt(QString::fromUtf8(d.date), dateX, 425 + fm.height(), a));
+        }
+        const auto atMarker = std::count_if(r.Texts().begin(), r.Texts().end(), [&](const DrawnText& t) {
+            return t.text.startsWith(u'↑') && qRound(t.baseline.x()) == 383;
+        });
+        EXPECT_EQ(atMarker, 1);
+    }
+
     Load(Ramp(200, 1000), 5);
     PaintRecorder rec3(QSize(800, 550));
     {
@@ -238,9 +309,9 @@ TEST_F(GraphPaint, EndsOfTheData) {
     Load(s);
     in.scale = kSecond;
     // Marker at the first converted line: nothing left of it.
-    in.marker = 3;
+    in.marker = conversion.firstConverted;
     QImage img = Render();
-    EXPECT_EQ(GraphCaption(state).left(8), QStringLiteral("start= 3"));
+    EXPECT_EQ(GraphCaption(state).left(8), QStringLiteral("start= 2"));
     EXPECT_EQ(CountAll(img, kRed, QRect(30, 80, 357, 390)), 0);
     EXPECT_GT(CountAll(img, kRed, QRect(389, 80, 400, 390)), 300);
 
@@ -254,8 +325,8 @@ TEST_F(GraphPaint, EndsOfTheData) {
     EXPECT_EQ(img.pixel(388 - 20, 275 + 40), kBlue);
     EXPECT_GT(CountAll(img, kFuchsia, QRect(30, 80, 357, 390)), 300);
 
-    // The scroll range reaches one past the last converted line; the graph
-    // stays on the last one.
+    // A marker past the last converted line (a range set for a longer
+    // listing) draws from the last one.
     in.marker = conversion.lastConverted + 1;
     img = Render();
     EXPECT_EQ(state.markerSample, conversion.lastConverted);

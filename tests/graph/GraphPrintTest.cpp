@@ -280,10 +280,10 @@ TEST_F(GraphImageTest, SaveDialogTypesNamesAndRefusals) {
     EXPECT_TRUE(form2->isVisible());
     EXPECT_TRUE(form2->ui.Button2->isVisible());
 
-    // The window's tooltip names both shortcuts.
+    // The window's tooltip names its shortcuts: the two pictures' and the whole recording's.
     for (const QAction* action : form2->actions())
         EXPECT_TRUE(form2->toolTip().contains(action->shortcut().toString())) << action->shortcut().toString().toStdString();
-    EXPECT_EQ(form2->actions().size(), 2);
+    EXPECT_EQ(form2->actions().size(), 3);
 }
 
 }  // namespace

@@ -102,6 +102,51 @@ TEST(Statistics, RangeValuesAndZeroLevel) {
     EXPECT_EQ(StatCountText(s.StatCount), "●データ数  : 0個");
 }
 
+// The mean's row shows the exact mean in g, to the three decimals shown
+// (half away from zero); the counts in brackets stay the whole counts.
+TEST(Statistics, MeanText) {
+    const auto repeat = [](std::vector<std::int32_t> head, std::size_t zeros) {
+        head.resize(head.size() + zeros, 0);
+        return head;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> values;
+        int c;
+        const char* zeroLevel;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"-1.8 counts at 10 a G", {-2, -2, -1, -2, -2}, 10, "VOID", "●平均値  : - 0.180g    (-1)dgt"},
+        {"a whole mean", {4, -2, 7}, 10, "VOID", "●平均値  :   0.300g    (3)dgt"},
+        {"-2.5 counts", {-2, -3}, 10, "VOID", "●平均値  : - 0.250g    (-2)dgt"},
+        {"a third of a count", {1, 0, 0}, 10, "VOID", "●平均値  :   0.033g    (0)dgt"},
+        {"two thirds round up", {2, 0, 0}, 10, "VOID", "●平均値  :   0.067g    (0)dgt"},
+        {"half a thousandth up", repeat({1}, 199), 10, "VOID", "●平均値  :   0.001g    (0)dgt"},
+        {"and down", repeat({-1}, 199), 10, "VOID", "●平均値  : - 0.001g    (0)dgt"},
+        {"too small to show: no sign", repeat({-1}, 99), 50, "VOID", "●平均値  :   0.000g    (0)dgt"},
+        {"at 50 a G", {75, 76}, 50, "VOID", "●平均値  :   1.510g    (75)dgt"},
+        {"the zero level", {-2, -3}, 10, "5", "●平均値  :   0.500g    (5)dgt"},
+        {"a negative zero level", {4, 4}, 10, "-19", "●平均値  : - 1.900g    (-19)dgt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Statistics s;
+        ComputeStatistics([&](int i) { return c.values[std::size_t(i)]; }, 0, int(c.values.size()), c.zeroLevel, s);
+        EXPECT_EQ(StatMeanText(kMeanHead, s, c.c), c.text);
+    }
+    Statistics none;
+    ComputeStatistics([](int) { return 1; }, 4, 4, "VOID", none);
+    EXPECT_EQ(StatMeanText(kMeanHead, none, 10), "●平均値  :  --.---g    (---)dgt");
+}
+
+TEST(TimeScale, DivisionSpans) {
+    EXPECT_EQ(DivisionMs(TimeScale{}), 12000);
+    EXPECT_EQ(DivisionMs(TimeScale{100, 10, 2}), 8);
+    EXPECT_EQ(DivisionMs(TimeScale{1, 10, 9000}), kHourMs);
+    EXPECT_EQ(DivisionMs(TimeScale{1, 10, 216000}), 24 * kHourMs);
+}
+
 TEST(Statistics, ValueTexts) {
     struct Case {
         int v, c;

@@ -2,6 +2,7 @@
 // main window's listing and its "グラフ" button.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLineEdit>
 #include <QWheelEvent>
 #include <functional>
@@ -72,12 +73,11 @@ TEST_F(GraphWindowTest, GraphButtonHandsTheListingOverAndShowsTheGraph) {
     EXPECT_EQ(graph.GraphLineTotal, 1002);
     EXPECT_EQ(graph.GraphLines[5], lines[5]);
     EXPECT_EQ(form2->Behaviour().Memo1Lines().size(), 1002u);
-    EXPECT_EQ(ui2().Memo1->document()->blockCount(), 1002);
-    EXPECT_EQ(ui2().Label2->text(), QStringLiteral("01/17 11:00:01"));  // line 3 = second sample
-    EXPECT_EQ(ui2().Label3->text(), QStringLiteral("01/17 11:16:36"));  // line 998
+    EXPECT_EQ(ui2().Label2->text(), QStringLiteral("01/17 11:00:00"));  // line 2: the first record
+    EXPECT_EQ(ui2().Label3->text(), QStringLiteral("01/17 11:16:39"));  // line 1001: the last
     EXPECT_EQ(ui2().Label1->text(), QStringLiteral("0"));
-    EXPECT_EQ(ui2().ScrollBar1->minimum(), 3);
-    EXPECT_EQ(ui2().ScrollBar1->maximum(), 999);
+    EXPECT_EQ(ui2().ScrollBar1->minimum(), 2);
+    EXPECT_EQ(ui2().ScrollBar1->maximum(), 1001);
     EXPECT_EQ(ui2().ScrollBar1->value(), 499);
     EXPECT_EQ(ui2().Label4->text(), QStringLiteral("01/17 11:08:17.000"));
     EXPECT_EQ(graph.PlotOriginY, 275);
@@ -85,7 +85,7 @@ TEST_F(GraphWindowTest, GraphButtonHandsTheListingOverAndShowsTheGraph) {
     const QImage img = Paint();
     EXPECT_EQ(img.pixel(388, 100), qRgb(0, 0, 0));
     EXPECT_EQ(ui2().Label4->pos(), QPoint(388, 75));
-    EXPECT_EQ(ui2().CheckBox2->pos(), QPoint(68, 50));
+    EXPECT_EQ(ui2().CheckBox2->pos(), LegendLayout(form2->font()).checkBoxes[1]);
     EXPECT_TRUE(ui2().CheckBox1->isChecked() && ui2().CheckBox2->isChecked() && ui2().CheckBox3->isChecked());
     EXPECT_TRUE(form2->windowTitle().startsWith(QStringLiteral("start= ")));
     EXPECT_TRUE(form2->windowTitle().contains(QStringLiteral("end=")));
@@ -93,6 +93,11 @@ TEST_F(GraphWindowTest, GraphButtonHandsTheListingOverAndShowsTheGraph) {
     // Scrolling moves the marker sample and its label.
     ui2().ScrollBar1->setValue(500);
     EXPECT_EQ(ui2().Label4->text(), QStringLiteral("01/17 11:08:18.000"));
+
+    // The copy below the graph shows the lines once the user enlarges the
+    // window to see it.
+    form2->SetOuterSize(1054, 780);
+    EXPECT_EQ(ui2().Memo1->document()->blockCount(), 1002);
 
     // A listing that does not begin with "Start" changes nothing.
     form->Memo1().Clear();
@@ -111,16 +116,33 @@ TEST_F(GraphWindowTest, ALaterDownloadLeavesTheGraphsLinesAlone) {
     ui2().Button4->click();
     EXPECT_EQ(form2->Behaviour().Memo1Lines().size(), 102u);
     EXPECT_EQ(form2->Behaviour().Memo1Lines()[0], lines[0]);
-    EXPECT_EQ(graph.conversion.lastConverted, 98);
+    EXPECT_EQ(graph.conversion.lastConverted, 101);
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
 }
 
 TEST_F(GraphWindowTest, HandOverLimitsAndIrregularRecords) {
-    // 20005 lines: 20000 handed over, lines 3 to 19996 converted.
-    Graph(MakeListing(Ramp(20003, 1000)));
-    EXPECT_EQ(graph.GraphLineTotal, 20000);
-    EXPECT_EQ(graph.conversion.lastConverted, 19996);
-    EXPECT_EQ(ui2().ScrollBar1->maximum(), 19997);
+    // A whole record store: every one of its 72,020 records is graphed, and
+    // End reaches the last.
+    Graph(MakeListing(Ramp(72020, 1000, 9 * 3600000LL)));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+    EXPECT_EQ(graph.GraphLineTotal, 72022);
+    EXPECT_EQ(graph.conversion.firstConverted, 2);
+    EXPECT_EQ(graph.conversion.lastConverted, 72021);
+    EXPECT_EQ(ui2().ScrollBar1->maximum(), 72021);
+    EXPECT_EQ(ui2().Label2->text(), QStringLiteral("01/17 09:00:00"));
+    EXPECT_EQ(ui2().Label3->text(), QStringLiteral("01/18 05:00:19"));
+    QTest::keyClick(form2.get(), Qt::Key_End);
+    EXPECT_EQ(ui2().Label4->text(), QStringLiteral("01/18 05:00:19.000"));
+    QTest::keyClick(form2.get(), Qt::Key_Home);
+    EXPECT_EQ(ui2().Label4->text(), QStringLiteral("01/17 09:00:00.000"));
+
+    // More lines than the graph has room for: the user is told how many are drawn.
+    Graph(MakeListing(Ramp(kGraphCapacity, 1000, 0)));
+    EXPECT_EQ(graph.GraphLineTotal, kGraphCapacity);
+    EXPECT_EQ(graph.conversion.lastConverted, kGraphCapacity - 1);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("72502")) && dialogs.messages[0].contains(QStringLiteral("72500")))
+        << dialogs.messages[0].toStdString();
 
     // Irregular records: the markers are left out, the records kept and drawn.
     auto lines = MakeListing(Ramp(40, 1000));
@@ -132,7 +154,7 @@ TEST_F(GraphWindowTest, HandOverLimitsAndIrregularRecords) {
     Graph(lines);
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
     EXPECT_EQ(graph.GraphLineTotal, 42);
-    EXPECT_EQ(graph.conversion.lastConverted, 38);
+    EXPECT_EQ(graph.conversion.lastConverted, 41);
     EXPECT_EQ(graph.arrays.SampleX[20], 18);  // the irregular record itself
     EXPECT_EQ(graph.arrays.SampleX[29], 27);
 
@@ -147,18 +169,30 @@ TEST_F(GraphWindowTest, HandOverLimitsAndIrregularRecords) {
 }
 
 TEST_F(GraphWindowTest, ConversionFailures) {
-    // Fewer than six lines: the scroll range is refused.
-    Graph(MakeListing(Ramp(3, 1000)));
-    ASSERT_EQ(dialogs.errors.size(), 1);
-    EXPECT_EQ(dialogs.errors[0], QStringLiteral("スクロールバー プロパティが範囲を越えました"));
-    EXPECT_EQ(ui2().Label3->text(), QString());
-    Paint();  // and the paint still works on nothing
-
-    // Six lines: nothing converted, range 3 to 3.
-    dialogs.errors.clear();
-    Graph(MakeListing(Ramp(4, 1000)));
-    EXPECT_TRUE(dialogs.errors.isEmpty());
-    EXPECT_EQ(ui2().ScrollBar1->maximum(), 3);
+    // A listing with a few records graphs them all; one without records
+    // says so, and the graph shows nothing of an earlier listing.
+    struct Case {
+        int records;
+        int last;  // -1: nothing to graph
+    };
+    for (const Case c : {Case{3, 4}, Case{1, 2}, Case{0, -1}}) {
+        SCOPED_TRACE(c.records);
+        dialogs.messages.clear();
+        Graph(MakeListing(Ramp(c.records, 1000)));
+        EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+        if (c.last < 0) {
+            ASSERT_EQ(dialogs.messages.size(), 1);
+            EXPECT_EQ(dialogs.messages[0], QStringLiteral("この一覧にはグラフにする記録がありません"));
+            EXPECT_EQ(ui2().Label3->text(), QString());
+            EXPECT_EQ(ui2().Label4->text(), QString());
+        } else {
+            EXPECT_TRUE(dialogs.messages.isEmpty());
+            EXPECT_EQ(ui2().ScrollBar1->minimum(), 2);
+            EXPECT_EQ(ui2().ScrollBar1->maximum(), c.last);
+            EXPECT_FALSE(ui2().Label4->text().isEmpty());
+        }
+        Paint();  // and the paint still works
+    }
 
     // A line whose time is not a number stops the conversion with the platform's message.
     auto lines = MakeListing(Ramp(30, 1000));
@@ -213,37 +247,36 @@ TEST_F(GraphWindowTest, TimeScaleBox) {
 
 TEST_F(GraphWindowTest, KeysMoveTheMarkerWithinTheConvertedSamples) {
     // One sample a second; at the first scale (300 ms a pixel) a division of
-    // 40 pixels is 12 seconds. Samples 3 .. 98 are converted; the scroll bar
-    // reaches 99.
+    // 40 pixels is 12 seconds. Samples 2 .. 101 are converted.
     Graph(MakeListing(Ramp(100, 1000)));
     ASSERT_EQ(ui2().ScrollBar1->value(), 49);
-    ASSERT_EQ(graph.conversion.lastConverted, 98);
+    ASSERT_EQ(graph.conversion.lastConverted, 101);
     struct Step {
         Qt::Key key;
         int marker;
     };
     const Step steps[] = {
         {Qt::Key_Right, 50},  {Qt::Key_Left, 49},    {Qt::Key_PageDown, 61}, {Qt::Key_PageUp, 49},
-        {Qt::Key_PageUp, 37}, {Qt::Key_Home, 3},     {Qt::Key_Left, 3},      {Qt::Key_PageUp, 3},
-        {Qt::Key_Right, 4},   {Qt::Key_End, 98},     {Qt::Key_Right, 98},    {Qt::Key_PageDown, 98},
-        {Qt::Key_PageUp, 86}, {Qt::Key_PageDown, 98},
+        {Qt::Key_PageUp, 37}, {Qt::Key_Home, 2},     {Qt::Key_Left, 2},      {Qt::Key_PageUp, 2},
+        {Qt::Key_Right, 3},   {Qt::Key_End, 101},    {Qt::Key_Right, 101},   {Qt::Key_PageDown, 101},
+        {Qt::Key_PageUp, 89}, {Qt::Key_PageDown, 101},
     };
     for (const Step& step : steps) {
         QTest::keyClick(form2.get(), step.key);
         EXPECT_EQ(ui2().ScrollBar1->value(), step.marker) << QKeySequence(step.key).toString().toStdString();
     }
     // The marker's label follows as with the scroll bar.
-    EXPECT_EQ(ui2().Label4->text(), QString::fromLatin1(graph.arrays.SampleLabel[98].View()));
+    EXPECT_EQ(ui2().Label4->text(), QString::fromLatin1(graph.arrays.SampleLabel[101].View()));
 
     // At "30秒" a division is 30 seconds: 30 samples.
     Pick(ui2().ComboBox1, QStringLiteral("30秒"));
     QTest::keyClick(form2.get(), Qt::Key_PageUp);
-    EXPECT_EQ(ui2().ScrollBar1->value(), 68);
+    EXPECT_EQ(ui2().ScrollBar1->value(), 71);
 
     // Keys typed into an edit box stay there.
     QTest::keyClick(ui2().Edit8, Qt::Key_Left);
     QTest::keyClick(ui2().Edit8, Qt::Key_Home);
-    EXPECT_EQ(ui2().ScrollBar1->value(), 68);
+    EXPECT_EQ(ui2().ScrollBar1->value(), 71);
 }
 
 TEST_F(GraphWindowTest, CtrlPlusMinusAndWheelStepTheTimeScale) {
@@ -366,6 +399,8 @@ TEST_F(GraphWindowTest, SelectionAndStatistics) {
     EXPECT_EQ(graph.stats.StatMin, -2);
     EXPECT_EQ(graph.stats.StatCount, 3);
     EXPECT_EQ(graph.SelectionStartText, QStringLiteral("開始:01/17 11:00:27.000"));
+    // The mean of -2, 7 and 9 is 4.667 counts: its g value exactly, its whole counts in brackets.
+    QTRY_COMPARE_WITH_TIMEOUT(ui4().Label7->text(), QStringLiteral("●平均値  :   0.467g    (4)dgt"), 3000);
 
     // At the end of the data the range is empty: count 0 and dashes.
     ui2().ScrollBar1->setValue(ui2().ScrollBar1->maximum());
@@ -391,6 +426,55 @@ TEST_F(GraphWindowTest, SelectionAndStatistics) {
     EXPECT_FALSE(form4->isVisible());
 }
 
+// Ctrl+0 and the context menu's entry put the whole recording in view: the
+// finest entry of the time-scale box that shows it, or beyond the last entry
+// a scale as typed into Edit8.
+TEST_F(GraphWindowTest, WholeRecordingInView) {
+    QAction* whole = nullptr;
+    for (QAction* action : form2->actions())
+        if (action->text() == QStringLiteral("記録全体を表示")) whole = action;
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+    struct Case {
+        const char* name;
+        int n;
+        std::int64_t stepMs;
+        const char* item;  // the box's text afterwards; nullptr: its blank entry
+        bool byKey;
+    };
+    const Case cases[] = {
+        {"a whole record store at 1 s", 72020, 1000, "2時間", true},
+        {"two minutes at 1 s", 120, 1000, "10秒", false},
+        {"forty days at 10 min", 5760, 600000, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Graph(MakeListing(Ramp(c.n, c.stepMs, 0)));
+        if (c.byKey) {
+            form2->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form2.get()));
+            QTest::keyClick(form2.get(), Qt::Key_0, Qt::ControlModifier);
+        } else {
+            whole->trigger();
+        }
+        if (c.item) {
+            EXPECT_EQ(ui2().ComboBox1->currentText(), QString::fromUtf8(c.item));
+        } else {
+            EXPECT_EQ(ui2().ComboBox1->currentIndex(), kTimeScaleSteps);  // the list's blank entry
+        }
+        EXPECT_EQ(ui2().Edit8->text(), QString::number(graph.scale.MsPerPixel));
+        Paint();
+        EXPECT_EQ(graph.paint.walkStart, graph.conversion.firstConverted);
+        EXPECT_EQ(graph.paint.walkEnd, graph.conversion.lastConverted);
+        EXPECT_EQ(ui2().ScrollBar1->value(), graph.paint.markerSample);
+    }
+    // The typed scale stands: a coarser step from it does nothing, a finer goes to "日".
+    ASSERT_EQ(ui2().ComboBox1->currentIndex(), kTimeScaleSteps);
+    QTest::keyClick(form2.get(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(ui2().ComboBox1->currentText(), QStringLiteral("日"));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+}
+
 TEST_F(GraphWindowTest, CheckBoxesAndEditedCopy) {
     std::vector<Sample> s;
     for (int i = 0; i < 100; ++i) s.push_back({11 * 3600000LL + i * 1000, 20, -20, 40, 250});
@@ -402,7 +486,8 @@ TEST_F(GraphWindowTest, CheckBoxesAndEditedCopy) {
     EXPECT_EQ(Paint().pixel(390, 235), qRgb(255, 0, 255));
     ui2().CheckBox2->click();
 
-    // The user edits the copy below the graph and converts it again.
+    // The user enlarges the window, edits the copy below the graph and converts it again.
+    form2->SetOuterSize(1054, 780);
     QTextCursor cursor(ui2().Memo1->document()->findBlockByNumber(50));
     cursor.select(QTextCursor::LineUnderCursor);
     cursor.insertText(QStringLiteral("2012/01/17 11:00:48.000, 99, 99, 99, 25.0"));

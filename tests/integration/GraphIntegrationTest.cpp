@@ -90,6 +90,16 @@ TEST_F(GraphIntegration, DownloadedRecordingIsGraphedAndMeasured) {
     GraphAndMeasure();
     EXPECT_EQ(graph.GraphLineTotal, 302);
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+
+    // Every record is graphed: the first and the last of the download are
+    // the graph's first and last samples ("MM/DD hh:mm:ss" from position 5).
+    const std::vector<std::string>& lines = form->Memo1().Lines();
+    EXPECT_EQ(graph.conversion.firstConverted, 2);
+    EXPECT_EQ(graph.conversion.lastConverted, 301);
+    EXPECT_EQ(form2->ui.Label2->text().toStdString(), lines[2].substr(5, 14));
+    EXPECT_EQ(form2->ui.Label3->text().toStdString(), lines[301].substr(5, 14));
+    QTest::keyClick(form2.get(), Qt::Key_End);
+    EXPECT_EQ(form2->ui.Label4->text().toStdString(), lines[301].substr(5, 18));
 }
 
 class IrregularGraphIntegration : public GraphIntegration {

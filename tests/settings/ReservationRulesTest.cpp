@@ -95,12 +95,21 @@ TEST(ReservationText, WhatMayGoOutAfterL) {
 }
 
 TEST(DialogValueRule, RangeAndEmptyText) {
-    const std::pair<const char*, int> cases[] = {
-        {"7", 7}, {"07", 7}, {"99", 99}, {"0", 0}, {"", 0}, {"100", 0}, {"123", 0},
-        {"-5", 0}, {" 12", 12}, {"99999999999999", 0},
+    struct Case {
+        const char* text;
+        std::optional<int> fromZero, fromOne;  // nothing: out of range, refused
     };
-    for (const auto& [text, value] : cases) EXPECT_EQ(DialogValue(QString::fromLatin1(text)), value) << text;
-    for (const char* bad : {"abc", "1a", "1 2", " ", "-"}) EXPECT_THROW(DialogValue(QString::fromLatin1(bad)), PlatformError) << bad;
+    const Case cases[] = {
+        {"7", 7, 7},           {"07", 7, 7},           {"99", 99, 99},     {"0", 0, {}},
+        {"", 0, {}},           {"100", {}, {}},        {"123", {}, {}},    {"-5", {}, {}},
+        {" 12", 12, 12},       {"99999999999999", {}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DialogValue(QString::fromLatin1(c.text), 0), c.fromZero) << c.text;
+        EXPECT_EQ(DialogValue(QString::fromLatin1(c.text), 1), c.fromOne) << c.text;
+    }
+    for (const char* bad : {"abc", "1a", "1 2", " ", "-"})
+        EXPECT_THROW(DialogValue(QString::fromLatin1(bad), 0), PlatformError) << bad;
 }
 
 }  // namespace

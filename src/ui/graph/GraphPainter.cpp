@@ -62,12 +62,50 @@ bool ClipSegment(std::int64_t& x1, std::int64_t& y1, std::int64_t& x2, std::int6
 
 }  // namespace
 
+QString LegendText(int row) {
+    static const char* const texts[kLegendRows] = {QT_TRANSLATE_NOOP("GraphPainter", "'C (G*10)"),
+                                                   QT_TRANSLATE_NOOP("GraphPainter", "RH(G*10)"), "X", "Y", "Z"};
+    return QCoreApplication::translate("GraphPainter", texts[std::clamp(row, 0, kLegendRows - 1)]);
+}
+
+// Two columns: the temperature and RH rows, then X, Y and Z, each with its
+// check box after its letter. A row is as high as the font's line and the
+// box, so no label runs into the next, and the legend stays above the grid.
+GraphLegend LegendLayout(const QFont& font) {
+    const QFontMetrics fm(font);
+    const int rowHeight = std::max(fm.height(), kCheckBoxSide) + 1;
+    const auto middle = [&](int row) { return kLegendTop + row * rowHeight + rowHeight / 2; };
+    const auto width = [&](int first, int last) {
+        int w = 0;
+        for (int k = first; k <= last; ++k) w = std::max(w, fm.horizontalAdvance(LegendText(k)));
+        return w;
+    };
+    GraphLegend legend;
+    const int secondLine = 53 + width(0, 1) + 16;
+    const int boxX = secondLine + 15 + width(2, 4) + 4;
+    for (int k = 0; k < kLegendRows; ++k) {
+        const bool first = k < 2;
+        const int y = middle(first ? k : k - 2);
+        GraphLegend::Row& row = legend.rows[k];
+        row.lineX = first ? 38 : secondLine;
+        row.lineY = y;
+        row.text = QPoint(row.lineX + 15, y - fm.height() / 2);
+        if (!first) legend.checkBoxes[k - 2] = QPoint(boxX, y - kCheckBoxSide / 2);
+    }
+    return legend;
+}
+
+int MarkerXFor(int outerWidth, int plotOriginX) {
+    const int m = (outerWidth / kGridDivision) / 2;
+    return m >= 1 ? (m - 1) * kGridDivision + plotOriginX : -1;
+}
+
 QString GraphCaption(const GraphPaintState& s) {
     return QCoreApplication::translate("GraphPainter", "start= %1end=%2").arg(s.walkStart).arg(s.walkEnd);
 }
 
 int EffectiveMarker(int marker, int firstSample, int lastConverted) {
-    if (lastConverted >= firstSample && marker > lastConverted) return lastConverted;
+    if (lastConverted >= firstSample) return std::clamp(marker, firstSample, lastConverted);
     return std::clamp(marker, 0, kGraphCapacity - 1);
 }
 
@@ -147,23 +185,15 @@ void GraphPainter::Paint(QPainter& painter, QSize outer, const GraphPaintInput& 
     Line(painter, kBlack, ox, 0, ox, H);
     Line(painter, kBlack, ox + 1, 0, ox + 1, H);
 
-    // Legend; the check boxes sit beside the X, Y and Z rows.
-    struct LegendRow {
-        int y;
-        QColor color;
-        const char* text;
-        int box;
-    };
-    const LegendRow legend[] = {{20, kRed, QT_TRANSLATE_NOOP("GraphPainter", "'C (G*10)"), -1},
-                                {32, in.colors.highlight, QT_TRANSLATE_NOOP("GraphPainter", "RH(G*10)"), -1},
-                                {44, kFuchsia, "X", 0},
-                                {56, kBlue, "Y", 1},
-                                {68, kGreen, "Z", 2}};
-    for (const LegendRow& row : legend) {
-        if (row.box >= 0) st.checkBoxPos[row.box] = QPoint(68, row.y - 6);
-        Line(painter, row.color, 38, row.y, 48, row.y);
-        Text(painter, textColor, 53, row.y - 5, QCoreApplication::translate("GraphPainter", row.text));
+    // Legend.
+    const GraphLegend legend = LegendLayout(in.font);
+    const QColor legendColors[] = {kRed, in.colors.highlight, kFuchsia, kBlue, kGreen};
+    for (int k = 0; k < kLegendRows; ++k) {
+        const GraphLegend::Row& row = legend.rows[k];
+        Line(painter, legendColors[k], row.lineX, row.lineY, row.lineX + 10, row.lineY);
+        Text(painter, textColor, row.text.x(), row.text.y(), LegendText(k));
     }
+    for (int k = 0; k < 3; ++k) st.checkBoxPos[k] = legend.checkBoxes[k];
 
     // Horizontal grid with the temperature and acceleration labels.
     for (int u = -100; u <= 100; u += 10) {
@@ -217,13 +247,22 @@ void GraphPainter::Paint(QPainter& painter, QSize outer, const GraphPaintInput& 
     if (const int n = std::min(10, last - p); n > 0) meanStep = (X(p + n) - mx) / n;
     else if (const int n2 = std::min(10, p - first); n2 > 0 && p <= last) meanStep = (mx - X(p - n2)) / n2;
 
+    // The time labels: hh:mm:ss, with hundredths at the sub-second scales;
+    // where a division spans an hour or more, hh:mm with the date MM/DD
+    // beneath it.
     const bool fineTime = in.scale.TimeScaleNumerator == 100;
+    const bool dated = !fineTime && DivisionMs(in.scale) >= kHourMs;
+    const QString arrow = QStringLiteral("↑");
+    const QFontMetrics labelMetrics(in.font);
+    const auto latin1 = [](std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); };
     auto timeLabel = [&](int i, std::int64_t x1) {
         const SampleLabelText& label = a.SampleLabel[i];
-        const std::string_view hms = fineTime ? label.Part(6, 16) : label.Part(6, 13);
+        const std::string_view time = fineTime ? label.Part(6, 16) : dated ? label.Part(6, 10) : label.Part(6, 13);
         Flush(painter);  // strokes drawn so far lie beneath the label
-        Text(painter, textColor, int(x1 - 5), my + 150,
-             QStringLiteral("↑") + QString::fromLatin1(hms.data(), qsizetype(hms.size())));
+        Text(painter, textColor, int(x1 - 5), my + 150, arrow + latin1(time));
+        if (dated)
+            Text(painter, textColor, int(x1 - 5) + labelMetrics.horizontalAdvance(arrow),
+                 my + 150 + labelMetrics.height(), latin1(label.Part(0, 4)));
     };
     // One step between neighbouring samples; `forward` is the walk's direction.
     auto stroke = [&](int from, int to, std::int64_t xa, std::int64_t xb, std::int64_t width) {
@@ -245,7 +284,8 @@ void GraphPainter::Paint(QPainter& painter, QSize outer, const GraphPaintInput& 
             const std::int64_t x1 = X(i);
             if (x1 > W) break;
             const std::int64_t x2 = X(i + 1);
-            if ((x1 - mx) % 80 == 0) timeLabel(i, x1);
+            // Of the samples that share a labelled column, the last one's label is the one left standing.
+            if ((x1 - mx) % 80 == 0 && (x2 != x1 || i + 1 >= last)) timeLabel(i, x1);
             if (in.selectionWidth != 0 && st.selectionEndLabel < 0 && x2 > std::int64_t{mx} + in.selectionWidth) {
                 st.SelectionStart = p;
                 st.SelectionEnd = i;
@@ -264,7 +304,7 @@ void GraphPainter::Paint(QPainter& painter, QSize outer, const GraphPaintInput& 
             const std::int64_t x1 = X(i);
             const std::int64_t x2 = X(i - 1);
             if (x1 <= ox && x2 <= ox) break;
-            if (x1 != mx && (x1 - mx) % 80 == 0) timeLabel(i, x1);
+            if (x1 != mx && (x1 - mx) % 80 == 0 && (x2 != x1 || i - 1 <= first)) timeLabel(i, x1);
             stroke(i, i - 1, x1, x2, x1 - x2);
         }
     }

@@ -34,7 +34,7 @@ struct GraphPaintInput {
     std::int32_t lineTotal = 0;      // the lines handed to the graph
     int lastConverted = -1;          // last converted index (-1: none)
     std::int64_t medianStepMs = 0;   // the recording's median step (the gap rule)
-    int firstSample = 3;             // the first sample the scroll range reaches
+    int firstSample = kFirstRecordLine;  // the first converted sample
     int marker = 3;                  // the scroll bar's position: the marker sample
     std::int32_t countsPerG = 10;
     TimeScale scale;
@@ -61,11 +61,33 @@ struct GraphPaintState {
     QPoint label4Pos;
 };
 
+// The legend in the graph's top-left corner: for each row (temperature, RH,
+// X, Y, Z) its colour line (10 pixels from lineX at lineY) and the top-left
+// corner of its text, and where the X, Y and Z check boxes go.
+inline constexpr int kLegendRows = 5;
+inline constexpr int kLegendTop = 3;
+inline constexpr int kCheckBoxSide = 17;  // the check boxes' design size
+struct GraphLegend {
+    struct Row {
+        int lineX = 0, lineY = 0;
+        QPoint text;
+    };
+    Row rows[kLegendRows];
+    QPoint checkBoxes[3];
+};
+GraphLegend LegendLayout(const QFont& font);
+// The legend's text of a row, in the user's language.
+QString LegendText(int row);
+
+// Where the marker line lies in a window of the given outer width (-1: a
+// window too narrow for one).
+int MarkerXFor(int outerWidth, int plotOriginX);
+
 // The window caption after a paint: "start= %dend=%d".
 QString GraphCaption(const GraphPaintState& state);
 
 // The sample the graph is centred on: the marker, kept within the converted
-// lines so that nothing is drawn from the unconverted tail.
+// lines so that nothing is drawn from entries no line filled.
 int EffectiveMarker(int marker, int firstSample, int lastConverted);
 
 class GraphPainter {

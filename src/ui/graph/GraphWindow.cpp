@@ -22,8 +22,6 @@ namespace {
 constexpr int kShownWidth = 800;
 constexpr int kShownHeight = 550;
 
-// The platform refuses a scroll range that ends below its start.
-const char* const kScrollRangeError = QT_TRANSLATE_NOOP("GraphWindow", "スクロールバー プロパティが範囲を越えました");
 
 QString LabelText(std::string_view bytes) { return FromCp932(bytes); }
 
@@ -61,6 +59,10 @@ void GraphWindow::Button12Click(const Listing& listing) {
     form_.hide();
     form_.SetOuterSize(kShownWidth, kShownHeight);
     form_.show();  // runs FormShow
+    if (handed->linesLeftOut > 0)
+        dialogs_.ShowMessage(QCoreApplication::translate("GraphWindow", "一覧の %1 行のうち、グラフには最初の %2 行を描きます")
+                                 .arg(qulonglong(graph_.GraphLines.size() + handed->linesLeftOut))
+                                 .arg(graph_.GraphLines.size()));
 }
 
 void GraphWindow::FormCreate() {
@@ -92,9 +94,20 @@ void GraphWindow::Button1Click() {
     ShowMemo1();
 }
 
-// The widget shows the copy in one go; appending line by line would lay out
-// the text once per line.
+// The copy lies below the graph, out of view unless the user enlarges the
+// window; it is laid out when it first comes into view, so a long listing
+// costs the opening of the graph nothing. The widget shows it in one go;
+// appending line by line would lay out the text once per line.
 void GraphWindow::ShowMemo1() {
+    memoStale_ = true;
+    memoEdited_ = false;
+    Memo1InView();
+}
+
+void GraphWindow::Memo1InView() {
+    QPlainTextEdit* memo = form_.ui.Memo1;
+    if (!memoStale_ || !form_.rect().intersects(memo->geometry())) return;
+    memoStale_ = false;
     QString text;
     std::size_t bytes = 0;
     for (const auto& line : memoLines_) bytes += line.size() + 1;
@@ -126,25 +139,30 @@ void GraphWindow::Button4Click() {
         memoEdited_ = false;
     }
     auto& ui = form_.ui;
-    const int first = ui.ScrollBar1->minimum();
     const int total = graph_.GraphLineTotal;
     const auto lineAt = [this](int i) -> std::string_view {
         return std::size_t(i) < memoLines_.size() ? std::string_view(memoLines_[std::size_t(i)]) : std::string_view();
     };
-    graph_.conversion = ConvertLines(lineAt, total, first, graph_.arrays);
+    graph_.conversion = ConvertLines(lineAt, total, kFirstRecordLine, graph_.arrays);
     const ConversionResult& r = graph_.conversion;
-    if (r.lastConverted >= first) ui.Label2->setText(LabelText(r.firstTime));
+    const bool converted = r.lastConverted >= r.firstConverted;
+    if (converted) ui.Label2->setText(LabelText(r.firstTime));
     if (r.notAnInteger) throw PlatformError(NotAnIntegerMessage(LabelText(*r.notAnInteger)).toStdString());
 
     ui.Label3->setText(LabelText(r.lastTime));
-    if (total - 3 < first)
-        throw PlatformError(QCoreApplication::translate("GraphWindow", kScrollRangeError).toStdString());
+    ui.Label1->setText(QString::number(r.backStepCount));
+    if (!converted) {
+        ScrollBar1Change();  // no marker label from an earlier listing
+        dialogs_.ShowMessage(QCoreApplication::translate("GraphWindow", "この一覧にはグラフにする記録がありません"));
+        return;
+    }
+    // The scroll range is the records, first to last; the marker starts
+    // near the middle of the listing.
     const int before = ui.ScrollBar1->value();
-    ui.ScrollBar1->setMaximum(total - 3);
-    ui.ScrollBar1->setValue((total - 3) / 2);
+    ui.ScrollBar1->setRange(r.firstConverted, r.lastConverted);
+    ui.ScrollBar1->setValue(std::clamp((total - 3) / 2, r.firstConverted, r.lastConverted));
     // The marker's label follows the new data even where the position stays.
     if (ui.ScrollBar1->value() == before) ScrollBar1Change();
-    ui.Label1->setText(QString::number(r.backStepCount));
 }
 
 // ---- Paint ------------------------------------------------------------------
@@ -158,7 +176,7 @@ void GraphWindow::FormPaint(QPainter& painter, QSize outer) {
     in.lineTotal = graph_.GraphLineTotal;
     in.lastConverted = graph_.conversion.lastConverted;
     in.medianStepMs = graph_.conversion.medianStepMs;
-    in.firstSample = ui.ScrollBar1->minimum();
+    in.firstSample = graph_.conversion.firstConverted;
     in.marker = ui.ScrollBar1->value();
     in.countsPerG = state_.CountsPerG;
     in.scale = graph_.scale;
@@ -200,7 +218,12 @@ void GraphWindow::Repaint() { form_.update(); }
 void GraphWindow::ScrollBar1Change() {
     Repaint();
     auto& ui = form_.ui;
-    const int p = EffectiveMarker(ui.ScrollBar1->value(), ui.ScrollBar1->minimum(), graph_.conversion.lastConverted);
+    const ConversionResult& r = graph_.conversion;
+    if (r.lastConverted < r.firstConverted) {
+        ui.Label4->clear();
+        return;
+    }
+    const int p = EffectiveMarker(ui.ScrollBar1->value(), r.firstConverted, r.lastConverted);
     ui.Label4->setText(LabelText(graph_.arrays.SampleLabel[std::size_t(p)].View()));
 }
 
@@ -274,7 +297,7 @@ bool GraphWindow::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
 
     // The marker moves within the converted samples; nothing moves before a conversion.
     QScrollBar& bar = *form_.ui.ScrollBar1;
-    const int first = bar.minimum();
+    const int first = std::max(bar.minimum(), graph_.conversion.firstConverted);
     const int lastConverted = graph_.conversion.lastConverted;
     const int last = std::min(lastConverted, bar.maximum());
     const int here = EffectiveMarker(bar.value(), first, lastConverted);
@@ -311,6 +334,23 @@ void GraphWindow::StepTimeScale(int steps) {
     }
     box->setCurrentIndex(to);
     ComboBox1Change();
+}
+
+void GraphWindow::ShowWholeRecording() {
+    const ConversionResult& r = graph_.conversion;
+    const int markerX = MarkerXFor(form_.Width(), graph_.PlotOriginX);
+    if (markerX < 0) return;
+    // Samples stay right of the vertical axis and inside the client area.
+    const int left = markerX - graph_.PlotOriginX - 3;
+    const int right = form_.width() - 1 - markerX - 3;
+    const auto view = WholeRecordingView(graph_.arrays, r.firstConverted, r.lastConverted, left, right);
+    if (!view) return;
+    auto& ui = form_.ui;
+    graph_.scale = view->scale;
+    ui.ComboBox1->setCurrentIndex(view->item.value_or(kTimeScaleSteps));  // past the entries: the blank one
+    ui.Edit8->setText(QString::number(view->scale.MsPerPixel));
+    ui.ScrollBar1->setValue(view->marker);
+    Repaint();
 }
 
 }  // namespace zorv

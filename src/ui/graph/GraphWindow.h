@@ -51,9 +51,15 @@ public:
     // Steps the time-scale box through its entries (positive: finer), as
     // picking the entry does; nothing at either end of the list.
     void StepTimeScale(int steps);
+    // Puts the whole recording in view: the marker near the middle of its
+    // time and the finest scale that shows every sample; coarser than the
+    // list's last entry, a scale as Edit8 takes one typed.
+    void ShowWholeRecording();
 
     // The user edited Memo1: the next conversion reads the widget's text.
     void Memo1Edited() { memoEdited_ = memoEdited_ || !fillingMemo_; }
+    // The window's size changed: the copy is filled once it comes into view.
+    void Memo1InView();
     const std::vector<std::string>& Memo1Lines() const { return memoLines_; }
 
     // The screen's height, for placing the statistics window.
@@ -71,6 +77,7 @@ private:
     std::vector<std::string> memoLines_;  // the window's copy of the lines (Shift-JIS)
     bool memoEdited_ = false;
     bool fillingMemo_ = false;
+    bool memoStale_ = false;  // Memo1 does not show memoLines_ yet
 };
 
 }  // namespace zorv

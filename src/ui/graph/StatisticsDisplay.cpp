@@ -25,7 +25,7 @@ void StatisticsDisplay::Timer1Timer() {
     auto head = [](const char* source) { return QCoreApplication::translate("TForm4", source).toStdString(); };
     set(ui_.Label3, StatValueText(head(QT_TRANSLATE_NOOP("TForm4", "●最大値  : ")), s.StatMax, c, s.empty));
     set(ui_.Label4, StatValueText(head(QT_TRANSLATE_NOOP("TForm4", "●最小値  : ")), s.StatMin, c, s.empty));
-    set(ui_.Label7, StatValueText(head(QT_TRANSLATE_NOOP("TForm4", "●平均値  : ")), s.StatAverage, c, s.empty));
+    set(ui_.Label7, StatMeanText(head(QT_TRANSLATE_NOOP("TForm4", "●平均値  : ")), s, c));
     set(ui_.Label5, QCoreApplication::translate("TForm4", "●データ数  : %1個").arg(s.StatCount).toStdString());
 }
 

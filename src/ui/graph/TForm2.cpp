@@ -67,17 +67,20 @@ void TForm2::Wire() {
     saveImage_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     saveImageTwice_ = new QAction(QCoreApplication::translate("TForm2", "2 倍の大きさで画像として保存..."), this);
     saveImageTwice_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    for (QAction* action : {saveImage_, saveImageTwice_}) {
+    wholeRecording_ = new QAction(QCoreApplication::translate("TForm2", "記録全体を表示"), this);
+    wholeRecording_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    for (QAction* action : {saveImage_, saveImageTwice_, wholeRecording_}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
     connect(saveImage_, &QAction::triggered, this, [this] { Run([this] { printing_->SaveImageClick(1); }); });
     connect(saveImageTwice_, &QAction::triggered, this, [this] { Run([this] { printing_->SaveImageClick(2); }); });
+    connect(wholeRecording_, &QAction::triggered, this, [this] { Run([this] { behaviour_->ShowWholeRecording(); }); });
     setToolTip(QCoreApplication::translate(
         "TForm2",
         "Ctrl+S: 画像として保存 (PNG, SVG)  Ctrl+Shift+S: 2 倍の大きさで\n"
         "←→: 1 データ  PageUp/PageDown: 1 目盛  Home/End: 最初/最後\n"
-        "Ctrl+ホイール, Ctrl++/Ctrl+-: 時間軸"));
+        "Ctrl+ホイール, Ctrl++/Ctrl+-: 時間軸  Ctrl+0: 記録全体"));
     // A click on the graph gives it the keys.
     setFocusPolicy(Qt::ClickFocus);
 }
@@ -123,6 +126,8 @@ void TForm2::wheelEvent(QWheelEvent* event) {
 
 void TForm2::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
+    menu.addAction(wholeRecording_);
+    menu.addSeparator();
     menu.addAction(saveImage_);
     menu.addAction(saveImageTwice_);
     menu.exec(event->globalPos());
@@ -143,6 +148,11 @@ void TForm2::showEvent(QShowEvent* event) {
 void TForm2::moveEvent(QMoveEvent* event) {
     DesignedWindow::moveEvent(event);
     FollowFrame();
+}
+
+void TForm2::resizeEvent(QResizeEvent* event) {
+    DesignedWindow::resizeEvent(event);
+    Run([this] { behaviour_->Memo1InView(); });
 }
 
 int TForm2::Width() const { return width() + frame_.width(); }

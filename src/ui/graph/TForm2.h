@@ -50,6 +50,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -66,6 +67,7 @@ private:
     QSize wantedOuter_;       // the outer size last asked for
     QAction* saveImage_ = nullptr;
     QAction* saveImageTwice_ = nullptr;
+    QAction* wholeRecording_ = nullptr;
     int wheelRest_ = 0;       // Ctrl+wheel turns short of a whole notch
 };
 

@@ -1,5 +1,8 @@
 #include "ui/settings/IdWaitDialogs.h"
 
+#include <QCoreApplication>
+
+#include "platform/Dialogs.h"
 #include "protocol/Commands.h"
 #include "ui/widgets/DialogPlacement.h"
 #include "ui/settings/TForm3.h"
@@ -16,7 +19,8 @@ void ShowTwoDigits(QLineEdit& edit, int value) {
 
 }  // namespace
 
-DeviceIdDialog::DeviceIdDialog(TForm3& form, CommandSet& commands) : form_(form), commands_(commands) {}
+DeviceIdDialog::DeviceIdDialog(TForm3& form, CommandSet& commands, Dialogs& dialogs)
+    : form_(form), commands_(commands), dialogs_(dialogs) {}
 
 void DeviceIdDialog::FormCreate(const QString& unitNumberCaption) { form_.ui.Edit1->setText(unitNumberCaption); }
 
@@ -37,14 +41,18 @@ bool DeviceIdDialog::Edit1KeyPress(QChar typed) const { return typed == u'\b' ||
 
 void DeviceIdDialog::Button1Click() {
     if (!commands_.GuardPasses(cmd::SetMyId.guard)) return;
-    const int n = DialogValue(form_.ui.Edit1->text());
-    ShowTwoDigits(*form_.ui.Edit1, n);
-    if (n == 0) return;  // ID 00 is never sent; the dialog stays open
-    commands_.Send(cmd::SetMyId, [n] { return TwoDigits(n); });
+    const auto n = DialogValue(form_.ui.Edit1->text(), 1);  // ID 00 is never sent
+    if (!n) {
+        dialogs_.ShowMessage(QCoreApplication::translate("IdWaitDialogs", "1 から 99 までの整数を入力してください"));
+        return;
+    }
+    ShowTwoDigits(*form_.ui.Edit1, *n);
+    commands_.Send(cmd::SetMyId, [n = *n] { return TwoDigits(n); });
     form_.hide();
 }
 
-WaitOptionDialog::WaitOptionDialog(TForm6& form, CommandSet& commands) : form_(form), commands_(commands) {}
+WaitOptionDialog::WaitOptionDialog(TForm6& form, CommandSet& commands, Dialogs& dialogs)
+    : form_(form), commands_(commands), dialogs_(dialogs) {}
 
 void WaitOptionDialog::Show() {
     if (!form_.isVisible()) CentreOnScreen(form_);
@@ -53,9 +61,13 @@ void WaitOptionDialog::Show() {
 
 void WaitOptionDialog::Button1Click() {
     if (!commands_.GuardPasses(cmd::SetWait.guard)) return;
-    const int n = DialogValue(form_.ui.Edit1->text());
-    ShowTwoDigits(*form_.ui.Edit1, n);
-    commands_.Send(cmd::SetWait, [n] { return TwoDigits(n); });
+    const auto n = DialogValue(form_.ui.Edit1->text(), 0);
+    if (!n) {
+        dialogs_.ShowMessage(QCoreApplication::translate("IdWaitDialogs", "0 から 99 までの整数を入力してください"));
+        return;
+    }
+    ShowTwoDigits(*form_.ui.Edit1, *n);
+    commands_.Send(cmd::SetWait, [n = *n] { return TwoDigits(n); });
     form_.hide();
 }
 

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "ui/widgets/DesignedWindow.h"
+#include "ui/widgets/DialogPlacement.h"
 #include "ui_TForm5.h"
 
 namespace zorv {
@@ -17,6 +18,7 @@ public:
             field->setCompleter(nullptr);
         }
         Timer1.setInterval(1000);
+        CloseOnEscape(*this);
     }
 
     QTimer Timer1;  // runs for the dialog's whole life, shown or hidden

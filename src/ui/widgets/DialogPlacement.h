@@ -1,9 +1,12 @@
 #pragma once
 // Where the small dialogs open: the device-ID and wait-option dialogs in the
-// middle of the screen, the reservation dialog over the main window.
+// middle of the screen, the reservation dialog over the main window; and how
+// they close without sending.
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QRect>
 #include <QScreen>
+#include <QShortcut>
 #include <QWidget>
 
 namespace zorv {
@@ -23,6 +26,13 @@ inline void ShowDialog(QWidget& dialog) {
     dialog.show();
     dialog.raise();
     dialog.activateWindow();
+}
+
+// Escape anywhere in the dialog closes it; nothing is sent.
+inline void CloseOnEscape(QWidget& dialog) {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &dialog);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, &dialog, &QWidget::close);
 }
 
 }  // namespace zorv

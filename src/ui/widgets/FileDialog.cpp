@@ -36,13 +36,13 @@ bool QtFileDialog::Execute() {
         if (i >= 0 && i < FilterFileNames.size() && !FilterFileNames[i].isEmpty()) dialog.selectFile(FilterFileNames[i]);
     });
     dialog.setDefaultSuffix(DefaultExt);
-    if (!FileName.isEmpty()) {
-        const QFileInfo info(FileName);
-        if (info.isAbsolute()) dialog.setDirectory(info.absolutePath());
-        dialog.selectFile(info.fileName());
-    }
+    const QFileInfo info(FileName);
+    if (!lastFolder.isEmpty()) dialog.setDirectory(lastFolder);
+    else if (!FileName.isEmpty() && info.isAbsolute()) dialog.setDirectory(info.absolutePath());
+    if (!FileName.isEmpty()) dialog.selectFile(info.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     FileName = dialog.selectedFiles().constFirst();
+    lastFolder = QFileInfo(FileName).absolutePath();
     FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
     if (FilterIndex < 1) FilterIndex = 1;
     return true;

@@ -2,7 +2,8 @@
 // The open and save dialogs as the listing's file commands use them: one
 // object per dialog that keeps its settings (options, filter, default
 // extension, file name) from one use to the next, as the window's dialog
-// components do. Filters are written "description|patterns|...".
+// components do. Filters are written "description|patterns|...". Every
+// dialog opens in the folder used last in this run.
 #include <QString>
 #include <QStringList>
 #include <QPointer>
@@ -32,6 +33,10 @@ public:
     QStringList FilterFileNames;
     QString DefaultExt;
     QString FileName;
+
+    // The folder of the file confirmed last in this run, by any of the
+    // dialogs; the next one opens there (empty: none yet).
+    static inline QString lastFolder;
 };
 
 // "CSV files (*.csv)|*.CSV" -> "CSV files (*.CSV)", as Qt's dialogs take it.
