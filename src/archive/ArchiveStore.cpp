@@ -41,14 +41,16 @@ QString Sql(Dialect dialect, const char* text) {
     return sql;
 }
 
-// The archive's first layout: the recordings and their descriptions.
+// The archive's first layout: the recordings' descriptions, and their
+// listings in a table of their own, so that a list of thousands of entries
+// reads descriptions only (SQLite would step over each large listing to
+// reach the columns after it).
 constexpr const char* kVersion1[] = {
     "CREATE TABLE archive_version (version INTEGER NOT NULL)",
     "INSERT INTO archive_version (version) VALUES (1)",
     "CREATE TABLE recordings ("
     " id %ID%,"
     " content_hash TEXT NOT NULL UNIQUE,"
-    " listing %BLOB% NOT NULL,"
     " listing_size BIGINT NOT NULL,"
     " port TEXT NOT NULL, serial TEXT NOT NULL, model TEXT NOT NULL, unit TEXT NOT NULL, firmware TEXT NOT NULL,"
     " interval_text TEXT NOT NULL, sampling TEXT NOT NULL, threshold TEXT NOT NULL, options TEXT NOT NULL,"
@@ -58,6 +60,9 @@ constexpr const char* kVersion1[] = {
     " ending TEXT NOT NULL, origin TEXT NOT NULL,"
     " downloaded_at TEXT NOT NULL, pc_name TEXT NOT NULL, note TEXT NOT NULL,"
     " archived_at TEXT NOT NULL)",
+    "CREATE TABLE listings ("
+    " recording_id BIGINT PRIMARY KEY REFERENCES recordings (id) ON DELETE CASCADE,"
+    " listing %BLOB% NOT NULL)",
     "CREATE INDEX recordings_first_sample ON recordings (first_sample)",
     "CREATE INDEX recordings_downloaded_at ON recordings (downloaded_at)",
 };
@@ -164,10 +169,25 @@ QString InstantBound(const QDateTime& t) {
     if (utc.date().year() > 9999) return QStringLiteral("9999-99");
     return FieldsText(utc.date(), utc.time(), u'T', u"Z");
 }
+// The digits at [from, from + n), or -1.
+int Digits(QStringView text, qsizetype from, int n) {
+    int value = 0;
+    for (qsizetype i = from; i < from + n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The fixed-width texts above, read back by hand: a list reads thousands.
 QDateTime ParseFields(const QString& text, QChar separator) {
-    if (text.size() < 23 || text.at(10) != separator) return {};
-    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    const QTime time = QTime::fromString(text.mid(11, 12), QStringLiteral("HH:mm:ss.zzz"));
+    if (text.size() != 23 + (separator == u'T' ? 1 : 0) || text[4] != u'-' || text[7] != u'-' || text[10] != separator ||
+        text[13] != u':' || text[16] != u':' || text[19] != u'.') {
+        return {};
+    }
+    const QDate date(Digits(text, 0, 4), Digits(text, 5, 2), Digits(text, 8, 2));
+    const QTime time(Digits(text, 11, 2), Digits(text, 14, 2), Digits(text, 17, 2), Digits(text, 20, 3));
     if (!date.isValid() || !time.isValid()) return {};
     return QDateTime(date, time, Qt::UTC);
 }
@@ -179,6 +199,7 @@ QString OptionsText(const QMap<QString, QString>& options) {
 }
 QMap<QString, QString> OptionsOf(const QString& text) {
     QMap<QString, QString> options;
+    if (text.size() <= 2) return options;  // "{}"
     const QJsonObject object = QJsonDocument::fromJson(text.toUtf8()).object();
     for (auto it = object.begin(); it != object.end(); ++it) options.insert(it.key(), it.value().toString());
     return options;
@@ -431,6 +452,7 @@ struct ArchiveStore::Impl {
             // database may hold other tables beside it, but none of its names.
             const bool foreign = Lite() ? !tables.isEmpty()
                                         : tables.contains(QStringLiteral("recordings")) ||
+                                              tables.contains(QStringLiteral("listings")) ||
                                               tables.contains(QStringLiteral("sync_pending"));
             if (foreign) return Problem(ArchiveFault::Damaged, QStringLiteral("not a recording archive"));
             foundVersion = 0;
@@ -528,6 +550,7 @@ struct ArchiveStore::Impl {
                 // anything could be written to it.
                 Run(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, problem);
                 if (!problem) Run(QStringLiteral("PRAGMA synchronous = FULL"), {}, problem);
+                if (!problem) Run(QStringLiteral("PRAGMA cache_size = -16384"), {}, problem);  // 16 MiB
             } else {
                 Run(QStringLiteral("SET statement_timeout = %1").arg(kStatementMilliseconds), {}, problem);
                 if (!problem) Run(QStringLiteral("SET client_min_messages = warning"), {}, problem);
@@ -558,7 +581,9 @@ ArchiveReceipt ArchiveStore::Add(const QByteArray& listing, const RecordingDescr
         return receipt;
     }
     const QString hash = ListingHash(listing);
-    const QByteArray packed = qCompress(listing);
+    // zlib's fastest level: a full download packs to a quarter in a few
+    // milliseconds; the default level saves another tenth at four times the time.
+    const QByteArray packed = qCompress(listing, 1);
     const RecordingDescription& d = description;
     if ((receipt.problem = d_->Open())) return receipt;
 
@@ -575,12 +600,12 @@ ArchiveReceipt ArchiveStore::Add(const QByteArray& listing, const RecordingDescr
         const bool inserted = d_->Run(
             q,
             QStringLiteral(
-                "INSERT INTO recordings (content_hash, listing, listing_size, port, serial, model, unit, firmware,"
+                "INSERT INTO recordings (content_hash, listing_size, port, serial, model, unit, firmware,"
                 " interval_text, sampling, threshold, options, counts_per_g, first_sample, last_sample, sample_count,"
                 " irregular_count, ending, origin, downloaded_at, pc_name, note, archived_at, unit_number, note_folded)"
-                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
                 " ON CONFLICT (content_hash) DO NOTHING RETURNING id"),
-            {hash, packed, qint64(listing.size()), Text(d.logger.port), Text(d.logger.serial), Text(d.logger.model),
+            {hash, qint64(listing.size()), Text(d.logger.port), Text(d.logger.serial), Text(d.logger.model),
              Text(d.logger.unit), Text(d.logger.firmware), Text(d.settings.interval), Text(d.settings.sampling),
              Text(d.settings.threshold), OptionsText(d.settings.options), d.countsPerG, SampleText(d.firstSample),
              SampleText(d.lastSample), d.sampleCount, d.irregularCount, EndKey(d.end), OriginKey(d.origin),
@@ -593,6 +618,11 @@ ArchiveReceipt ArchiveStore::Add(const QByteArray& listing, const RecordingDescr
             receipt.result = ArchiveReceipt::Result::Added;
         }
         q.finish();
+    }
+    if (receipt.result == ArchiveReceipt::Result::Added &&
+        !d_->Run(QStringLiteral("INSERT INTO listings (recording_id, listing) VALUES (?, ?)"), {receipt.id, packed},
+                 problem)) {
+        return fail(problem);
     }
     if (receipt.result != ArchiveReceipt::Result::Added) {
         // Another writer had it first: its entry is this recording's.
@@ -677,7 +707,7 @@ ArchiveAnswer<ArchivedRecording> ArchiveStore::Get(qint64 id) {
     ArchiveAnswer<ArchivedRecording> answer;
     if ((answer.problem = d_->Open())) return answer;
     QSqlQuery q(d_->Db());
-    const QString sql = QStringLiteral("SELECT %1, r.listing%2 WHERE r.id = ?")
+    const QString sql = QStringLiteral("SELECT %1, l.listing%2 LEFT JOIN listings l ON l.recording_id = r.id WHERE r.id = ?")
                             .arg(QLatin1StringView(kEntryColumns), QLatin1StringView(kEntryFrom));
     if (!d_->Run(q, sql, {id}, answer.problem)) return answer;
     if (!q.next()) {
@@ -744,7 +774,8 @@ ArchiveProblem ArchiveStore::Delete(qint64 id) {
     if (ArchiveProblem problem = d_->Open()) return problem;
     ArchiveProblem problem;
     if (!d_->Begin(problem)) return problem;
-    if (!d_->Run(QStringLiteral("DELETE FROM sync_pending WHERE recording_id = ?"), {id}, problem)) {
+    if (!d_->Run(QStringLiteral("DELETE FROM sync_pending WHERE recording_id = ?"), {id}, problem) ||
+        !d_->Run(QStringLiteral("DELETE FROM listings WHERE recording_id = ?"), {id}, problem)) {
         return d_->Abandon(problem);
     }
     QSqlQuery q(d_->Db());

@@ -283,13 +283,15 @@ TEST_P(ArchiveStoreTest, ADamagedEntryIsToldNotReturned) {
     ASSERT_TRUE(raw.ok()) << raw.error().toStdString();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(raw.Exec(QStringLiteral("UPDATE recordings SET listing = ? WHERE id = ?"), {c.stored, id}))
+        ASSERT_TRUE(raw.Exec(QStringLiteral("UPDATE listings SET listing = ? WHERE recording_id = ?"), {c.stored, id}))
             << raw.error().toStdString();
         const auto got = store.Get(id);
         EXPECT_EQ(got.problem.fault, ArchiveFault::EntryDamaged);
         EXPECT_TRUE(got.value.listing.isEmpty());
         EXPECT_TRUE(store.Find(id).ok()) << "its description is still listed";
     }
+    ASSERT_TRUE(raw.Exec(QStringLiteral("DELETE FROM listings WHERE recording_id = ?"), {id}));
+    EXPECT_EQ(store.Get(id).problem.fault, ArchiveFault::EntryDamaged) << "a listing gone";
 }
 
 TEST_P(ArchiveStoreTest, ATooLargeListingIsRefused) {
@@ -377,7 +379,7 @@ void MakeFirstVersionArchive(RawConnection& raw, bool lite) {
     const QStringList steps = {
         QStringLiteral("CREATE TABLE archive_version (version INTEGER NOT NULL)"),
         QStringLiteral("INSERT INTO archive_version (version) VALUES (1)"),
-        QStringLiteral("CREATE TABLE recordings (id %1, content_hash TEXT NOT NULL UNIQUE, listing %2 NOT NULL,"
+        QStringLiteral("CREATE TABLE recordings (id %1, content_hash TEXT NOT NULL UNIQUE,"
                        " listing_size BIGINT NOT NULL, port TEXT NOT NULL, serial TEXT NOT NULL, model TEXT NOT NULL,"
                        " unit TEXT NOT NULL, firmware TEXT NOT NULL, interval_text TEXT NOT NULL, sampling TEXT NOT NULL,"
                        " threshold TEXT NOT NULL, options TEXT NOT NULL, counts_per_g INTEGER NOT NULL,"
@@ -385,7 +387,10 @@ void MakeFirstVersionArchive(RawConnection& raw, bool lite) {
                        " irregular_count BIGINT NOT NULL, ending TEXT NOT NULL, origin TEXT NOT NULL,"
                        " downloaded_at TEXT NOT NULL, pc_name TEXT NOT NULL, note TEXT NOT NULL,"
                        " archived_at TEXT NOT NULL)")
-            .arg(id, blob),
+            .arg(id),
+        QStringLiteral("CREATE TABLE listings (recording_id BIGINT PRIMARY KEY REFERENCES recordings (id)"
+                       " ON DELETE CASCADE, listing %1 NOT NULL)")
+            .arg(blob),
         QStringLiteral("CREATE INDEX recordings_first_sample ON recordings (first_sample)"),
         QStringLiteral("CREATE INDEX recordings_downloaded_at ON recordings (downloaded_at)"),
     };
@@ -398,14 +403,17 @@ void MakeFirstVersionArchive(RawConnection& raw, bool lite) {
     for (const auto& r : rows) {
         const QByteArray listing = MakeListing(100, r.seed);
         ASSERT_TRUE(raw.Exec(
-            QStringLiteral("INSERT INTO recordings (content_hash, listing, listing_size, port, serial, model, unit,"
+            QStringLiteral("INSERT INTO recordings (content_hash, listing_size, port, serial, model, unit,"
                            " firmware, interval_text, sampling, threshold, options, counts_per_g, first_sample,"
                            " last_sample, sample_count, irregular_count, ending, origin, downloaded_at, pc_name, note,"
-                           " archived_at) VALUES (?, ?, ?, '/dev/ttyUSB0', '', '10', ?, 'ZORV', '10min', '16Hz', '10',"
+                           " archived_at) VALUES (?, ?, '/dev/ttyUSB0', '', '10', ?, 'ZORV', '10min', '16Hz', '10',"
                            " '{}', 10, '2012-01-17 11:15:04.000', '2012-01-17 11:31:34.000', 100, 0, 'complete',"
                            " 'window', '2026-03-04T05:06:07.089Z', 'pc', ?, '2026-03-04T05:06:08.000Z')"),
-            {ListingHash(listing), qCompress(listing), qint64(listing.size()), QString::fromUtf8(r.unit),
-             QString::fromUtf8(r.note)}))
+            {ListingHash(listing), qint64(listing.size()), QString::fromUtf8(r.unit), QString::fromUtf8(r.note)}))
+            << raw.error().toStdString();
+        ASSERT_TRUE(raw.Exec(QStringLiteral("INSERT INTO listings (recording_id, listing)"
+                                            " SELECT id, ? FROM recordings WHERE content_hash = ?"),
+                             {qCompress(listing), ListingHash(listing)}))
             << raw.error().toStdString();
     }
 }
