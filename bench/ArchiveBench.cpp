@@ -110,6 +110,13 @@ private:
     ArchiveLocation location_;
 };
 
+// Another recording for each round: its header line differs.
+void Vary(QByteArray& listing, int round) {
+    listing[11] = char('0' + round % 10);
+    listing[12] = char('0' + round / 10 % 10);
+    listing[13] = char('0' + round / 100 % 10);
+}
+
 // Archiving a whole download: hash, compression and one committed
 // transaction. Each round archives another recording (one header byte apart).
 void BM_ArchiveFullDownload(benchmark::State& st) {
@@ -124,10 +131,7 @@ void BM_ArchiveFullDownload(benchmark::State& st) {
     int round = 0;
     for (auto _ : st) {
         st.PauseTiming();
-        listing[11] = char('0' + round % 10);
-        listing[12] = char('0' + round / 10 % 10);
-        listing[13] = char('0' + round / 100 % 10);
-        ++round;
+        Vary(listing, round++);
         st.ResumeTiming();
         const ArchiveReceipt r = store.Add(listing, test::MakeDescription());
         if (r.result != ArchiveReceipt::Result::Added) st.SkipWithError("not added");
@@ -151,9 +155,7 @@ void BM_ArchiveFullDownloadShared(benchmark::State& st) {
     int round = 0;
     for (auto _ : st) {
         st.PauseTiming();
-        listing[11] = char('0' + round % 10);
-        listing[12] = char('0' + round / 10 % 10);
-        ++round;
+        Vary(listing, round++);
         st.ResumeTiming();
         const ArchiveReceipt r = archive.Add(listing, test::MakeDescription());
         if (r.result != ArchiveReceipt::Result::Added) st.SkipWithError("not added to the server");

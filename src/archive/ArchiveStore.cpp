@@ -91,45 +91,37 @@ constexpr const char* kEntryColumns =
 constexpr int kListingColumn = 23;
 constexpr const char* kEntryFrom = " FROM recordings r LEFT JOIN sync_pending p ON p.recording_id = r.id";
 
-struct NamedEnd {
-    RecordingEnd end;
+// How the enumerations are stored: words that stay when the enumerations
+// are reordered. The first entry of each table is what an unknown word reads as.
+template <class E>
+struct Named {
+    E value;
     const char* key;
 };
-constexpr NamedEnd kEnds[] = {
-    {RecordingEnd::Complete, "complete"},         {RecordingEnd::LoggerSilent, "logger_silent"},
-    {RecordingEnd::LoggerUnplugged, "logger_unplugged"}, {RecordingEnd::FewerRecords, "fewer_records"},
-    {RecordingEnd::UserStopped, "user_stopped"},  {RecordingEnd::Unknown, "unknown"},
+constexpr Named<RecordingEnd> kEnds[] = {
+    {RecordingEnd::Unknown, "unknown"},
+    {RecordingEnd::Complete, "complete"},
+    {RecordingEnd::LoggerSilent, "logger_silent"},
+    {RecordingEnd::LoggerUnplugged, "logger_unplugged"},
+    {RecordingEnd::FewerRecords, "fewer_records"},
+    {RecordingEnd::UserStopped, "user_stopped"},
 };
-struct NamedOrigin {
-    RecordingOrigin origin;
-    const char* key;
-};
-constexpr NamedOrigin kOrigins[] = {
+constexpr Named<RecordingOrigin> kOrigins[] = {
     {RecordingOrigin::Window, "window"}, {RecordingOrigin::Tool, "tool"}, {RecordingOrigin::File, "file"}};
 
-QString EndKey(RecordingEnd end) {
-    for (const auto& e : kEnds) {
-        if (e.end == end) return QString::fromLatin1(e.key);
+template <class E, std::size_t N>
+QString KeyOf(const Named<E> (&table)[N], E value) {
+    for (const auto& n : table) {
+        if (n.value == value) return QString::fromLatin1(n.key);
     }
-    return QStringLiteral("unknown");
+    return QString::fromLatin1(table[0].key);
 }
-RecordingEnd EndOf(const QString& key) {
-    for (const auto& e : kEnds) {
-        if (key == QLatin1StringView(e.key)) return e.end;
+template <class E, std::size_t N>
+E ValueOf(const Named<E> (&table)[N], const QString& key) {
+    for (const auto& n : table) {
+        if (key == QLatin1StringView(n.key)) return n.value;
     }
-    return RecordingEnd::Unknown;
-}
-QString OriginKey(RecordingOrigin origin) {
-    for (const auto& o : kOrigins) {
-        if (o.origin == origin) return QString::fromLatin1(o.key);
-    }
-    return QStringLiteral("window");
-}
-RecordingOrigin OriginOf(const QString& key) {
-    for (const auto& o : kOrigins) {
-        if (key == QLatin1StringView(o.key)) return o.origin;
-    }
-    return RecordingOrigin::Window;
+    return table[0].value;
 }
 
 // Times as fixed-width texts, so that text order is time order in both
@@ -246,8 +238,8 @@ ArchiveEntry ReadEntry(const QSqlQuery& q) {
     d.lastSample = ParseFields(q.value(14).toString(), u' ');
     d.sampleCount = q.value(15).toLongLong();
     d.irregularCount = q.value(16).toLongLong();
-    d.end = EndOf(q.value(17).toString());
-    d.origin = OriginOf(q.value(18).toString());
+    d.end = ValueOf(kEnds, q.value(17).toString());
+    d.origin = ValueOf(kOrigins, q.value(18).toString());
     d.downloadedAt = ParseFields(q.value(19).toString(), u'T');
     d.pcName = q.value(20).toString();
     d.note = q.value(21).toString();
@@ -306,6 +298,7 @@ struct ArchiveStore::Impl {
     Dialect dialect;
     QString connection;
     bool open = false;
+    bool lost = false;  // the server went away: connect anew at the next call
     int foundVersion = 0;
 
     explicit Impl(ArchiveLocation loc)
@@ -325,10 +318,12 @@ struct ArchiveStore::Impl {
             QSqlDatabase::removeDatabase(connection);
         }
         open = false;
+        lost = false;
     }
 
     // The problem behind a failed statement. On PostgreSQL a lost server
-    // closes the connection: the next call connects anew.
+    // marks the connection lost: the next call connects anew (closing it
+    // here would pull it from under the caller's queries).
     ArchiveProblem Failure(const QSqlError& error) {
         const QString detail = ErrorText(error);
         if (Lite()) return Problem(SqliteFault(error.nativeErrorCode().toInt()), detail);
@@ -336,7 +331,7 @@ struct ArchiveStore::Impl {
         // that no answer came.
         const QString state = error.nativeErrorCode();
         const ArchiveFault fault = state.isEmpty() ? ArchiveFault::ServerUnreachable : PostgresFault(state);
-        if (fault == ArchiveFault::ServerUnreachable) Close();
+        if (fault == ArchiveFault::ServerUnreachable) lost = true;
         return Problem(fault, detail);
     }
 
@@ -369,7 +364,7 @@ struct ArchiveStore::Impl {
     bool Commit(ArchiveProblem& problem) { return Run(QStringLiteral("COMMIT"), {}, problem); }
     // Gives the transaction up and returns `problem` (the first one met).
     ArchiveProblem Abandon(const ArchiveProblem& problem) {
-        if (open) {
+        if (open && !lost) {
             QSqlQuery q(Db());
             q.exec(QStringLiteral("ROLLBACK"));
         }
@@ -482,7 +477,8 @@ struct ArchiveStore::Impl {
             const QString sql = Lite() ? QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'archive_version'")
                                        : QStringLiteral("SELECT count(*) FROM information_schema.tables"
                                                         " WHERE table_schema = current_schema() AND table_name = 'archive_version'");
-            if (!Run(q, sql, {}, problem) || !q.next()) return Abandon(problem);
+            if (!Run(q, sql, {}, problem)) return Abandon(problem);
+            if (!q.next()) return Abandon(Problem(ArchiveFault::DatabaseError, QStringLiteral("no table count")));
             if (q.value(0).toInt() > 0) {
                 version = ReadVersion(problem);
                 if (problem) return Abandon(problem);
@@ -540,7 +536,7 @@ struct ArchiveStore::Impl {
     }
 
     ArchiveProblem Open() {
-        if (open) return {};
+        if (open && !lost) return {};
         Close();
         ArchiveProblem problem = Connect();
         if (!problem) {
@@ -608,7 +604,7 @@ ArchiveReceipt ArchiveStore::Add(const QByteArray& listing, const RecordingDescr
             {hash, qint64(listing.size()), Text(d.logger.port), Text(d.logger.serial), Text(d.logger.model),
              Text(d.logger.unit), Text(d.logger.firmware), Text(d.settings.interval), Text(d.settings.sampling),
              Text(d.settings.threshold), OptionsText(d.settings.options), d.countsPerG, SampleText(d.firstSample),
-             SampleText(d.lastSample), d.sampleCount, d.irregularCount, EndKey(d.end), OriginKey(d.origin),
+             SampleText(d.lastSample), d.sampleCount, d.irregularCount, KeyOf(kEnds, d.end), KeyOf(kOrigins, d.origin),
              Text(InstantText(d.downloadedAt)), Text(d.pcName), Text(d.note), InstantText(QDateTime::currentDateTimeUtc()),
              UnitNumber(d.logger.unit), Text(Folded(d.note))},
             problem);
@@ -802,10 +798,10 @@ ArchiveProblem ArchiveStore::MarkPending(qint64 id, bool noteEdited) {
     ArchiveProblem problem;
     if (!d_->Begin(problem)) return problem;
     QSqlQuery q(d_->Db());
-    if (!d_->Run(q, QStringLiteral("SELECT count(*) FROM recordings WHERE id = ?"), {id}, problem) || !q.next()) {
+    if (!d_->Run(q, QStringLiteral("SELECT count(*) FROM recordings WHERE id = ?"), {id}, problem)) {
         return d_->Abandon(problem);
     }
-    if (q.value(0).toInt() < 1) return d_->Abandon(Problem(ArchiveFault::NotFound));
+    if (!q.next() || q.value(0).toInt() < 1) return d_->Abandon(Problem(ArchiveFault::NotFound));
     q.finish();
     const int edits = noteEdited ? 1 : 0;
     if (!d_->Run(QStringLiteral("INSERT INTO sync_pending (recording_id, note_edits) VALUES (?, ?)"

@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <QUrl>
 #include <atomic>
 #include <cstdint>
@@ -186,6 +187,20 @@ private:
     bool ok_ = false;
     QString error_;
 };
+
+// Waits until a session of the connection's database waits for a lock;
+// false when none did within `ms`. `watcher` must be outside any
+// transaction: in one, the activity stays as it was at the first look.
+inline bool WaitForALockWait(RawConnection& watcher, int ms) {
+    QDeadlineTimer deadline(ms);
+    while (watcher.Value(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
+                                        " AND wait_event_type = 'Lock'"))
+               .toInt() < 1) {
+        if (deadline.hasExpired()) return false;
+        QThread::yieldCurrentThread();
+    }
+    return true;
+}
 
 // A database of its own on a server, dropped at the end.
 class ScratchDatabase {

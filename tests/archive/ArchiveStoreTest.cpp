@@ -508,19 +508,10 @@ TEST_P(ArchiveStoreTest, AWriterKilledMidWriteLeavesNoHalfEntry) {
             ASSERT_TRUE(blocker->Exec(QStringLiteral("BEGIN")));
             ASSERT_TRUE(blocker->Exec(QStringLiteral("LOCK TABLE recordings IN SHARE MODE")));
             writer.Send(QStringLiteral("noise %1 %2").arg(kLarge / 8).arg(100 + round));
-            // (Another connection watches: a transaction sees the activity
-            // as it was at its first look.)
             RawConnection watcher(location_);
-            QDeadlineTimer deadline(60000);
-            while (!deadline.hasExpired() &&
-                   watcher.Value(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname ="
-                                                " current_database() AND wait_event_type = 'Lock'"))
-                           .toInt() < 1) {
-                QThread::yieldCurrentThread();
-            }
+            cutMidWrite = test::WaitForALockWait(watcher, 60000);
             writer.process().kill();
             ASSERT_TRUE(writer.process().waitForFinished(10000));
-            cutMidWrite = !deadline.hasExpired();
             ASSERT_TRUE(blocker->Exec(QStringLiteral("ROLLBACK")));
             // The server ends the dead writer's session and its transaction.
             QDeadlineTimer gone(30000);

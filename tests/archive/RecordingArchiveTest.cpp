@@ -4,9 +4,7 @@
 // that goes away in the middle of a write.
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "ArchiveFixture.h"
 #include "archive/RecordingArchive.h"
@@ -239,15 +237,8 @@ TEST(SharedArchiveFaults, AServerGoneMidWriteLeavesTheLocalCopyWaiting) {
         ASSERT_TRUE(blocker.Exec(QStringLiteral("BEGIN")));
         ASSERT_TRUE(blocker.Exec(QStringLiteral("LOCK TABLE recordings IN SHARE MODE")));
         probe.Send(QStringLiteral("gen 500 4"));
-        test::RawConnection watcher(scratch.Location());  // outside the blocker's transaction
-        QDeadlineTimer deadline(60000);
-        while (!deadline.hasExpired() &&
-               watcher.Value(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
-                                            " AND wait_event_type = 'Lock'"))
-                       .toInt() < 1) {
-            QThread::yieldCurrentThread();
-        }
-        ASSERT_FALSE(deadline.hasExpired()) << "the probe's write never reached the server";
+        test::RawConnection watcher(scratch.Location());
+        ASSERT_TRUE(test::WaitForALockWait(watcher, 60000)) << "the probe's write never reached the server";
         ASSERT_TRUE(test::PgScriptRun({QStringLiteral("halt"), test::PgStateDir(), name}));
         EXPECT_EQ(probe.Line(), QStringLiteral("kept local 1 server_unreachable"));
     }
