@@ -670,13 +670,15 @@ ArchiveAnswer<std::vector<ArchiveEntry>> ArchiveStore::List(const ArchiveFilter&
     const QString dir = filter.descending ? QStringLiteral(" DESC") : QString();
     switch (filter.order) {
     case ArchiveFilter::Order::FirstSample:
-        sql += QStringLiteral(" ORDER BY (r.first_sample IS NULL), r.first_sample%1, r.id%1").arg(dir);
+        // As the index on first_sample runs (its ties in id order), so a
+        // list needs no sort of its own.
+        sql += QStringLiteral(" ORDER BY r.first_sample%1 NULLS LAST, r.id%1").arg(dir);
         break;
     case ArchiveFilter::Order::Downloaded:
         sql += QStringLiteral(" ORDER BY r.downloaded_at%1, r.id%1").arg(dir);
         break;
     case ArchiveFilter::Order::Unit:
-        sql += QStringLiteral(" ORDER BY (r.unit_number IS NULL), r.unit_number%1, r.unit%1, r.id%1").arg(dir);
+        sql += QStringLiteral(" ORDER BY r.unit_number%1 NULLS LAST, r.unit%1, r.id%1").arg(dir);
         break;
     case ArchiveFilter::Order::Id:
         sql += QStringLiteral(" ORDER BY r.id%1").arg(dir);
