@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include "archive/ArchiveLocation.h"
 
@@ -108,6 +110,35 @@ INSTANTIATE_TEST_SUITE_P(
                    ArchiveFault::None},
         ConfigCase{"  ", "postgresql://s/db", ArchiveConfig::Source::Setting, kDefault, "s", ArchiveFault::None},
         ConfigCase{"postgresql://e", "", ArchiveConfig::Source::Environment, kDefault, "", ArchiveFault::BadLocation}));
+
+// The real sources: the environment over the user's settings file.
+TEST(ArchiveLocation, FromTheEnvironmentAndTheSettings) {
+    QTemporaryDir config;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, config.path() + QStringLiteral("/system"));
+    const QByteArray environment = qgetenv(kArchiveEnvironmentVariable);
+    qunsetenv(kArchiveEnvironmentVariable);
+    {
+        QSettings settings(QStringLiteral("zorv-updater"), QStringLiteral("zorv-updater"));
+        settings.setValue(QLatin1StringView(kArchiveSettingKey), QStringLiteral("postgresql://lab-server/zorv_archive"));
+    }
+    ArchiveConfig fromSetting = ArchiveConfigFromSystem();
+    EXPECT_EQ(fromSetting.source, ArchiveConfig::Source::Setting);
+    ASSERT_TRUE(fromSetting.server);
+    EXPECT_EQ(fromSetting.server->host, QStringLiteral("lab-server"));
+    EXPECT_EQ(fromSetting.localPath, DefaultArchivePath());
+
+    qputenv(kArchiveEnvironmentVariable, QByteArray("/data/archive.sqlite"));
+    ArchiveConfig fromEnvironment = ArchiveConfigFromSystem();
+    EXPECT_EQ(fromEnvironment.source, ArchiveConfig::Source::Environment);
+    EXPECT_FALSE(fromEnvironment.server);
+    EXPECT_EQ(fromEnvironment.localPath, QStringLiteral("/data/archive.sqlite"));
+    if (environment.isNull()) {
+        qunsetenv(kArchiveEnvironmentVariable);
+    } else {
+        qputenv(kArchiveEnvironmentVariable, environment);
+    }
+}
 
 TEST(ArchiveLocation, DefaultFileIsSharedByEveryFrontEnd) {
     const QString before = QCoreApplication::applicationName();
