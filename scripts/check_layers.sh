@@ -2,9 +2,10 @@
 # Checks that the source rooms are layered one way: a file includes only from
 # its own room or from rooms below it. The core library's rooms come first;
 # the widgets library's rooms (under ui/) and the program's entry sit above.
-#   core library (links Qt Core and Qt Serial Port only):
+#   core library (links Qt Core, Qt Serial Port and Qt SQL only):
 #     platform                              the layer over Qt Core and the system
 #     core                                  shared state, listing, date-times
+#     archive                               the recording archive (SQLite, PostgreSQL)
 #     protocol                              status lines, commands, code tables
 #     link                                  port search
 #     session                               one logger's link session
@@ -18,10 +19,10 @@
 #     cli                                   beside the widgets rooms: includes none of them
 set -euo pipefail
 src="${1:-$(cd "$(dirname "$0")/.." && pwd)/src}"
-declare -A level=([platform]=0 [core]=1 [protocol]=2 [link]=3 [session]=4
-                  [settings]=5 [data]=5 [graph]=5 [firmware]=5
-                  [ui/widgets]=6 [cli]=6 [ui/main]=7
-                  [ui/settings]=8 [ui/data]=8 [ui/graph]=8 [ui/firmware]=8 [app]=9)
+declare -A level=([platform]=0 [core]=1 [archive]=2 [protocol]=3 [link]=4 [session]=5
+                  [settings]=6 [data]=6 [graph]=6 [firmware]=6
+                  [ui/widgets]=7 [cli]=7 [ui/main]=8
+                  [ui/settings]=9 [ui/data]=9 [ui/graph]=9 [ui/firmware]=9 [app]=10)
 # The room of a path below src: "ui/x" for the widgets rooms, else the first part.
 room_of() {
   local path="$1" first="${1%%/*}"

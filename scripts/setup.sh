@@ -22,6 +22,7 @@ build="${1:-$here/build}"
 packages=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
+  libqt6sql6-sqlite libqt6sql6-psql postgresql
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   fonts-noto-cjk xvfb xauth
 )
