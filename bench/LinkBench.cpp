@@ -47,7 +47,7 @@ void BM_DispatchDownloadReply(benchmark::State& st) {
     TForm1 form({state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
     Store store(state);
     form.Hooks().download = &store;
-    state.HandshakeDone = 1;
+    form.Session().Modes().Leave(LinkMode::Connecting);
     state.DeviceReady = 1;
 
     std::string reply;
@@ -55,7 +55,7 @@ void BM_DispatchDownloadReply(benchmark::State& st) {
     for (int i = 0; i < lines; ++i) reply += "0123456789ABCDEF0123456789ABCDEF" + std::to_string(10000000 + i) + "\r\n";
     reply += "#";
     for (auto _ : st) {
-        state.DownloadActive = 1;
+        form.Session().Modes().Enter(LinkMode::Download);
         state.RecordCount = 0;
         port.SetOpen(true);
         port.Feed(reply);

@@ -39,7 +39,7 @@ void BM_LiveAnswerAtWireRate(benchmark::State& st) {
     TForm1 form({state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
     form.show();
     QApplication::processEvents();
-    state.HandshakeDone = 1;
+    form.Session().Modes().Leave(LinkMode::Connecting);
     state.DeviceReady = 1;
 
     // About four seconds of wire: record-like lines of 18 digits, CR LF.

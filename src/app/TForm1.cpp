@@ -250,7 +250,6 @@ void TForm1::FormCreate() {
     s.CompactHeight = Height();
 
     ui_.Button45->hide();
-    s.FirmwareActive = 0;
 }
 
 // The settings controls give way to the live monitor's and come back after it.

@@ -154,7 +154,7 @@ void LoggerJob::Advance() {
     if (done_) return;
     if (connecting_) {
         connecting_ = false;
-        if (state_.HandshakeDone != 1 || state_.DeviceReady != 1) {
+        if (session_.Modes().In(LinkMode::Connecting) || state_.DeviceReady != 1) {
             Fail(QStringLiteral("no logger answered"));
             return;
         }
@@ -193,7 +193,7 @@ void LoggerJob::Settled() {
     settling_ = false;
     quiet_.stop();
     comPort_.SetOpen(false);
-    state_.LineLength = 0;  // a part of an answer left is dropped with the port's input
+    session_.Framing().Drop();  // a part of an answer left is dropped with the port's input
     connected_ = true;
     emit connected();
 }
@@ -231,7 +231,7 @@ QString LoggerJob::RefusedText() const {
 
 void LoggerJob::Fail(const QString& why) {
     if (done_) return;
-    if (state_.DownloadActive == 1 && download_) {
+    if (session_.Modes().In(LinkMode::Download) && download_) {
         cutShortBy_ = why;
         download_->CutShort();  // its end saves what came
         return;
@@ -362,7 +362,7 @@ LoggerJob::Step LoggerJob::Download(const QString& path, bool force, FileFormat 
                     return false;
                 }
                 if (!download_) {
-                    progressView_ = std::make_unique<CountingProgress>(progress_, [this] { return state_.DownloadActive == 1; });
+                    progressView_ = std::make_unique<CountingProgress>(progress_, [this] { return session_.Modes().In(LinkMode::Download); });
                     download_ = std::make_unique<RecordDownload>(
                         session_, *messages_,
                         RecordDownload::Parts{*progressView_, noWindow_, [this] { return session_.Model().Get(T::Model); },
@@ -377,7 +377,7 @@ LoggerJob::Step LoggerJob::Download(const QString& path, bool force, FileFormat 
                 }
                 StartProgress("records", std::max(Number(session_.Model().Get(T::RecordCount)).value_or(0), 0));
                 download_->Button30Click();
-                return state_.DownloadActive == 1;
+                return session_.Modes().In(LinkMode::Download);
             },
             [this, path, format] { return DownloadOutcome(path, format); }, Wait::Download};
 }

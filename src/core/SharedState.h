@@ -39,20 +39,12 @@ struct SharedState {
     SharedState& operator=(const SharedState&) = delete;
 
     // Link and handshake
-    std::int32_t HandshakeDone = 0;
     std::int32_t DeviceReady = 0;
     std::int32_t AutoConnectDone = 0;
     std::int32_t RefreshAfterConnect = 0;
     std::int32_t FirmwareUpdatable = 0;
     std::int32_t ModelCode = 0;
 
-    // Receive assembly and dispatcher modes
-    FixedBuffer<128> LineBuffer;
-    std::int32_t LineLength = 0;
-    std::int32_t CaptureRow = 0;
-    std::int32_t FirmwareActive = 0;
-    std::int32_t MonitorMode = 0;
-    std::int32_t DownloadActive = 0;
 
     // Follow-up commands and deferred sends
     FixedBuffer<20> PendingCommand1;
@@ -92,6 +84,7 @@ struct SharedState {
     double DownloadStart = 0.0;
     double DownloadElapsed = 0.0;
     std::unique_ptr<CaptureRowArray, FreeCaptureRows> CaptureRows;
+    std::int32_t CaptureRow = 0;  // the capture's row under way (from 1)
     std::int32_t CaptureColumn = 0;
     std::int32_t CaptureRowsWanted = 0;
     std::int32_t FirmwareLine = 0;

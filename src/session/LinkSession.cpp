@@ -81,20 +81,22 @@ void LinkSession::SetPolling(bool enabled) {
 // ---------------------------------------------------------------- receiving
 
 void LinkSession::ApdComPort1TriggerAvail(int count) {
-    SharedState& s = state_;
-    if (s.CaptureRow != 0) {
-        if (hooks_.capture) hooks_.capture->ReadCapture(count);
-        return;
+    switch (modes_.Current()) {
+        case LinkMode::Capture:
+            if (hooks_.capture) hooks_.capture->ReadCapture(count);
+            return;
+        case LinkMode::Firmware:
+            if (hooks_.firmware) hooks_.firmware->FirmwareReceive();
+            return;
+        case LinkMode::Connecting:
+            Handshake();  // the waiting bytes are read by the next event
+            return;
+        case LinkMode::Normal:
+        case LinkMode::Monitor:
+        case LinkMode::Download:
+            NormalHandling();
+            return;
     }
-    if (s.FirmwareActive == 1) {
-        if (hooks_.firmware) hooks_.firmware->FirmwareReceive();
-        return;
-    }
-    if (s.HandshakeDone != 1) {
-        Handshake();  // the waiting bytes are read by the next event
-        return;
-    }
-    NormalHandling();
 }
 
 void LinkSession::Handshake() {
@@ -106,7 +108,7 @@ void LinkSession::Handshake() {
 
 void LinkSession::ApplyConnectedState() {
     SharedState& s = state_;
-    s.HandshakeDone = 1;
+    modes_.Leave(LinkMode::Connecting);
     emit connectStateChanged(ConnectState::Connected);
     memo1_.Clear();
     s.MonitorRequestOpen = 0;
@@ -120,42 +122,35 @@ void LinkSession::NormalHandling() {
     while (port_.CharReady()) {
         SetMarker(Marker::Reading);
         const char c = port_.GetChar();
-        switch (c) {
-            case kEnq:
+        std::string_view byte(&c, 1);
+        switch (framer_.Take(byte)) {
+            case Framer::Framed::Nothing:
+                break;
+            case Framer::Framed::Enq:
                 port_.PutString(std::string_view(&kAck, 1));
                 break;
-            case '\n':
+            case Framer::Framed::Line:
                 LineEnd();
                 break;
-            case '\r':
-            case '!':
-            case '?':
-            case '\0':  // line noise: kept, a NUL would end the line it fell in
-                break;
-            case '#':
+            case Framer::Framed::AnswerEnd:
                 if (ReplyEnd()) return;
-                break;
-            default:
-                Append(c);
                 break;
         }
     }
 }
 
 void LinkSession::LineEnd() {
-    SharedState& s = state_;
-    TerminateLine();
-    if (s.MonitorMode == 1) {
+    if (modes_.In(LinkMode::Monitor)) {
+        // The line stays: the answer's next line follows it in the same text.
         if (hooks_.monitor) hooks_.monitor->ParseMonitorSample();
         return;
     }
-    const std::string_view line = s.LineBuffer.View();
-    const bool stored = s.DownloadActive == 1 && line.size() > 3 && hooks_.download &&
+    const std::string_view line = framer_.Text();
+    const bool stored = modes_.In(LinkMode::Download) && line.size() > 3 && hooks_.download &&
                         hooks_.download->CollectRecordLine(line);
     if (!stored && line.size() > 1) memo1_.Add(line);
     status_.HandleLine(line);
-    s.LineLength = 0;
-    s.LineBuffer[0] = '\0';
+    framer_.Drop();
 }
 
 bool LinkSession::ReplyEnd() {
@@ -177,32 +172,14 @@ bool LinkSession::ReplyEnd() {
         return false;
 
     port_.SetOpen(false);
-    TerminateLine();  // the leftover is what this reply left unfinished, not older bytes
-    s.LineLength = 0;
     std::optional<std::string> shown;
-    if (s.DownloadActive == 1 && hooks_.download) shown = hooks_.download->EndOfDownload();
-    emit replyLeftover(FromCp932(shown ? std::string_view(*shown) : s.LineBuffer.View()));
-    s.LineBuffer[0] = '\0';
+    if (modes_.In(LinkMode::Download) && hooks_.download) shown = hooks_.download->EndOfDownload();
+    // The leftover is what this reply left unfinished.
+    emit replyLeftover(FromCp932(shown ? std::string_view(*shown) : framer_.Text()));
+    framer_.Drop();
     RestartPolling();
     emit exchangeEnded();
     return true;
-}
-
-// A line longer than the buffer keeps its first 127 characters; the rest up
-// to its LF is dropped, so the next line still starts at a line start.
-void LinkSession::Append(char c) {
-    SharedState& s = state_;
-    if (s.LineLength < 0) s.LineLength = 0;
-    if (static_cast<std::size_t>(s.LineLength) >= decltype(s.LineBuffer)::kCapacity) return;
-    s.LineBuffer[static_cast<std::size_t>(s.LineLength)] = c;
-    ++s.LineLength;
-}
-
-void LinkSession::TerminateLine() {
-    SharedState& s = state_;
-    constexpr auto kLast = static_cast<std::int32_t>(decltype(s.LineBuffer)::kCapacity);
-    if (s.LineLength < 0 || s.LineLength > kLast) s.LineLength = s.LineLength < 0 ? 0 : kLast;
-    s.LineBuffer[static_cast<std::size_t>(s.LineLength)] = '\0';
 }
 
 // ---------------------------------------------------------------- the tick
@@ -241,17 +218,17 @@ void LinkSession::Timer1Timer() {
             port_.SetOpen(false);
             s.DeviceReady = 0;
             ReleasePort();
-            if (s.MonitorMode == 1 && hooks_.monitor) hooks_.monitor->Button10Click();
+            if (modes_.In(LinkMode::Monitor) && hooks_.monitor) hooks_.monitor->Button10Click();
             break;
         case PortSearchResult::Outcome::NotFound:
             port_.SetOpen(false);
             s.AutoConnectDone = 0;
             ReleasePort();
-            if (s.MonitorMode == 1) {
+            if (modes_.In(LinkMode::Monitor)) {
                 if (hooks_.monitor) hooks_.monitor->Button10Click();
                 s.DeviceReady = 0;
                 s.MonitorRequestOpen = 0;
-                s.HandshakeDone = 0;
+                modes_.Enter(LinkMode::Connecting);
             }
             break;
         case PortSearchResult::Outcome::Found:
@@ -261,7 +238,7 @@ void LinkSession::Timer1Timer() {
                 Button4Click();
                 s.AutoConnectDone = 1;
             }
-            if (s.HandshakeDone == 0) return;  // waits for the logger's first answer
+            if (modes_.In(LinkMode::Connecting)) return;  // waits for the logger's first answer
             SendDeferredWork();
             break;
     }
@@ -285,12 +262,12 @@ void LinkSession::ShowLoggerLost() {
 
 void LinkSession::SendDeferredWork() {
     SharedState& s = state_;
-    if (s.MonitorMode == 0 && s.StatusRefreshDue == 1 && s.MonitorRequestOpen == 0) {
+    if (!modes_.In(LinkMode::Monitor) && s.StatusRefreshDue == 1 && s.MonitorRequestOpen == 0) {
         port_.SetOpen(true);
         port_.PutChar(kStatusRequest);
         s.StatusRefreshDue = 0;
     }
-    if (s.MonitorMode == 0 && s.KeyQueuePos != -1) {
+    if (!modes_.In(LinkMode::Monitor) && s.KeyQueuePos != -1) {
         if (s.KeyQueuePos < 0 || s.KeyQueuePos > 4) {
             s.KeyQueuePos = -1;
         } else {
@@ -301,7 +278,7 @@ void LinkSession::SendDeferredWork() {
                 s.KeyQueuePos = -1;
         }
     }
-    if (s.MonitorMode == 1 && s.MonitorRequestOpen == 0) {
+    if (modes_.In(LinkMode::Monitor) && s.MonitorRequestOpen == 0) {
         if (s.MonitorCommand.Empty()) {
             memo1_.Clear();
             port_.SetOpen(true);
@@ -340,7 +317,7 @@ void LinkSession::Button4Click() {
     emit connectStateChanged(ConnectState::Probing);
     port_.PutString(std::string(1, kProbe));
     s.RefreshAfterConnect = 1;
-    s.HandshakeDone = 0;
+    modes_.Enter(LinkMode::Connecting);
 }
 
 void LinkSession::Button42Click() {

@@ -32,6 +32,8 @@
 #include "platform/Timer.h"
 #include "protocol/Commands.h"
 #include "protocol/StatusHandling.h"
+#include "session/Framer.h"
+#include "session/LinkMode.h"
 #include "session/ReceiveHooks.h"
 
 namespace zorv {
@@ -124,6 +126,12 @@ public:
     StatusHandling& Status() { return status_; }
     CommandSet& Commands() { return commands_; }
     ReceiveHooks& Hooks() { return hooks_; }
+    // The answer's text under way: the line being read, and the lines of a
+    // live-monitor answer run together.
+    Framer& Framing() { return framer_; }
+    // What the link is doing: the features enter and leave their modes.
+    LinkModes& Modes() { return modes_; }
+    const LinkModes& Modes() const { return modes_; }
     QDateTime Now() const { return now_(); }
 
     void SetMarker(Marker marker);
@@ -150,8 +158,6 @@ private:
     void NormalHandling();
     void LineEnd();
     bool ReplyEnd();  // true when the exchange is over
-    void Append(char c);
-    void TerminateLine();  // NUL at LineLength, kept inside the buffer
     void ShowSearch(const PortSearchResult& result);
     void ShowLoggerLost();
     void SendDeferredWork();
@@ -160,6 +166,8 @@ private:
     ComPort& port_;
     Dialogs& dialogs_;
     std::function<QDateTime()> now_;
+    Framer framer_;
+    LinkModes modes_;
     Timer timer1_;
     Listing memo1_;
     LoggerModel model_;

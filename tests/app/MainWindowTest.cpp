@@ -43,8 +43,8 @@ TEST(FixedBuffer, CutsTextToFit) {
 
 TEST(SharedStateStart, InitialValues) {
     SharedState s;
-    EXPECT_EQ(s.HandshakeDone + s.DeviceReady + s.AutoConnectDone + s.RefreshAfterConnect + s.FirmwareUpdatable +
-                  s.ModelCode + s.LineLength + s.CaptureRow + s.FirmwareActive + s.MonitorMode + s.DownloadActive +
+    EXPECT_EQ(s.DeviceReady + s.AutoConnectDone + s.RefreshAfterConnect + s.FirmwareUpdatable +
+                  s.ModelCode + s.CaptureRow +
                   s.StatusRefreshDue + s.MonitorRequestOpen + s.WakeArmed + s.IntervalIndex + s.FastSampling +
                   s.ThresholdDetectOn + s.RecordCount + s.ReservationState + s.LineTotal + s.CaptureColumn +
                   s.CaptureRowsWanted + s.FirmwareLine + s.SavedTimerInterval + s.SavedFormHeight + s.CompactHeight,
@@ -65,7 +65,6 @@ TEST(SharedStateStart, InitialValues) {
     EXPECT_EQ(s.PendingCommand3.size(), 7u);
     EXPECT_EQ(s.MonitorCommand.size(), 12u);
     EXPECT_EQ(s.KeyQueue.size(), 16u);
-    EXPECT_EQ(s.LineBuffer.size(), 128u);
     EXPECT_TRUE(std::all_of(s.KeyQueue.bytes.begin(), s.KeyQueue.bytes.end(), [](char c) { return c == 0; }));
     EXPECT_TRUE(s.NowText.isEmpty() && s.IntervalLabel.isEmpty() && s.ReservationText.isEmpty() &&
                 s.DataSourceTitle.isEmpty() && s.MonitorTemperature.isEmpty());

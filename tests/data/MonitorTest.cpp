@@ -34,7 +34,7 @@ TEST_F(MonitorTest, OnAndOffSwapTheControlsAndTheTimer) {
     Connect();
     form->Memo1().Add("listing");
     ui().Button10->click();
-    EXPECT_EQ(state->MonitorMode, 1);
+    EXPECT_TRUE(form->Session().Modes().In(LinkMode::Monitor));
     EXPECT_EQ(form->Timer1().Interval(), 300);
     EXPECT_EQ(ui().Button10->text(), QStringLiteral("もどる"));
     EXPECT_EQ(form->Memo1().Lines(), (std::vector<std::string>{"On monitoring"}));
@@ -43,7 +43,7 @@ TEST_F(MonitorTest, OnAndOffSwapTheControlsAndTheTimer) {
     EXPECT_TRUE(ui().Memo1->isHidden());
 
     ui().Button10->click();
-    EXPECT_EQ(state->MonitorMode, 0);
+    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Monitor));
     EXPECT_EQ(state->StatusRefreshDue, 1);
     EXPECT_EQ(form->Timer1().Interval(), 1000);
     EXPECT_EQ(ui().Button10->text(), QStringLiteral("モニタ"));
@@ -113,9 +113,9 @@ TEST_F(MonitorTest, ALoggerLostDuringMonitoringStopsIt) {
     ui().Button10->click();
     catalog.Unplug();
     form->Session().Timer1Timer();
-    EXPECT_EQ(state->MonitorMode, 0);
+    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Monitor));
     EXPECT_EQ(state->DeviceReady, 0);
-    EXPECT_EQ(state->HandshakeDone, 0);
+    EXPECT_TRUE(form->Session().Modes().In(LinkMode::Connecting));
     EXPECT_EQ(ui().Button10->text(), QStringLiteral("モニタ"));
     ExpectShown(MonitorControls(), false);
 
@@ -125,7 +125,7 @@ TEST_F(MonitorTest, ALoggerLostDuringMonitoringStopsIt) {
     catalog.entries.clear();
     catalog.devices.clear();
     form->Session().Timer1Timer();
-    EXPECT_EQ(state->MonitorMode, 0);
+    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Monitor));
     EXPECT_EQ(state->DeviceReady, 0);
     EXPECT_FALSE(ui().Memo1->isHidden());
 }

@@ -54,7 +54,7 @@ TEST_F(LinkTest, ConnectSequenceAndLossOfTheLogger) {
     form->Session().Timer1Timer();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Serching Z-ORV QRD Updater 1.00"));
     EXPECT_EQ(state->AutoConnectDone, 0);
-    EXPECT_EQ(state->HandshakeDone, 1);  // kept outside monitoring
+    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Connecting));  // kept outside monitoring
     EXPECT_TRUE(ui().Image4->isVisibleTo(form.get()));
     EXPECT_FALSE(ui().Image5->isVisibleTo(form.get()));
 
@@ -66,7 +66,7 @@ TEST_F(LinkTest, ConnectSequenceAndLossOfTheLogger) {
     catalog.PlugLogger();
     form->Session().Timer1Timer();
     EXPECT_EQ(port.writes, (std::vector<std::string>{"m"}));  // connects again
-    EXPECT_EQ(state->HandshakeDone, 0);
+    EXPECT_TRUE(form->Session().Modes().In(LinkMode::Connecting));
 }
 
 TEST_F(LinkTest, WakeUpFiresWhenTheTimeIsReached) {
@@ -112,7 +112,7 @@ TEST_F(LinkTest, StatusRefreshAfterMonitoring) {
 
 TEST_F(LinkTest, MonitorTicks) {
     Connect();
-    state->MonitorMode = 1;
+    form->Session().Modes().Enter(LinkMode::Monitor);
     state->MonitorRequestOpen = 1;
     form->Session().Timer1Timer();
     EXPECT_TRUE(port.writes.empty());  // a sample is still outstanding
