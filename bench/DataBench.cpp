@@ -199,7 +199,7 @@ void BM_EndOfDownload(benchmark::State& st) {
     TForm1 form({state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
     form.show();
     form.Session().Modes().Leave(LinkMode::Connecting);
-    state.DeviceReady = 1;
+    form.Session().SetLoggerReady(true);
     form.Status().HandleLine("@Y=2012");
     std::string reply;
     for (const auto& r : RecordLines(kRecords, static_cast<int>(st.range(0)))) reply += r + "\r\n";

@@ -45,7 +45,7 @@ void BM_FirmwareHostTimePerRecord(benchmark::State& st) {
     YesDialogs dialogs;
     TForm1 form({state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
     form.Session().Modes().Leave(LinkMode::Connecting);
-    state.DeviceReady = 1;
+    form.Session().SetLoggerReady(true);
     const auto lines = static_cast<int64_t>(form.Firmware().Image().lines.size());
     for (auto _ : st) {
         form.Firmware().Button39Click();

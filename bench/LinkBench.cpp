@@ -48,7 +48,7 @@ void BM_DispatchDownloadReply(benchmark::State& st) {
     Store store(state);
     form.Hooks().download = &store;
     form.Session().Modes().Leave(LinkMode::Connecting);
-    state.DeviceReady = 1;
+    form.Session().SetLoggerReady(true);
 
     std::string reply;
     const int lines = static_cast<int>(st.range(0));
@@ -68,12 +68,11 @@ void BM_DispatchDownloadReply(benchmark::State& st) {
 BENCHMARK(BM_DispatchDownloadReply)->Arg(72000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadStatusLines(benchmark::State& st) {
-    const std::string codes = kIntervalCodes;
     const std::string lines[] = {"@M=U0042", "@T=TYP20", "@G=1 ZORV QRD-20", "@I=5", "@R=J", "@D=3.7",
                                  "@C=345 64000", "@Y=2031", "@A h= 0005, 0001, 0000", "@F a= 0004,-0005, 0006",
                                  "@L=ADJ09", "@B=BUZ 1", "@W=DET 0", "@w=W07", "@s=RUN 0"};
     for (auto _ : st)
-        for (const auto& line : lines) benchmark::DoNotOptimize(ReadStatusLine(line, codes));
+        for (const auto& line : lines) benchmark::DoNotOptimize(ReadStatusLine(line));
     st.SetItemsProcessed(static_cast<int64_t>(st.iterations()) * static_cast<int64_t>(std::size(lines)));
 }
 BENCHMARK(BM_ReadStatusLines);

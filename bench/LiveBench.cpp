@@ -40,7 +40,7 @@ void BM_LiveAnswerAtWireRate(benchmark::State& st) {
     form.show();
     QApplication::processEvents();
     form.Session().Modes().Leave(LinkMode::Connecting);
-    state.DeviceReady = 1;
+    form.Session().SetLoggerReady(true);
 
     // About four seconds of wire: record-like lines of 18 digits, CR LF.
     std::string answer;

@@ -51,11 +51,9 @@ void Window::ResetConnected() {
     s.CaptureRow = 0;
     s.CaptureRowsWanted = s.CaptureColumn = s.FirmwareLine = s.LineTotal = 0;
     form->Session().Framing().Drop();
-    s.PendingCommand1.Clear();
-    s.PendingCommand2.Clear();
-    s.PendingCommand3.Clear();
-    s.MonitorRequestOpen = s.StatusRefreshDue = 0;
-    s.DeviceReady = 1;
+    // A fresh queue: no follow-up, no key, no deferred request.
+    form->Session().Requests() = RequestQueue();
+    form->Session().SetLoggerReady(true);
     form->Memo1().Clear();
     port.SetOpen(false);
     port.ClearWrites();

@@ -78,7 +78,6 @@ LoggerJob::LoggerJob(std::string port, PortCatalog& catalog, int timeoutMs, QObj
                 [](const std::string& name, std::string* heldBy) {
                     return PortClaim::Acquire(name, PortClaim::ThisProcess("zorv"), heldBy);
                 }}) {
-    state_.IntervalCodes = kIntervalCodes;
     session_.SetPolling(false);
     session_.SetPortName(QString::fromStdString(port_));
     session_.Memo1().OnAdded = [this](const std::string& line) {
@@ -127,7 +126,7 @@ void LoggerJob::Connect() {
         Fail(QStringLiteral("in use by %1").arg(QString::fromStdString(heldBy)));
         return;
     }
-    state_.NowText = FormatNowText(session_.Now());  // the reservation starts at the connection's minute
+    session_.ReadClock();  // the reservation starts at the connection's minute
     Arm();
     try {
         session_.Button4Click();
@@ -154,7 +153,7 @@ void LoggerJob::Advance() {
     if (done_) return;
     if (connecting_) {
         connecting_ = false;
-        if (session_.Modes().In(LinkMode::Connecting) || state_.DeviceReady != 1) {
+        if (session_.Modes().In(LinkMode::Connecting) || !session_.LoggerReady()) {
             Fail(QStringLiteral("no logger answered"));
             return;
         }
@@ -207,7 +206,7 @@ void LoggerJob::StartStep() {
     const Step& step = steps_[next_++];
     refused_.clear();
     waiting_ = step.wait;
-    state_.NowText = FormatNowText(session_.Now());
+    session_.ReadClock();
     bool sent = false;
     try {
         sent = step.send();
@@ -321,7 +320,7 @@ LoggerJob::Step LoggerJob::Set(const cli::Setting& setting) {
 }
 
 LoggerJob::Step LoggerJob::NewStart() {
-    return {QStringLiteral("new start"), [this] { return session_.Commands().Send(cmd::NewStart, [this] { return ClockText(state_); }); }, {}};
+    return {QStringLiteral("new start"), [this] { return session_.Commands().Send(cmd::NewStart, [this] { return ClockText(session_.Clock().text); }); }, {}};
 }
 
 LoggerJob::Step LoggerJob::On() {
@@ -347,7 +346,7 @@ LoggerJob::Step LoggerJob::Schedule(const QString& reservation) {
             [this, reservation] {
                 state_.ReservationText = reservation;
                 session_.Model().Set(T::Reservation, reservation);
-                const ScheduledStartOutcome outcome = SendScheduledStart(state_, session_.Commands());
+                const ScheduledStartOutcome outcome = SendScheduledStart(state_, session_);
                 if (outcome.problem) Fail(QString::fromUtf8(outcome.problem));
                 return outcome.sent;
             },

@@ -70,8 +70,8 @@ void RecordDownload::Button3Click() { Start(Starter::Button3); }
 void RecordDownload::Button28Click() { Start(Starter::Button28); }
 
 void RecordDownload::Start(Starter which) {
+    if (!session_.LoggerReady()) return;
     SharedState& s = session_.State();
-    if (s.DeviceReady == 0) return;
 
     session_.StopPolling();
     session_.Memo1().Clear();

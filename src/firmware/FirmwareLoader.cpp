@@ -73,7 +73,7 @@ QString FirmwareLoader::StoppedText(Phase phase, int lineSent, int lineTotal) {
 
 void FirmwareLoader::Button37Click() {
     if (phase_ != Phase::Idle) return;  // the bytes would go into the image
-    if (session_.State().DeviceReady == 0) return;
+    if (!session_.LoggerReady()) return;
     session_.Memo1().Clear();
     session_.Port().SetOpen(true);
     session_.Port().PutString(kLoaderPreparation);
@@ -83,7 +83,7 @@ void FirmwareLoader::Button38Click() {
     if (phase_ != Phase::Idle) return;
     SharedState& s = session_.State();
     if (!session_.Modes().In(LinkMode::Connecting)) {
-        if (s.DeviceReady == 1) {
+        if (session_.LoggerReady()) {
             session_.Port().SetOpen(true);
             session_.Port().PutString("n");
         }

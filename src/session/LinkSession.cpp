@@ -32,17 +32,17 @@ LinkSession::LinkSession(const Dependencies& deps, QObject* parent)
     : QObject(parent),
       state_(deps.state),
       port_(deps.port),
+      catalog_(deps.catalog),
       dialogs_(deps.dialogs),
       now_(deps.now ? deps.now : [] { return QDateTime::currentDateTime(); }),
       timer1_(0, this),
       status_(deps.state, model_, deps.dialogs),
-      commands_(deps.state, deps.port, timer1_, memo1_) {
+      commands_(*this) {
     claimPort_ = deps.claimPort;
     timer1_.OnTimer = [this] { RunHandler(dialogs_, [this] { Timer1Timer(); }); };
     port_.OnTriggerAvail = [this](int count) {
         RunHandler(dialogs_, [this, count] { ApdComPort1TriggerAvail(count); });
     };
-    state_.Registry = &deps.catalog;
 }
 
 LinkSession::~LinkSession() { port_.OnTriggerAvail = nullptr; }
@@ -111,10 +111,10 @@ void LinkSession::ApplyConnectedState() {
     modes_.Leave(LinkMode::Connecting);
     emit connectStateChanged(ConnectState::Connected);
     memo1_.Clear();
-    s.MonitorRequestOpen = 0;
-    s.DeviceReady = 1;
+    requests_.CloseReading();
+    loggerReady_ = true;
     s.ReservationState = 0;
-    s.ReservationText = s.NowText.mid(5, 11);  // "mm/dd hh:mm"
+    s.ReservationText = clock_.text.mid(5, 11);  // "mm/dd hh:mm"
     model_.Set(LoggerModel::Text::Reservation, s.ReservationText);
 }
 
@@ -154,22 +154,8 @@ void LinkSession::LineEnd() {
 }
 
 bool LinkSession::ReplyEnd() {
-    SharedState& s = state_;
-    s.MonitorRequestOpen = 0;
     SetMarker(Marker::ReplyEnd);
-    if (s.RefreshAfterConnect == 1) {
-        s.RefreshAfterConnect = 0;
-        s.PendingCommand1.Assign("p");
-        s.PendingCommand2.Assign("p");
-    }
-    auto sendFollowUp = [this](auto& slot) {
-        if (slot.Empty()) return false;
-        port_.PutString(slot.View());
-        slot.Clear();
-        return true;
-    };
-    if (sendFollowUp(s.PendingCommand1) || sendFollowUp(s.PendingCommand2) || sendFollowUp(s.PendingCommand3))
-        return false;
+    if (requests_.AnswerEnded(*this)) return false;  // the next follow-up went out
 
     port_.SetOpen(false);
     std::optional<std::string> shown;
@@ -184,62 +170,60 @@ bool LinkSession::ReplyEnd() {
 
 // ---------------------------------------------------------------- the tick
 
+void LinkSession::ReadClock() {
+    const QDateTime now = now_();
+    clock_.days = ToDayCount(now);
+    clock_.text = FormatNowText(now);
+}
+
 void LinkSession::Timer1Timer() {
-    SharedState& s = state_;
+    const QString& versionText = state_.VersionText;
 
     const int remembered = timer1_.Interval();
     timer1_.SetInterval(0);
     emit pollIntervalShown(remembered);
 
-    const QDateTime now = now_();
-    s.NowValue = ToDayCount(now);
-    s.NowText = FormatNowText(now);
+    ReadClock();
+    if (requests_.WakeUp(clock_.days, *this)) return;  // the answer's '#' restarts the poll timer
 
-    if (s.WakeArmed == 1 && s.NowValue >= s.WakeTime) {
-        port_.SetOpen(true);
-        port_.PutChar(kProbe);
-        s.WakeArmed = 0;
-        return;  // the answer's '#' restarts the poll timer
-    }
-
-    emit clockShown(s.NowText);
+    emit clockShown(clock_.text);
     port_.SetOpen(false);
 
-    const PortSearchResult found = SearchLoggerPort(*state_.Registry, acceptGenericFtdi_);
+    const PortSearchResult found = SearchLoggerPort(catalog_, acceptGenericFtdi_);
     ShowSearch(found);
 
     switch (found.outcome) {
         case PortSearchResult::Outcome::NoVirtualComPort:
-            emit captionChanged(QStringLiteral("Can't find a ZORV") + s.VersionText);
+            emit captionChanged(QStringLiteral("Can't find a ZORV") + versionText);
             portName_ = QStringLiteral("No Port");
             emit portNameChanged(portName_);
             emit connectStateChanged(ConnectState::Idle);
-            s.AutoConnectDone = 0;
+            autoConnected_ = false;
             port_.SetOpen(false);
-            s.DeviceReady = 0;
+            loggerReady_ = false;
             ReleasePort();
             if (modes_.In(LinkMode::Monitor) && hooks_.monitor) hooks_.monitor->Button10Click();
             break;
         case PortSearchResult::Outcome::NotFound:
             port_.SetOpen(false);
-            s.AutoConnectDone = 0;
+            autoConnected_ = false;
             ReleasePort();
             if (modes_.In(LinkMode::Monitor)) {
                 if (hooks_.monitor) hooks_.monitor->Button10Click();
-                s.DeviceReady = 0;
-                s.MonitorRequestOpen = 0;
+                loggerReady_ = false;
+                requests_.CloseReading();
                 modes_.Enter(LinkMode::Connecting);
             }
             break;
         case PortSearchResult::Outcome::Found:
-            emit captionChanged(QStringLiteral("Z-ORV") + s.VersionText);
-            if (s.AutoConnectDone == 0) {
+            emit captionChanged(QStringLiteral("Z-ORV") + versionText);
+            if (!autoConnected_) {
                 if (!ClaimPort()) break;  // another program drives this logger: asked again next tick
                 Button4Click();
-                s.AutoConnectDone = 1;
+                autoConnected_ = true;
             }
             if (modes_.In(LinkMode::Connecting)) return;  // waits for the logger's first answer
-            SendDeferredWork();
+            requests_.Tick(modes_.In(LinkMode::Monitor), *this);
             break;
     }
     timer1_.SetInterval(remembered);
@@ -260,41 +244,24 @@ void LinkSession::ShowLoggerLost() {
     emit loggerLost();
 }
 
-void LinkSession::SendDeferredWork() {
-    SharedState& s = state_;
-    if (!modes_.In(LinkMode::Monitor) && s.StatusRefreshDue == 1 && s.MonitorRequestOpen == 0) {
-        port_.SetOpen(true);
-        port_.PutChar(kStatusRequest);
-        s.StatusRefreshDue = 0;
-    }
-    if (!modes_.In(LinkMode::Monitor) && s.KeyQueuePos != -1) {
-        if (s.KeyQueuePos < 0 || s.KeyQueuePos > 4) {
-            s.KeyQueuePos = -1;
-        } else {
-            port_.SetOpen(true);
-            port_.PutChar(s.KeyQueue[static_cast<std::size_t>(s.KeyQueuePos)]);
-            ++s.KeyQueuePos;
-            if (s.KeyQueuePos > 4 || s.KeyQueue[static_cast<std::size_t>(s.KeyQueuePos)] == '\0')
-                s.KeyQueuePos = -1;
-        }
-    }
-    if (modes_.In(LinkMode::Monitor) && s.MonitorRequestOpen == 0) {
-        if (s.MonitorCommand.Empty()) {
-            memo1_.Clear();
-            port_.SetOpen(true);
-            while (port_.CharReady()) port_.GetChar();
-            port_.PutChar(kMonitorSample);
-            s.MonitorRequestOpen = 1;
-            SetMarker(Marker::MonitorRequest);
-        } else {
-            port_.PutString(s.MonitorCommand.View());
-            s.MonitorCommand.Clear();
-        }
-    }
+// ---------------------------------------------------------------- sending
+
+void LinkSession::SendByte(char c) {
+    port_.SetOpen(true);
+    port_.PutChar(c);
+}
+
+void LinkSession::SendText(std::string_view text) { port_.PutString(text); }
+
+void LinkSession::RequestReading() {
+    memo1_.Clear();
+    port_.SetOpen(true);
+    while (port_.CharReady()) port_.GetChar();
+    port_.PutChar(kMonitorSample);
+    SetMarker(Marker::MonitorRequest);
 }
 
 void LinkSession::Button4Click() {
-    SharedState& s = state_;
     std::string heldBy;
     if (!ClaimPort(&heldBy))
         throw PlatformError(QCoreApplication::translate("LinkSession", "%1 is in use by %2.")
@@ -316,7 +283,7 @@ void LinkSession::Button4Click() {
     port_.FlushInBuffer();
     emit connectStateChanged(ConnectState::Probing);
     port_.PutString(std::string(1, kProbe));
-    s.RefreshAfterConnect = 1;
+    requests_.RefreshAfterConnect();
     modes_.Enter(LinkMode::Connecting);
 }
 
@@ -328,6 +295,6 @@ void LinkSession::Button42Click() {
     }
 }
 
-void LinkSession::Button22Click() { state_.MonitorCommand.Assign(kMonitorRetry); }
+void LinkSession::Button22Click() { requests_.SetMonitorCommand(kMonitorRetry); }
 
 }  // namespace zorv

@@ -191,7 +191,7 @@ TEST_F(DownloadTest, AStatusLineDuringADownloadIsStoredAndHandled) {
 
 TEST_F(DownloadTest, FollowUpsKeepTheDownloadCollecting) {
     form->Download().Button30Click();
-    state->PendingCommand1.Assign("p");
+    requests().SetFollowUp("p");
     port.Receive(Recording(2) + "#");
     EXPECT_TRUE(form->Session().Modes().In(LinkMode::Download));
     EXPECT_EQ(port.writes.back(), "p");
@@ -201,7 +201,7 @@ TEST_F(DownloadTest, FollowUpsKeepTheDownloadCollecting) {
 }
 
 TEST_F(DownloadTest, NothingHappensWhenNotConnected) {
-    state->DeviceReady = 0;
+    link().SetLoggerReady(false);
     form->Memo1().Add("kept");
     port.ClearWrites();
     form->Download().Button30Click();

@@ -49,12 +49,12 @@ protected:
 TEST_F(FirmwareTest, PrepareSendsTheLoaderPreparationOnlyWhenReady) {
     form->Memo1().Clear();
     form->Memo1().Add("old");
-    state->DeviceReady = 0;
+    link().SetLoggerReady(false);
     form->Firmware().Button37Click();
     EXPECT_TRUE(port.writes.empty());
     EXPECT_EQ(MemoLines(), QStringList{"old"});
 
-    state->DeviceReady = 1;
+    link().SetLoggerReady(true);
     const int interval = form->Timer1().Interval();
     form->Firmware().Button37Click();
     EXPECT_EQ(port.writes, std::vector<std::string>{"\x03\x06\x03\x06\x03"});
@@ -68,7 +68,7 @@ TEST_F(FirmwareTest, ConfirmAsksForAReadingOrConnectsWithoutTheWire) {
     EXPECT_EQ(port.writes, std::vector<std::string>{"n"});
 
     port.ClearWrites();
-    state->DeviceReady = 0;
+    link().SetLoggerReady(false);
     form->Firmware().Button38Click();
     EXPECT_TRUE(port.writes.empty());
 
@@ -76,18 +76,18 @@ TEST_F(FirmwareTest, ConfirmAsksForAReadingOrConnectsWithoutTheWire) {
     port.SetOpen(false);
     form->Session().Modes().Enter(LinkMode::Connecting);
     state->ModelCode = 3;
-    state->MonitorRequestOpen = 1;
+    OpenMonitorReading();
     state->ReservationState = 2;
-    state->NowText = QStringLiteral("2026/12/13 23:07:20");
+    link().ReadClock();  // 2026/12/13 23:07:20
     ui().Button4->setText(QStringLiteral("|=|"));
     form->Memo1().Add("old");
     form->Firmware().Button38Click();
     EXPECT_TRUE(port.writes.empty());
     EXPECT_FALSE(port.Open());
     EXPECT_FALSE(form->Session().Modes().In(LinkMode::Connecting));
-    EXPECT_EQ(state->DeviceReady, 1);
+    EXPECT_TRUE(link().LoggerReady());
     EXPECT_EQ(state->ModelCode, 0);
-    EXPECT_EQ(state->MonitorRequestOpen, 0);
+    EXPECT_FALSE(requests().ReadingOpen());
     EXPECT_EQ(state->ReservationState, 0);
     EXPECT_EQ(state->ReservationText, QStringLiteral("12/13 23:07"));
     EXPECT_EQ(ui().Label25->text(), QStringLiteral("12/13 23:07"));

@@ -42,7 +42,7 @@ protected:
     void StatusRequestOpen() {
         Do("silent on");
         const std::size_t before = logger.Transcript().size();
-        state.StatusRefreshDue = 1;
+        form->Session().Requests().RequestStatusRefresh();
         ASSERT_TRUE(WaitUntil([&] { return logger.Transcript().size() > before; }));
         // The poll timer held, as in a command's exchange, so that no tick
         // closes the port under a slow test; the answer's '#' restarts it.
@@ -74,7 +74,7 @@ protected:
     void ExpectTheStatusReadsAgain(const QString& year) {
         ASSERT_TRUE(ConnectedAndIdle());
         Do("set year " + year);
-        state.StatusRefreshDue = 1;
+        form->Session().Requests().RequestStatusRefresh();
         EXPECT_TRUE(WaitUntil([&] { return ui().Label15->text() == year; })) << ui().Label15->text().toStdString();
         EXPECT_TRUE(ConnectedAndIdle());
     }
@@ -233,7 +233,7 @@ TEST_F(FaultIntegration, ADownloadAnswerWithoutItsHashEndsByTheSilenceLimit) {
 
 TEST_F(FaultIntegration, AStatusAnswerWithoutItsHashDoesNotHoldThePolling) {
     Do("silent on");
-    state.StatusRefreshDue = 1;
+    form->Session().Requests().RequestStatusRefresh();
     ASSERT_TRUE(WaitUntil([&] { return logger.Transcript().ends_with("p"); }));
     Do(R"(send @M=U0001\r\n@Y=2033\r\n)");
     EXPECT_TRUE(Responsive());

@@ -72,8 +72,7 @@ TEST_F(DispatcherTest, NulBytesFromLineNoiseDoNotCutTheirLine) {
 
 TEST_F(DispatcherTest, OneFollowUpPerReplyEnd) {
     StartExchange();
-    state->PendingCommand1.Assign("p");
-    state->PendingCommand2.Assign("f");
+    requests().SetFollowUps("p", "f", "");
     port.Receive("#");
     EXPECT_EQ(port.writes, (std::vector<std::string>{"p"}));
     port.Receive("#");
@@ -118,7 +117,7 @@ TEST_F(HandshakeTest, FirstEventReadsNothingAndSecondHandlesEverything) {
     port.Receive("ZORV LOGGER\n");
     EXPECT_EQ(port.Waiting(), 12u);  // left for the next event
     EXPECT_EQ(port.writes, (std::vector<std::string>{"m"}));
-    EXPECT_EQ(state->DeviceReady, 1);
+    EXPECT_TRUE(link().LoggerReady());
     EXPECT_FALSE(form->Session().Modes().In(LinkMode::Connecting));
     EXPECT_EQ(ui().Button4->text(), QStringLiteral("接続"));
     EXPECT_EQ(ui().Label25->text(), QStringLiteral("12/13 23:07"));
@@ -131,7 +130,7 @@ TEST_F(HandshakeTest, FirstEventReadsNothingAndSecondHandlesEverything) {
     EXPECT_EQ(port.Waiting(), 0u);
     EXPECT_EQ(form->Memo1().Lines(), (std::vector<std::string>{"ZORV LOGGER"}));
     EXPECT_EQ(port.writes, (std::vector<std::string>{"m", "p"}));
-    EXPECT_EQ(state->PendingCommand2.View(), "p");
+    EXPECT_EQ(requests().FollowUps()[1], "p");
 }
 
 // Takes monitor lines and download records, as the features will.

@@ -40,11 +40,10 @@ void MonitorControl::Start() {
 }
 
 void MonitorControl::Stop() {
-    SharedState& s = ctx_.state;
     const Widgets& ui = ui_;
     ctx_.session.PollEvery(kAfterMonitorInterval);
     ctx_.session.Modes().Leave(LinkMode::Monitor);
-    s.StatusRefreshDue = 1;  // the next tick asks for the status
+    ctx_.session.Requests().RequestStatusRefresh();  // the next tick asks for the status
     ui.Button10->setText(QCoreApplication::translate("TForm1", "モニタ"));
     QPalette palette = ui.Button10->palette();
     palette.setColor(QPalette::ButtonText, QApplication::palette().color(QPalette::WindowText));

@@ -83,7 +83,7 @@ void OnlineCapture::Button40Click() {
 
     progress_.Start(s.CaptureRowsWanted);
 
-    startText_ = s.NowText;
+    startText_ = ctx_.session.Clock().text;
     ctx_.Memo1.Add(ToCp932(QStringLiteral("Start Time=") + startText_ + QStringLiteral(" @1G=") +
                            QString::number(s.CountsPerG)));
     ctx_.Memo1.Add(reading);

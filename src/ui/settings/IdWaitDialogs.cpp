@@ -1,6 +1,6 @@
 #include "ui/settings/IdWaitDialogs.h"
 
-#include "protocol/Commands.h"
+#include "session/CommandSet.h"
 #include "ui/widgets/DialogPlacement.h"
 #include "ui/settings/TForm3.h"
 #include "ui/settings/TForm6.h"
