@@ -35,6 +35,9 @@ TEST(LinkSessionTest, StartsWithNothingQueuedAndTheLoggerNotReady) {
     EXPECT_FALSE(session.LoggerReady());
     EXPECT_FALSE(session.AutoConnected());
     EXPECT_EQ(session.Modes().Current(), LinkMode::Connecting);
+    LinkModes others = session.Modes();
+    others.Leave(LinkMode::Connecting);
+    EXPECT_TRUE(others.In(LinkMode::Normal)) << "no other mode held";
     EXPECT_EQ(&session.Catalog(), &catalog);
     EXPECT_EQ(session.Clock().days, 0.0);
     EXPECT_TRUE(session.Clock().text.isEmpty());
