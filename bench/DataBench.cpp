@@ -198,8 +198,8 @@ void BM_EndOfDownload(benchmark::State& st) {
     QuietDialogs dialogs;
     TForm1 form({state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
     form.show();
-    state.HandshakeDone = 1;
-    state.DeviceReady = 1;
+    form.Session().Modes().Leave(LinkMode::Connecting);
+    form.Session().SetLoggerReady(true);
     form.Status().HandleLine("@Y=2012");
     std::string reply;
     for (const auto& r : RecordLines(kRecords, static_cast<int>(st.range(0)))) reply += r + "\r\n";
@@ -278,13 +278,13 @@ void BM_DownloadFromVirtualLogger(benchmark::State& st) {
     // follows is the host's own end step.
     std::chrono::steady_clock::time_point lastRecord{};
     QObject::connect(form.ui().ProgressBar1, &QProgressBar::valueChanged, [&](int v) {
-        if (v == records && state.DownloadActive == 1) lastRecord = std::chrono::steady_clock::now();
+        if (v == records && form.Session().Modes().In(LinkMode::Download)) lastRecord = std::chrono::steady_clock::now();
     });
     double tail = 0;
     for (auto _ : st) {
         const auto start = std::chrono::steady_clock::now();
         form.Download().Button30Click();
-        if (!test::WaitUntil([&] { return state.DownloadActive == 0; }, 600000) || state.LineTotal != records) {
+        if (!test::WaitUntil([&] { return !form.Session().Modes().In(LinkMode::Download); }, 600000) || state.LineTotal != records) {
             st.SkipWithError("download incomplete");
             break;
         }

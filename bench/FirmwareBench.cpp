@@ -44,8 +44,8 @@ void BM_FirmwareHostTimePerRecord(benchmark::State& st) {
     NoPorts catalog;
     YesDialogs dialogs;
     TForm1 form({state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
-    state.HandshakeDone = 1;
-    state.DeviceReady = 1;
+    form.Session().Modes().Leave(LinkMode::Connecting);
+    form.Session().SetLoggerReady(true);
     const auto lines = static_cast<int64_t>(form.Firmware().Image().lines.size());
     for (auto _ : st) {
         form.Firmware().Button39Click();

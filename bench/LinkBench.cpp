@@ -47,15 +47,15 @@ void BM_DispatchDownloadReply(benchmark::State& st) {
     TForm1 form({state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
     Store store(state);
     form.Hooks().download = &store;
-    state.HandshakeDone = 1;
-    state.DeviceReady = 1;
+    form.Session().Modes().Leave(LinkMode::Connecting);
+    form.Session().SetLoggerReady(true);
 
     std::string reply;
     const int lines = static_cast<int>(st.range(0));
     for (int i = 0; i < lines; ++i) reply += "0123456789ABCDEF0123456789ABCDEF" + std::to_string(10000000 + i) + "\r\n";
     reply += "#";
     for (auto _ : st) {
-        state.DownloadActive = 1;
+        form.Session().Modes().Enter(LinkMode::Download);
         state.RecordCount = 0;
         port.SetOpen(true);
         port.Feed(reply);
@@ -68,12 +68,11 @@ void BM_DispatchDownloadReply(benchmark::State& st) {
 BENCHMARK(BM_DispatchDownloadReply)->Arg(72000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadStatusLines(benchmark::State& st) {
-    const std::string codes = kIntervalCodes;
     const std::string lines[] = {"@M=U0042", "@T=TYP20", "@G=1 ZORV QRD-20", "@I=5", "@R=J", "@D=3.7",
                                  "@C=345 64000", "@Y=2031", "@A h= 0005, 0001, 0000", "@F a= 0004,-0005, 0006",
                                  "@L=ADJ09", "@B=BUZ 1", "@W=DET 0", "@w=W07", "@s=RUN 0"};
     for (auto _ : st)
-        for (const auto& line : lines) benchmark::DoNotOptimize(ReadStatusLine(line, codes));
+        for (const auto& line : lines) benchmark::DoNotOptimize(ReadStatusLine(line));
     st.SetItemsProcessed(static_cast<int64_t>(st.iterations()) * static_cast<int64_t>(std::size(lines)));
 }
 BENCHMARK(BM_ReadStatusLines);

@@ -39,8 +39,8 @@ void BM_LiveAnswerAtWireRate(benchmark::State& st) {
     TForm1 form({state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
     form.show();
     QApplication::processEvents();
-    state.HandshakeDone = 1;
-    state.DeviceReady = 1;
+    form.Session().Modes().Leave(LinkMode::Connecting);
+    form.Session().SetLoggerReady(true);
 
     // About four seconds of wire: record-like lines of 18 digits, CR LF.
     std::string answer;

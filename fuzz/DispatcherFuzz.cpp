@@ -12,14 +12,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     w.ResetConnected();
     SharedState& s = *w.state;
 
+    LinkModes& modes = w.form->Session().Modes();
     switch (input.Byte() % 5) {
-        case 1: s.DownloadActive = 1; break;
-        case 2: s.MonitorMode = 1; break;
+        case 1: modes.Enter(LinkMode::Download); break;
+        case 2: modes.Enter(LinkMode::Monitor); break;
         case 3:
             s.CaptureRowsWanted = 1 + input.Byte() * 16;
             s.CaptureRow = 1;
+            modes.Enter(LinkMode::Capture);
             break;
-        case 4: s.FirmwareActive = 1; break;
+        case 4: modes.Enter(LinkMode::Firmware); break;
         default: break;
     }
     w.port.SetOpen(true);
@@ -29,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         w.port.SetOpen(true);  // keep the link up: every part reaches the dispatcher
     }
     // The receive buffer stays inside its bounds whatever arrived.
-    if (s.LineLength < 0 || s.LineLength >= static_cast<std::int32_t>(s.LineBuffer.size())) std::abort();
+    if (w.form->Session().Framing().Text().size() > Framer::kLineCapacity) std::abort();
     return 0;
 }

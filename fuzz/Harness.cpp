@@ -45,16 +45,15 @@ Window& Window::Shared() {
 
 void Window::ResetConnected() {
     SharedState& s = *state;
-    s.CaptureRow = s.FirmwareActive = s.MonitorMode = s.DownloadActive = 0;
+    LinkModes& modes = form->Session().Modes();
+    for (const LinkMode mode : {LinkMode::Connecting, LinkMode::Download, LinkMode::Monitor, LinkMode::Capture, LinkMode::Firmware})
+        modes.Leave(mode);
+    s.CaptureRow = 0;
     s.CaptureRowsWanted = s.CaptureColumn = s.FirmwareLine = s.LineTotal = 0;
-    s.LineLength = 0;
-    s.LineBuffer.Clear();
-    s.PendingCommand1.Clear();
-    s.PendingCommand2.Clear();
-    s.PendingCommand3.Clear();
-    s.MonitorRequestOpen = s.StatusRefreshDue = 0;
-    s.HandshakeDone = 1;
-    s.DeviceReady = 1;
+    form->Session().Framing().Drop();
+    // A fresh queue: no follow-up, no key, no deferred request.
+    form->Session().Requests() = RequestQueue();
+    form->Session().SetLoggerReady(true);
     form->Memo1().Clear();
     port.SetOpen(false);
     port.ClearWrites();

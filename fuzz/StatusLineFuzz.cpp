@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view line(reinterpret_cast<const char*>(data), size);
-    (void)zorv::ReadStatusLine(line, zorv::kIntervalCodes);
+    (void)zorv::ReadStatusLine(line);
     (void)zorv::HasFirmwareMarker(line);
     return 0;
 }

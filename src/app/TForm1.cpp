@@ -27,7 +27,7 @@
 #include "platform/ComPort.h"
 #include "ui/widgets/ComboBoxEvents.h"
 #include "platform/Dialogs.h"
-#include "protocol/Commands.h"
+#include "session/CommandSet.h"
 #include "ui/main/LinkDisplay.h"
 #include "ui/main/SharedParts.h"
 #include "ui/main/ModelDisplay.h"
@@ -213,12 +213,7 @@ void TForm1::FormCreate() {
 
     SetOuterSize(2 * ui_.Memo1->x() + ui_.Memo1->width(), ui_.Button11->y() + 67);
 
-    s.PendingCommand1.Clear();
-    s.PendingCommand2.Clear();
-    s.PendingCommand3.Clear();
-    s.MonitorCommand.Clear();
     session_.Memo1().Clear();
-    s.KeyQueuePos = -1;
 
     ui_.UpDown1->setMaximum(100);
     ui_.UpDown1->setMinimum(0);
@@ -230,11 +225,9 @@ void TForm1::FormCreate() {
     // port error here is shown and start-up goes on.
     Run([this] { session_.Timer1Timer(); });
 
-    s.IntervalCodes = kIntervalCodes;
     s.IntervalIndex = 0;
 
     ui_.Button22->hide();
-    s.WakeArmed = 0;
 
     AddItemsKeepText(ui_.ComboBox1, ThresholdSelectorItems());
 
@@ -250,7 +243,6 @@ void TForm1::FormCreate() {
     s.CompactHeight = Height();
 
     ui_.Button45->hide();
-    s.FirmwareActive = 0;
 }
 
 // The settings controls give way to the live monitor's and come back after it.

@@ -112,7 +112,6 @@ LoggerJob::LoggerJob(std::string port, PortCatalog& catalog, int timeoutMs, QObj
                     return PortClaim::Acquire(name, PortClaim::ThisProcess("zorv"), heldBy);
                 },
                 [](const PortOpenError& e) { return PortOpenLine(e); }}) {
-    state_.IntervalCodes = kIntervalCodes;
     session_.SetPolling(false);
     session_.SetPortName(QString::fromStdString(port_));
     session_.Memo1().OnAdded = [this](const std::string& line) {
@@ -164,7 +163,7 @@ void LoggerJob::Connect() {
         Fail(QStringLiteral("in use by %1").arg(QString::fromStdString(heldBy)));
         return;
     }
-    state_.NowText = FormatNowText(session_.Now());  // the reservation starts at the connection's minute
+    session_.ReadClock();  // the reservation starts at the connection's minute
     Arm();
     try {
         session_.Button4Click();
@@ -191,7 +190,7 @@ void LoggerJob::Advance() {
     if (done_) return;
     if (connecting_) {
         connecting_ = false;
-        if (state_.HandshakeDone != 1 || state_.DeviceReady != 1) {
+        if (session_.Modes().In(LinkMode::Connecting) || !session_.LoggerReady()) {
             Fail(QStringLiteral("no logger answered"));
             return;
         }
@@ -230,7 +229,7 @@ void LoggerJob::Settled() {
     settling_ = false;
     quiet_.stop();
     comPort_.SetOpen(false);
-    state_.LineLength = 0;  // a part of an answer left is dropped with the port's input
+    session_.Framing().Drop();  // a part of an answer left is dropped with the port's input
     connected_ = true;
     emit connected();
 }
@@ -244,7 +243,7 @@ void LoggerJob::StartStep() {
     const Step& step = steps_[next_++];
     refused_.clear();
     waiting_ = step.wait;
-    state_.NowText = FormatNowText(session_.Now());
+    session_.ReadClock();
     bool sent = false;
     try {
         sent = step.send();
@@ -268,7 +267,7 @@ QString LoggerJob::RefusedText() const {
 
 void LoggerJob::Fail(const QString& why) {
     if (done_) return;
-    if (state_.DownloadActive == 1 && download_) {
+    if (session_.Modes().In(LinkMode::Download) && download_) {
         cutShortBy_ = why;
         download_->CutShort();  // its end saves what came
         return;
@@ -358,7 +357,7 @@ LoggerJob::Step LoggerJob::Set(const cli::Setting& setting) {
 }
 
 LoggerJob::Step LoggerJob::NewStart() {
-    return {QStringLiteral("new start"), [this] { return session_.Commands().Send(cmd::NewStart, [this] { return ClockText(state_); }); }, {}};
+    return {QStringLiteral("new start"), [this] { return session_.Commands().Send(cmd::NewStart, [this] { return ClockText(session_.Clock().text); }); }, {}};
 }
 
 LoggerJob::Step LoggerJob::On() {
@@ -384,7 +383,7 @@ LoggerJob::Step LoggerJob::Schedule(const QString& reservation) {
             [this, reservation] {
                 state_.ReservationText = reservation;
                 session_.Model().Set(T::Reservation, reservation);
-                const ScheduledStartOutcome outcome = SendScheduledStart(state_, session_.Commands());
+                const ScheduledStartOutcome outcome = SendScheduledStart(state_, session_);
                 if (outcome.problem) Fail(QString::fromUtf8(outcome.problem));
                 return outcome.sent;
             },
@@ -399,7 +398,7 @@ LoggerJob::Step LoggerJob::Download(const DownloadTarget& target, bool force, Fi
                     return false;
                 }
                 if (!download_) {
-                    progressView_ = std::make_unique<CountingProgress>(progress_, [this] { return state_.DownloadActive == 1; });
+                    progressView_ = std::make_unique<CountingProgress>(progress_, [this] { return session_.Modes().In(LinkMode::Download); });
                     download_ = std::make_unique<RecordDownload>(
                         session_, *messages_,
                         RecordDownload::Parts{*progressView_, noWindow_, [this] { return session_.Model().Get(T::Model); },
@@ -414,7 +413,7 @@ LoggerJob::Step LoggerJob::Download(const DownloadTarget& target, bool force, Fi
                 }
                 StartProgress("records", std::max(Number(session_.Model().Get(T::RecordCount)).value_or(0), 0));
                 download_->Button30Click();
-                return state_.DownloadActive == 1;
+                return session_.Modes().In(LinkMode::Download);
             },
             [this, target, format] { return DownloadOutcome(target, format); }, Wait::Download};
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Date-times as day counts: whole days since 1899-12-30 plus the time of day
-// as a fraction, the form in which the poll tick keeps NowValue and WakeTime.
+// as a fraction, the form in which the poll tick keeps the clock and the
+// wake-up time.
 #include <QDateTime>
 #include <QString>
 

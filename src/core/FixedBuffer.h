@@ -1,6 +1,6 @@
 #pragma once
-// Fixed NUL-terminated byte buffers of the link (LineBuffer, the follow-up
-// slots, KeyQueue). Writing never runs past the end: texts are cut to fit.
+// Fixed NUL-terminated byte buffers (the follow-up slots, the queued keys,
+// the capture's rows). Writing never runs past the end: texts are cut to fit.
 #include <array>
 #include <cstddef>
 #include <cstring>

@@ -1,8 +1,9 @@
 #pragma once
-// The process-wide working state of the program. Handlers communicate only
-// through it: one sets a flag or fills a slot, the receive dispatcher or the
-// next poll tick acts on it. One object, created before the main window and
-// handed to every part that needs it.
+// The working state the parts of the program share that has no owner of its
+// own yet: the logger's reported settings, the recording's data sets, the
+// window's saved sizes. The link keeps its own state (LinkSession). One
+// object, created before the main window and handed to every part that
+// needs it.
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -17,7 +18,6 @@
 namespace zorv {
 
 class InstanceLock;
-class PortCatalog;
 
 inline constexpr int kRecordLineCapacity = 72020;
 inline constexpr int kCaptureRowCapacity = 72020;
@@ -38,41 +38,12 @@ struct SharedState {
     SharedState(const SharedState&) = delete;
     SharedState& operator=(const SharedState&) = delete;
 
-    // Link and handshake
-    std::int32_t HandshakeDone = 0;
-    std::int32_t DeviceReady = 0;
-    std::int32_t AutoConnectDone = 0;
-    std::int32_t RefreshAfterConnect = 0;
+    // What the logger reported of itself
     std::int32_t FirmwareUpdatable = 0;
     std::int32_t ModelCode = 0;
 
-    // Receive assembly and dispatcher modes
-    FixedBuffer<128> LineBuffer;
-    std::int32_t LineLength = 0;
-    std::int32_t CaptureRow = 0;
-    std::int32_t FirmwareActive = 0;
-    std::int32_t MonitorMode = 0;
-    std::int32_t DownloadActive = 0;
-
-    // Follow-up commands and deferred sends
-    FixedBuffer<20> PendingCommand1;
-    FixedBuffer<5> PendingCommand2;
-    FixedBuffer<7> PendingCommand3;
-    FixedBuffer<12> MonitorCommand;
-    FixedBuffer<16> KeyQueue;
-    std::int32_t KeyQueuePos = -1;
-    std::int32_t StatusRefreshDue = 0;
-    std::int32_t MonitorRequestOpen = 0;
-    std::int32_t WakeArmed = 0;
-    double WakeTime = 0.0;
-
-    // Clock
-    double NowValue = 0.0;
-    QString NowText;
-
     // Mirror of the logger's settings
     std::int32_t CountsPerG = 10;
-    std::string IntervalCodes;  // "ABCDEJOT^abcdef", filled by FormCreate
     std::int32_t IntervalIndex = 0;
     QString IntervalLabel;
     std::int32_t FastSampling = 0;
@@ -92,6 +63,7 @@ struct SharedState {
     double DownloadStart = 0.0;
     double DownloadElapsed = 0.0;
     std::unique_ptr<CaptureRowArray, FreeCaptureRows> CaptureRows;
+    std::int32_t CaptureRow = 0;  // the capture's row under way (from 1)
     std::int32_t CaptureColumn = 0;
     std::int32_t CaptureRowsWanted = 0;
     std::int32_t FirmwareLine = 0;
@@ -103,8 +75,7 @@ struct SharedState {
 
     // Process and window
     std::unique_ptr<InstanceLock> InstanceMutex;
-    PortCatalog* Registry = nullptr;  // the system's port catalog, kept for the run
-    QString VersionText;               // " QRD Updater 1.00"
+    QString VersionText;  // " QRD Updater 1.00"
     std::int32_t CompactHeight = 0;
 };
 

@@ -53,11 +53,9 @@ void RecordDownload::OnSilence() {
 }
 
 bool RecordDownload::CutShort() {
-    SharedState& s = session_.State();
-    if (s.DownloadActive != 1) return false;
+    if (!session_.Modes().In(LinkMode::Download)) return false;
     session_.Port().SetOpen(false);
-    s.LineLength = 0;
-    s.LineBuffer.Clear();
+    session_.Framing().Drop();
     cutShort_ = true;
     (void)EndOfDownload();
     session_.RestartPolling();
@@ -72,8 +70,8 @@ void RecordDownload::Button3Click() { Start(Starter::Button3); }
 void RecordDownload::Button28Click() { Start(Starter::Button28); }
 
 void RecordDownload::Start(Starter which) {
+    if (!session_.LoggerReady()) return;
     SharedState& s = session_.State();
-    if (s.DeviceReady == 0) return;
 
     session_.StopPolling();
     session_.Memo1().Clear();
@@ -102,8 +100,7 @@ void RecordDownload::Start(Starter which) {
         parts_.listing.SetWindowHeight(kHeightDuringEnq);
     }
 
-    s.LineLength = 0;
-    s.LineBuffer.Clear();
+    session_.Framing().Drop();
 
     // A port that will not open ends the download before it began: the
     // window comes back as it was and polling goes on; the error is shown.
@@ -119,7 +116,7 @@ void RecordDownload::Start(Starter which) {
         throw;
     }
 
-    s.DownloadActive = 1;
+    session_.Modes().Enter(LinkMode::Download);
     cutShort_ = false;
     silence_.Start();
     if (timed) s.DataSourceTitle = parts_.modelText() + session_.Model().Get(LoggerModel::Text::UnitNumber);
@@ -129,7 +126,7 @@ void RecordDownload::Start(Starter which) {
 
 bool RecordDownload::CollectRecordLine(std::string_view line) {
     SharedState& s = session_.State();
-    if (s.DownloadActive != 1 || line.size() <= 3) return false;
+    if (!session_.Modes().In(LinkMode::Download) || line.size() <= 3) return false;
     silence_.Heard();
     if (stored_ == std::numeric_limits<std::int32_t>::max()) return true;  // beyond any logger's memory
     const auto i = static_cast<std::size_t>(stored_);
@@ -146,7 +143,7 @@ bool RecordDownload::CollectRecordLine(std::string_view line) {
 
 std::optional<std::string> RecordDownload::EndOfDownload() {
     SharedState& s = session_.State();
-    s.DownloadActive = 0;
+    session_.Modes().Leave(LinkMode::Download);
     silence_.Stop();
 
     decoder_.StartRun(LeadingYear(ToCp932(StartYear())));

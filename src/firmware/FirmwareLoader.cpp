@@ -73,7 +73,7 @@ QString FirmwareLoader::StoppedText(Phase phase, int lineSent, int lineTotal) {
 
 void FirmwareLoader::Button37Click() {
     if (phase_ != Phase::Idle) return;  // the bytes would go into the image
-    if (session_.State().DeviceReady == 0) return;
+    if (!session_.LoggerReady()) return;
     session_.Memo1().Clear();
     session_.Port().SetOpen(true);
     session_.Port().PutString(kLoaderPreparation);
@@ -82,8 +82,8 @@ void FirmwareLoader::Button37Click() {
 void FirmwareLoader::Button38Click() {
     if (phase_ != Phase::Idle) return;
     SharedState& s = session_.State();
-    if (s.HandshakeDone == 1) {
-        if (s.DeviceReady == 1) {
+    if (!session_.Modes().In(LinkMode::Connecting)) {
+        if (session_.LoggerReady()) {
             session_.Port().SetOpen(true);
             session_.Port().PutString("n");
         }
@@ -104,7 +104,7 @@ void FirmwareLoader::Button39Click() {
     s.SavedTimerInterval = session_.PollInterval();
     session_.StopPolling();
     // From here on every answer of the logger comes to FirmwareReceive.
-    s.FirmwareActive = 1;
+    session_.Modes().Enter(LinkMode::Firmware);
     phase_ = Phase::EnteringLoader;
     Arm(limits_.enterLoaderMs);
     try {
@@ -131,7 +131,7 @@ void FirmwareLoader::FirmwareReceive() {
                 ReceiveFinish();
                 break;
             case Phase::Idle:
-                session_.State().FirmwareActive = 0;  // no update runs: back to normal handling
+                session_.Modes().Leave(LinkMode::Firmware);  // no update runs: back to normal handling
                 break;
         }
     } catch (...) {
@@ -209,7 +209,7 @@ void FirmwareLoader::ReceiveFinish() {
     SharedState& s = session_.State();
     limit_.stop();
     session_.PollEvery(s.SavedTimerInterval);
-    s.FirmwareActive = 0;
+    session_.Modes().Leave(LinkMode::Firmware);
     phase_ = Phase::Idle;
     port.PutString(kWakeUp);  // its answer goes through the normal reply handling
     if (OnFinished) OnFinished(true);
@@ -236,7 +236,7 @@ void FirmwareLoader::Abandon() {
     SharedState& s = session_.State();
     limit_.stop();
     phase_ = Phase::Idle;
-    s.FirmwareActive = 0;
+    session_.Modes().Leave(LinkMode::Firmware);
     progress_.Hide();
     session_.Port().SetOpen(false);  // drops whatever half an answer was left
     session_.PollEvery(s.SavedTimerInterval);

@@ -3,33 +3,17 @@
 // the guard it is sent under and what the sender does around the write.
 // A command is its bytes and nothing else: no length, terminator or checksum;
 // the logger ends each answer with '#', at which the receive dispatcher sends
-// the next follow-up (PendingCommand1, 2, 3) or ends the exchange.
-//
-// The standard send sequence (CommandSet::Send):
-//   1. check the guard; a failed guard does nothing and says nothing;
-//   2. optionally clear the listing;
-//   3. open the port (nothing when already open);
-//   4. write the letters followed by the encoded argument, in one write;
-//   5. optionally store the follow-up in PendingCommand1;
-//   6. optionally stop the poll timer.
-// An argument that cannot be encoded (a text that is not a number) throws
-// PlatformError at step 4: the port stays open, nothing is written, no
-// follow-up is stored and the poll timer keeps running.
+// the next follow-up or ends the exchange. A link session sends them with the
+// standard send sequence (session/CommandSet.h).
 #include <QString>
-#include <functional>
 #include <string>
 
 namespace zorv {
 
-struct SharedState;
-class ComPort;
-class Timer;
-class Listing;
-
 enum class Guard {
     None,           // always sent
-    Ready,          // DeviceReady is set
-    ReadyPortIdle,  // DeviceReady is set and no exchange holds the port open
+    Ready,          // the logger is ready
+    ReadyPortIdle,  // the logger is ready and no exchange holds the port open
 };
 
 enum class MemoClear { No, Before, After };
@@ -38,7 +22,7 @@ struct Command {
     const char* letters;
     Guard guard;
     MemoClear memo = MemoClear::No;
-    const char* followUp = nullptr;  // stored in PendingCommand1
+    const char* followUp = nullptr;  // stored in the first follow-up slot
     bool stopPoll = false;
 };
 
@@ -111,28 +95,10 @@ inline constexpr char kCaptureStop = ' ';
 inline constexpr const char* kLoaderPreparation = "\x03\x06\x03\x06\x03";
 
 // Argument encodings.
-std::string ClockText(const SharedState& state);  // NowText, "yyyy/mm/dd hh:mm:ss"
+std::string ClockText(const QString& clockText);  // the clock's "yyyy/mm/dd hh:mm:ss"
 std::string TwoDigits(int value);                 // 0..99 as two digits
 std::string SwitchOf(const QString& editText);    // "00" when the text is "ON", else "01"
 std::string ControlText(const QString& text);     // the text as it stands
 std::string ControlTextTrimmed(const QString& text);  // without the blanks at its end
-
-// Sends catalogue commands over the link with the standard sequence.
-class CommandSet {
-public:
-    CommandSet(SharedState& state, ComPort& port, Timer& pollTimer, Listing& memo);
-
-    using Argument = std::function<std::string()>;
-
-    bool GuardPasses(Guard guard) const;
-    // Runs the standard send sequence; false when the guard failed.
-    bool Send(const Command& command, const Argument& argument = {});
-
-private:
-    SharedState& state_;
-    ComPort& port_;
-    Timer& timer_;
-    Listing& memo_;
-};
 
 }  // namespace zorv

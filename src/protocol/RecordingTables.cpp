@@ -65,10 +65,9 @@ std::optional<char> IntervalCodeOf(const QString& label) {
     return std::nullopt;
 }
 
-int IntervalIndexOf(const std::string& codes, char code) {
-    const int n = static_cast<int>(codes.size()) < kIntervalCount ? static_cast<int>(codes.size()) : kIntervalCount;
-    for (int i = 0; i < n; ++i)
-        if (codes[static_cast<std::size_t>(i)] == code) return i;
+int IntervalIndexOf(char code) {
+    for (int i = 0; i < kIntervalCount; ++i)
+        if (kIntervalCodes[i] == code) return i;
     return kIntervalCount;
 }
 

@@ -11,7 +11,8 @@ namespace zorv {
 
 struct SharedState;
 
-// Recording interval: IntervalCodes[i] is sent after "j" for the label i.
+// Recording interval: kIntervalCodes[i] is sent after "j" for the label i,
+// and the "@R" status line reports it.
 inline constexpr char kIntervalCodes[] = "ABCDEJOT^abcdef";
 inline constexpr int kIntervalCount = 15;
 inline constexpr int kMinuteIntervalCount = 9;  // indices 0..8 are the minute intervals
@@ -23,8 +24,8 @@ QString IntervalLabelOf(int index);
 QString IntervalText(SharedState& state, int index);
 // The code letter of an interval label ("10min" -> 'J'), none when no label matches.
 std::optional<char> IntervalCodeOf(const QString& label);
-// The index of a code letter in `codes`, searching at most the 15 codes; 15 when absent.
-int IntervalIndexOf(const std::string& codes, char code);
+// The index of an interval code letter; 15 when it is none.
+int IntervalIndexOf(char code);
 
 // Sampling period: code characters after "i" and in the "@I" status line.
 struct SamplingPeriod {

@@ -16,7 +16,7 @@ void StatusHandling::HandleLine(std::string_view line) {
     const bool statusLine = !line.empty() && line[0] == '@';
     if (!statusLine && HasFirmwareMarker(line)) state_.FirmwareUpdatable = 1;
     if (state_.FirmwareUpdatable == 1) model_.ReportFirmwareUpdatable();
-    if (statusLine) Apply(ReadStatusLine(line, state_.IntervalCodes));
+    if (statusLine) Apply(ReadStatusLine(line));
 }
 
 void StatusHandling::Apply(const StatusEffect& fx) {

@@ -105,7 +105,7 @@ bool StatusEffect::Empty() const {
              label15 || label19 || label31 || comboBox4 || thresholdDetect);
 }
 
-StatusEffect ReadStatusLine(std::string_view line, const std::string& intervalCodes) {
+StatusEffect ReadStatusLine(std::string_view line) {
     StatusEffect fx;
     if (line.size() < 2 || line[0] != '@') return fx;
     const std::size_t e = Find(line, '=');
@@ -150,7 +150,7 @@ StatusEffect ReadStatusLine(std::string_view line, const std::string& intervalCo
             break;
         }
         case 'R':
-            if (const auto code = CharAt(line, e1)) fx.intervalIndex = IntervalIndexOf(intervalCodes, *code);
+            if (const auto code = CharAt(line, e1)) fx.intervalIndex = IntervalIndexOf(*code);
             break;
         case 'I':
             if (const auto code = CharAt(line, e1)) {

@@ -45,8 +45,8 @@ struct StatusEffect {
 };
 
 // The effect of one status line (position 0 is "@"); empty for other lines,
-// unknown keys and malformed lines. `intervalCodes` is the shared IntervalCodes.
-StatusEffect ReadStatusLine(std::string_view line, const std::string& intervalCodes);
+// unknown keys and malformed lines.
+StatusEffect ReadStatusLine(std::string_view line);
 
 // A non-"@" line carries the firmware-capability marker when its first "70"
 // starting at a position from 10 to 49 is directly followed by "13".

@@ -32,18 +32,18 @@ LinkSession::LinkSession(const Dependencies& deps, QObject* parent)
     : QObject(parent),
       state_(deps.state),
       port_(deps.port),
+      catalog_(deps.catalog),
       dialogs_(deps.dialogs),
       now_(deps.now ? deps.now : [] { return QDateTime::currentDateTime(); }),
       timer1_(0, this),
       status_(deps.state, model_, deps.dialogs),
-      commands_(deps.state, deps.port, timer1_, memo1_) {
+      commands_(*this) {
     claimPort_ = deps.claimPort;
     portOpenText_ = deps.portOpenText;
     timer1_.OnTimer = [this] { RunHandler(dialogs_, [this] { Timer1Timer(); }); };
     port_.OnTriggerAvail = [this](int count) {
         RunHandler(dialogs_, [this, count] { ApdComPort1TriggerAvail(count); });
     };
-    state_.Registry = &deps.catalog;
 }
 
 LinkSession::~LinkSession() { port_.OnTriggerAvail = nullptr; }
@@ -82,20 +82,22 @@ void LinkSession::SetPolling(bool enabled) {
 // ---------------------------------------------------------------- receiving
 
 void LinkSession::ApdComPort1TriggerAvail(int count) {
-    SharedState& s = state_;
-    if (s.CaptureRow != 0) {
-        if (hooks_.capture) hooks_.capture->ReadCapture(count);
-        return;
+    switch (modes_.Current()) {
+        case LinkMode::Capture:
+            if (hooks_.capture) hooks_.capture->ReadCapture(count);
+            return;
+        case LinkMode::Firmware:
+            if (hooks_.firmware) hooks_.firmware->FirmwareReceive();
+            return;
+        case LinkMode::Connecting:
+            Handshake();  // the waiting bytes are read by the next event
+            return;
+        case LinkMode::Normal:
+        case LinkMode::Monitor:
+        case LinkMode::Download:
+            NormalHandling();
+            return;
     }
-    if (s.FirmwareActive == 1) {
-        if (hooks_.firmware) hooks_.firmware->FirmwareReceive();
-        return;
-    }
-    if (s.HandshakeDone != 1) {
-        Handshake();  // the waiting bytes are read by the next event
-        return;
-    }
-    NormalHandling();
 }
 
 void LinkSession::Handshake() {
@@ -107,13 +109,13 @@ void LinkSession::Handshake() {
 
 void LinkSession::ApplyConnectedState() {
     SharedState& s = state_;
-    s.HandshakeDone = 1;
+    modes_.Leave(LinkMode::Connecting);
     emit connectStateChanged(ConnectState::Connected);
     memo1_.Clear();
-    s.MonitorRequestOpen = 0;
-    s.DeviceReady = 1;
+    requests_.CloseReading();
+    loggerReady_ = true;
     s.ReservationState = 0;
-    s.ReservationText = s.NowText.mid(5, 11);  // "mm/dd hh:mm"
+    s.ReservationText = clock_.text.mid(5, 11);  // "mm/dd hh:mm"
     model_.Set(LoggerModel::Text::Reservation, s.ReservationText);
 }
 
@@ -121,149 +123,108 @@ void LinkSession::NormalHandling() {
     while (port_.CharReady()) {
         SetMarker(Marker::Reading);
         const char c = port_.GetChar();
-        switch (c) {
-            case kEnq:
+        std::string_view byte(&c, 1);
+        switch (framer_.Take(byte)) {
+            case Framer::Framed::Nothing:
+                break;
+            case Framer::Framed::Enq:
                 port_.PutString(std::string_view(&kAck, 1));
                 break;
-            case '\n':
+            case Framer::Framed::Line:
                 LineEnd();
                 break;
-            case '\r':
-            case '!':
-            case '?':
-            case '\0':  // line noise: kept, a NUL would end the line it fell in
-                break;
-            case '#':
+            case Framer::Framed::AnswerEnd:
                 if (ReplyEnd()) return;
-                break;
-            default:
-                Append(c);
                 break;
         }
     }
 }
 
 void LinkSession::LineEnd() {
-    SharedState& s = state_;
-    TerminateLine();
-    if (s.MonitorMode == 1) {
+    if (modes_.In(LinkMode::Monitor)) {
+        // The line stays: the answer's next line follows it in the same text.
         if (hooks_.monitor) hooks_.monitor->ParseMonitorSample();
         return;
     }
-    const std::string_view line = s.LineBuffer.View();
-    const bool stored = s.DownloadActive == 1 && line.size() > 3 && hooks_.download &&
+    const std::string_view line = framer_.Text();
+    const bool stored = modes_.In(LinkMode::Download) && line.size() > 3 && hooks_.download &&
                         hooks_.download->CollectRecordLine(line);
     if (!stored && line.size() > 1) memo1_.Add(line);
     status_.HandleLine(line);
-    s.LineLength = 0;
-    s.LineBuffer[0] = '\0';
+    framer_.Drop();
 }
 
 bool LinkSession::ReplyEnd() {
-    SharedState& s = state_;
-    s.MonitorRequestOpen = 0;
     SetMarker(Marker::ReplyEnd);
-    if (s.RefreshAfterConnect == 1) {
-        s.RefreshAfterConnect = 0;
-        s.PendingCommand1.Assign("p");
-        s.PendingCommand2.Assign("p");
-    }
-    auto sendFollowUp = [this](auto& slot) {
-        if (slot.Empty()) return false;
-        port_.PutString(slot.View());
-        slot.Clear();
-        return true;
-    };
-    if (sendFollowUp(s.PendingCommand1) || sendFollowUp(s.PendingCommand2) || sendFollowUp(s.PendingCommand3))
-        return false;
+    if (requests_.AnswerEnded(*this)) return false;  // the next follow-up went out
 
     port_.SetOpen(false);
-    TerminateLine();  // the leftover is what this reply left unfinished, not older bytes
-    s.LineLength = 0;
     std::optional<std::string> shown;
-    if (s.DownloadActive == 1 && hooks_.download) shown = hooks_.download->EndOfDownload();
-    emit replyLeftover(FromCp932(shown ? std::string_view(*shown) : s.LineBuffer.View()));
-    s.LineBuffer[0] = '\0';
+    if (modes_.In(LinkMode::Download) && hooks_.download) shown = hooks_.download->EndOfDownload();
+    // The leftover is what this reply left unfinished.
+    emit replyLeftover(FromCp932(shown ? std::string_view(*shown) : framer_.Text()));
+    framer_.Drop();
     RestartPolling();
     emit exchangeEnded();
     return true;
 }
 
-// A line longer than the buffer keeps its first 127 characters; the rest up
-// to its LF is dropped, so the next line still starts at a line start.
-void LinkSession::Append(char c) {
-    SharedState& s = state_;
-    if (s.LineLength < 0) s.LineLength = 0;
-    if (static_cast<std::size_t>(s.LineLength) >= decltype(s.LineBuffer)::kCapacity) return;
-    s.LineBuffer[static_cast<std::size_t>(s.LineLength)] = c;
-    ++s.LineLength;
-}
-
-void LinkSession::TerminateLine() {
-    SharedState& s = state_;
-    constexpr auto kLast = static_cast<std::int32_t>(decltype(s.LineBuffer)::kCapacity);
-    if (s.LineLength < 0 || s.LineLength > kLast) s.LineLength = s.LineLength < 0 ? 0 : kLast;
-    s.LineBuffer[static_cast<std::size_t>(s.LineLength)] = '\0';
-}
-
 // ---------------------------------------------------------------- the tick
 
+void LinkSession::ReadClock() {
+    const QDateTime now = now_();
+    clock_.days = ToDayCount(now);
+    clock_.text = FormatNowText(now);
+}
+
 void LinkSession::Timer1Timer() {
-    SharedState& s = state_;
+    const QString& versionText = state_.VersionText;
 
     const int remembered = timer1_.Interval();
     timer1_.SetInterval(0);
     emit pollIntervalShown(remembered);
 
-    const QDateTime now = now_();
-    s.NowValue = ToDayCount(now);
-    s.NowText = FormatNowText(now);
+    ReadClock();
+    if (requests_.WakeUp(clock_.days, *this)) return;  // the answer's '#' restarts the poll timer
 
-    if (s.WakeArmed == 1 && s.NowValue >= s.WakeTime) {
-        port_.SetOpen(true);
-        port_.PutChar(kProbe);
-        s.WakeArmed = 0;
-        return;  // the answer's '#' restarts the poll timer
-    }
-
-    emit clockShown(s.NowText);
+    emit clockShown(clock_.text);
     port_.SetOpen(false);
 
-    const PortSearchResult found = SearchLoggerPort(*state_.Registry, acceptGenericFtdi_);
+    const PortSearchResult found = SearchLoggerPort(catalog_, acceptGenericFtdi_);
     ShowSearch(found);
 
     switch (found.outcome) {
         case PortSearchResult::Outcome::NoVirtualComPort:
-            emit captionChanged(QStringLiteral("Can't find a ZORV") + s.VersionText);
+            emit captionChanged(QStringLiteral("Can't find a ZORV") + versionText);
             portName_ = QStringLiteral("No Port");
             emit portNameChanged(portName_);
             emit connectStateChanged(ConnectState::Idle);
-            s.AutoConnectDone = 0;
+            autoConnected_ = false;
             port_.SetOpen(false);
-            s.DeviceReady = 0;
+            loggerReady_ = false;
             ReleasePort();
-            if (s.MonitorMode == 1 && hooks_.monitor) hooks_.monitor->Button10Click();
+            if (modes_.In(LinkMode::Monitor) && hooks_.monitor) hooks_.monitor->Button10Click();
             break;
         case PortSearchResult::Outcome::NotFound:
             port_.SetOpen(false);
-            s.AutoConnectDone = 0;
+            autoConnected_ = false;
             ReleasePort();
-            if (s.MonitorMode == 1) {
+            if (modes_.In(LinkMode::Monitor)) {
                 if (hooks_.monitor) hooks_.monitor->Button10Click();
-                s.DeviceReady = 0;
-                s.MonitorRequestOpen = 0;
-                s.HandshakeDone = 0;
+                loggerReady_ = false;
+                requests_.CloseReading();
+                modes_.Enter(LinkMode::Connecting);
             }
             break;
         case PortSearchResult::Outcome::Found:
-            emit captionChanged(QStringLiteral("Z-ORV") + s.VersionText);
-            if (s.AutoConnectDone == 0) {
+            emit captionChanged(QStringLiteral("Z-ORV") + versionText);
+            if (!autoConnected_) {
                 if (!ClaimPort()) break;  // another program drives this logger: asked again next tick
                 Button4Click();
-                s.AutoConnectDone = 1;
+                autoConnected_ = true;
             }
-            if (s.HandshakeDone == 0) return;  // waits for the logger's first answer
-            SendDeferredWork();
+            if (modes_.In(LinkMode::Connecting)) return;  // waits for the logger's first answer
+            requests_.Tick(modes_.In(LinkMode::Monitor), *this);
             break;
     }
     timer1_.SetInterval(remembered);
@@ -284,41 +245,24 @@ void LinkSession::ShowLoggerLost() {
     emit loggerLost();
 }
 
-void LinkSession::SendDeferredWork() {
-    SharedState& s = state_;
-    if (s.MonitorMode == 0 && s.StatusRefreshDue == 1 && s.MonitorRequestOpen == 0) {
-        port_.SetOpen(true);
-        port_.PutChar(kStatusRequest);
-        s.StatusRefreshDue = 0;
-    }
-    if (s.MonitorMode == 0 && s.KeyQueuePos != -1) {
-        if (s.KeyQueuePos < 0 || s.KeyQueuePos > 4) {
-            s.KeyQueuePos = -1;
-        } else {
-            port_.SetOpen(true);
-            port_.PutChar(s.KeyQueue[static_cast<std::size_t>(s.KeyQueuePos)]);
-            ++s.KeyQueuePos;
-            if (s.KeyQueuePos > 4 || s.KeyQueue[static_cast<std::size_t>(s.KeyQueuePos)] == '\0')
-                s.KeyQueuePos = -1;
-        }
-    }
-    if (s.MonitorMode == 1 && s.MonitorRequestOpen == 0) {
-        if (s.MonitorCommand.Empty()) {
-            memo1_.Clear();
-            port_.SetOpen(true);
-            while (port_.CharReady()) port_.GetChar();
-            port_.PutChar(kMonitorSample);
-            s.MonitorRequestOpen = 1;
-            SetMarker(Marker::MonitorRequest);
-        } else {
-            port_.PutString(s.MonitorCommand.View());
-            s.MonitorCommand.Clear();
-        }
-    }
+// ---------------------------------------------------------------- sending
+
+void LinkSession::SendByte(char c) {
+    port_.SetOpen(true);
+    port_.PutChar(c);
+}
+
+void LinkSession::SendText(std::string_view text) { port_.PutString(text); }
+
+void LinkSession::RequestReading() {
+    memo1_.Clear();
+    port_.SetOpen(true);
+    while (port_.CharReady()) port_.GetChar();
+    port_.PutChar(kMonitorSample);
+    SetMarker(Marker::MonitorRequest);
 }
 
 void LinkSession::Button4Click() {
-    SharedState& s = state_;
     std::string heldBy;
     if (!ClaimPort(&heldBy))
         throw PlatformError(QCoreApplication::translate("LinkSession", "%1 is in use by %2.")
@@ -341,8 +285,8 @@ void LinkSession::Button4Click() {
     port_.FlushInBuffer();
     emit connectStateChanged(ConnectState::Probing);
     port_.PutString(std::string(1, kProbe));
-    s.RefreshAfterConnect = 1;
-    s.HandshakeDone = 0;
+    requests_.RefreshAfterConnect();
+    modes_.Enter(LinkMode::Connecting);
 }
 
 void LinkSession::Button42Click() {
@@ -353,6 +297,6 @@ void LinkSession::Button42Click() {
     }
 }
 
-void LinkSession::Button22Click() { state_.MonitorCommand.Assign(kMonitorRetry); }
+void LinkSession::Button22Click() { requests_.SetMonitorCommand(kMonitorRetry); }
 
 }  // namespace zorv

@@ -1,19 +1,20 @@
 #pragma once
-// One logger's link, without a window: the port and its answer framing, the
-// follow-up chain, the modes that take the logger's bytes, the poll tick
-// with its port search and connect action, and the polling policy. It owns
-// the logger's model, its status handling, its listing document and the
-// command set. A process may hold several sessions, each with its own
-// shared state, port and model; a front end shows what a session reports
-// through its signals and its model.
+// One logger's link, without a window. It composes the port, the framer
+// that cuts the logger's answers, the request queue (follow-ups, queued
+// keys, requests left for the tick), the link's modes, the poll tick with
+// its port search and connect action, and the polling policy; it keeps
+// whether the logger is ready and the clock the tick reads. It owns the
+// logger's model, its status handling, its listing document and the command
+// set. A process may hold several sessions, each with its own shared state,
+// port and model; a front end shows what a session reports through its
+// signals and its model.
 //
-// Receiving (ApdComPort1TriggerAvail): in this order of precedence the
-// online capture, the firmware loader, the handshake or the normal reply
-// handling take the bytes. Replies are framed into LF lines (CR ignored,
-// NUL dropped as line noise, '!' and '?' ignored), ENQ is answered with ACK
-// at once, and at each '#' the next follow-up (PendingCommand1, 2, 3) goes
-// out; when none is left the exchange is over: the port is closed and a
-// stopped poll timer restarts at 1000 ms.
+// Receiving (ApdComPort1TriggerAvail): the mode that takes the bytes decides
+// (capture, firmware, connecting: the handshake, else the normal reply
+// handling). Replies are framed into LF lines (CR ignored, NUL, '!' and '?'
+// dropped), ENQ is answered with ACK at once, and at each '#' the next
+// follow-up goes out; when none is left the exchange is over: the port is
+// closed and a stopped poll timer restarts at 1000 ms.
 //
 // Handlers keep the main window's event names; every one runs through the
 // handler wrapper, so a platform error ends it with the standard error box.
@@ -30,8 +31,11 @@
 #include "link/PortSearch.h"
 #include "platform/PortClaim.h"
 #include "platform/Timer.h"
-#include "protocol/Commands.h"
 #include "protocol/StatusHandling.h"
+#include "session/CommandSet.h"
+#include "session/Framer.h"
+#include "session/LinkMode.h"
+#include "session/RequestQueue.h"
 #include "session/ReceiveHooks.h"
 
 namespace zorv {
@@ -42,7 +46,13 @@ class PortCatalog;
 class PortOpenError;
 class Dialogs;
 
-class LinkSession : public QObject {
+// The PC's date and time as the poll tick last read it.
+struct ClockReading {
+    double days = 0.0;  // a day count (DateTime.h)
+    QString text;       // "yyyy/mm/dd hh:mm:ss"
+};
+
+class LinkSession : public QObject, private RequestQueue::Link {
     Q_OBJECT
 public:
     struct Dependencies {
@@ -118,9 +128,21 @@ public:
     void SetPolling(bool enabled);
     static constexpr int kRestartInterval = 1000;
 
+    // ---- The link's state
+    // The logger has answered since it was found (the handshake, or the
+    // service key's status request); commands that need it check it.
+    bool LoggerReady() const { return loggerReady_; }
+    void SetLoggerReady(bool ready) { loggerReady_ = ready; }
+    // The tick has run the connect action for the logger it found; a tick
+    // that finds no logger clears it, so the next one connects again.
+    bool AutoConnected() const { return autoConnected_; }
+    const ClockReading& Clock() const { return clock_; }
+    void ReadClock();  // takes the clock's reading now, as a tick does
+
     // ---- What the session owns
     SharedState& State() { return state_; }
     ComPort& Port() { return port_; }
+    PortCatalog& Catalog() { return catalog_; }
     Dialogs& Messages() { return dialogs_; }
     Listing& Memo1() { return memo1_; }
     LoggerModel& Model() { return model_; }
@@ -128,6 +150,13 @@ public:
     StatusHandling& Status() { return status_; }
     CommandSet& Commands() { return commands_; }
     ReceiveHooks& Hooks() { return hooks_; }
+    // The answer's text under way: the line being read, and the lines of a
+    // live-monitor answer run together.
+    Framer& Framing() { return framer_; }
+    // What the link is doing: the features enter and leave their modes.
+    LinkModes& Modes() { return modes_; }
+    const LinkModes& Modes() const { return modes_; }
+    RequestQueue& Requests() { return requests_; }
     QDateTime Now() const { return now_(); }
 
     void SetMarker(Marker marker);
@@ -154,16 +183,24 @@ private:
     void NormalHandling();
     void LineEnd();
     bool ReplyEnd();  // true when the exchange is over
-    void Append(char c);
-    void TerminateLine();  // NUL at LineLength, kept inside the buffer
     void ShowSearch(const PortSearchResult& result);
     void ShowLoggerLost();
-    void SendDeferredWork();
+    // Where the request queue's requests go out.
+    void SendByte(char c) override;
+    void SendText(std::string_view text) override;
+    void RequestReading() override;
 
     SharedState& state_;
     ComPort& port_;
+    PortCatalog& catalog_;
     Dialogs& dialogs_;
     std::function<QDateTime()> now_;
+    Framer framer_;
+    RequestQueue requests_;
+    LinkModes modes_;
+    bool loggerReady_ = false;
+    bool autoConnected_ = false;
+    ClockReading clock_;
     Timer timer1_;
     Listing memo1_;
     LoggerModel model_;

@@ -12,19 +12,19 @@ namespace zorv {
 class CaptureReader {
 public:
     virtual ~CaptureReader() = default;
-    virtual void ReadCapture(int count) = 0;  // CaptureRow is not 0
+    virtual void ReadCapture(int count) = 0;  // while capturing
 };
 
 class FirmwareSender {
 public:
     virtual ~FirmwareSender() = default;
-    virtual void FirmwareReceive() = 0;  // FirmwareActive is 1
+    virtual void FirmwareReceive() = 0;  // while the firmware loader runs
 };
 
 class LiveMonitor {
 public:
     virtual ~LiveMonitor() = default;
-    virtual void ParseMonitorSample() = 0;  // at each LF while MonitorMode is 1
+    virtual void ParseMonitorSample() = 0;  // at each LF while monitoring
     virtual void Button10Click() = 0;       // start or stop live monitoring
 };
 

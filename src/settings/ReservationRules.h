@@ -20,7 +20,7 @@ inline constexpr char kFarAheadNotice[] = QT_TRANSLATE_NOOP("ReservationRules", 
 inline constexpr char kReservationTooLong[] = QT_TRANSLATE_NOOP("ReservationRules", "予約日時が長すぎます（18文字まで）");
 inline constexpr char kReservationNotDigits[] = QT_TRANSLATE_NOOP("ReservationRules", "予約日時には数字だけを指定してください");
 
-// "l" and the reservation must fit PendingCommand1 (19 characters).
+// "l" and the reservation must fit the first follow-up slot (19 characters).
 inline constexpr int kMaxReservationChars = 18;
 
 struct ReservationFields {

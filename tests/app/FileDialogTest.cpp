@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -43,8 +44,16 @@ QString RunAnswering(FileDialog& dialog, const QString& choose, bool* confirmed,
         if (choose.isEmpty()) {
             shown->reject();
         } else {
-            shown->selectFile(choose);
-            static_cast<QDialog*>(shown)->accept();  // as the dialog's own button does
+            // Typed into the name box, as a user does (the dialog's own
+            // selectFile leaves a focused name box as it is); the file counts
+            // as chosen once the dialog itself reports it selected.
+            if (auto* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(choose);
+            else
+                shown->selectFile(choose);
+            const QStringList selected = shown->selectedFiles();
+            if (selected.size() == 1 && QDir::cleanPath(selected.front()) == QDir::cleanPath(choose))
+                static_cast<QDialog*>(shown)->accept();  // as the dialog's own button does
         }
     });
     poll.start(10);

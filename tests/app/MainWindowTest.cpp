@@ -14,6 +14,7 @@
 
 #include "app/AppIdentity.h"
 #include "core/FixedBuffer.h"
+#include "protocol/RecordingTables.h"
 #include "support/Form1Fixture.h"
 
 namespace zorv::test {
@@ -44,32 +45,19 @@ TEST(FixedBuffer, CutsTextToFit) {
 
 TEST(SharedStateStart, InitialValues) {
     SharedState s;
-    EXPECT_EQ(s.HandshakeDone + s.DeviceReady + s.AutoConnectDone + s.RefreshAfterConnect + s.FirmwareUpdatable +
-                  s.ModelCode + s.LineLength + s.CaptureRow + s.FirmwareActive + s.MonitorMode + s.DownloadActive +
-                  s.StatusRefreshDue + s.MonitorRequestOpen + s.WakeArmed + s.IntervalIndex + s.FastSampling +
+    EXPECT_EQ(s.FirmwareUpdatable + s.ModelCode + s.CaptureRow + s.IntervalIndex + s.FastSampling +
                   s.ThresholdDetectOn + s.RecordCount + s.ReservationState + s.LineTotal + s.CaptureColumn +
                   s.CaptureRowsWanted + s.FirmwareLine + s.SavedTimerInterval + s.SavedFormHeight + s.CompactHeight,
               0);
-    EXPECT_EQ(s.KeyQueuePos, -1);
     EXPECT_EQ(s.CountsPerG, 10);
     EXPECT_EQ(s.VersionText, QStringLiteral(" QRD Updater 1.00"));
-    EXPECT_EQ(s.WakeTime, 0.0);
-    EXPECT_EQ(s.NowValue, 0.0);
     EXPECT_EQ(s.DownloadStart, 0.0);
     EXPECT_EQ(s.DownloadElapsed, 0.0);
     EXPECT_EQ(s.RecordLines.size(), 72020u);
     EXPECT_TRUE(std::all_of(s.RecordLines.begin(), s.RecordLines.end(), [](auto& l) { return l.empty(); }));
     EXPECT_EQ(s.CaptureRows->size(), 72020u);
-    EXPECT_TRUE(s.PendingCommand1.Empty() && s.PendingCommand2.Empty() && s.PendingCommand3.Empty());
-    EXPECT_EQ(s.PendingCommand1.size(), 20u);
-    EXPECT_EQ(s.PendingCommand2.size(), 5u);
-    EXPECT_EQ(s.PendingCommand3.size(), 7u);
-    EXPECT_EQ(s.MonitorCommand.size(), 12u);
-    EXPECT_EQ(s.KeyQueue.size(), 16u);
-    EXPECT_EQ(s.LineBuffer.size(), 128u);
-    EXPECT_TRUE(std::all_of(s.KeyQueue.bytes.begin(), s.KeyQueue.bytes.end(), [](char c) { return c == 0; }));
-    EXPECT_TRUE(s.NowText.isEmpty() && s.IntervalLabel.isEmpty() && s.ReservationText.isEmpty() &&
-                s.DataSourceTitle.isEmpty() && s.MonitorTemperature.isEmpty());
+    EXPECT_TRUE(s.IntervalLabel.isEmpty() && s.ReservationText.isEmpty() && s.DataSourceTitle.isEmpty() &&
+                s.MonitorTemperature.isEmpty());
 }
 
 using MainWindowTest = Form1Fixture;
@@ -108,9 +96,9 @@ TEST_F(MainWindowTest, ChoiceLists) {
 }
 
 TEST_F(MainWindowTest, StateAfterFormCreate) {
-    EXPECT_EQ(state->IntervalCodes, "ABCDEJOT^abcdef");
-    EXPECT_EQ(state->KeyQueuePos, -1);
-    EXPECT_EQ(state->Registry, &catalog);
+    EXPECT_STREQ(kIntervalCodes, "ABCDEJOT^abcdef");
+    EXPECT_EQ(requests().KeyPosition(), -1);
+    EXPECT_EQ(&link().Catalog(), &catalog);
     EXPECT_EQ(ui().UpDown1->maximum(), 100);
     for (QWidget* hidden : {static_cast<QWidget*>(ui().Button22), static_cast<QWidget*>(ui().ProgressBar1),
                             static_cast<QWidget*>(ui().Button45), static_cast<QWidget*>(ui().Button37),

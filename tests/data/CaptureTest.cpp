@@ -251,7 +251,7 @@ TEST_F(CaptureTest, CaptureDataGoesToTheReaderOnlyWhileStreaming) {
     StartCapture(QStringLiteral("5"));
     port.Receive(Samples(1, 1001) + "X=    1\r\n#");  // stream past the end, then something else
     ASSERT_EQ(state->CaptureRow, 0);
-    EXPECT_EQ(state->LineLength, 0);  // nothing after the stop reached the reply lines
+    EXPECT_TRUE(form->Session().Framing().Text().empty());  // nothing after the stop reached the reply lines
     EXPECT_EQ(Lines().size(), 2u + 999u + 1u);
 }
 
@@ -260,7 +260,7 @@ TEST_F(CaptureTest, CaptureDataGoesToTheReaderOnlyWhileStreaming) {
 TEST_F(CaptureTest, CaptureAndMonitorDoNotRunTogether) {
     Connect();
     ui().Button10->click();
-    ASSERT_EQ(state->MonitorMode, 1);
+    ASSERT_TRUE(form->Session().Modes().In(LinkMode::Monitor));
     port.ClearWrites();
     dialogs.answer = QStringLiteral("5");
     ui().Button40->click();
@@ -268,12 +268,12 @@ TEST_F(CaptureTest, CaptureAndMonitorDoNotRunTogether) {
     EXPECT_TRUE(dialogs.inputs.isEmpty());
     EXPECT_EQ(state->CaptureRow, 0);
     ui().Button10->click();
-    ASSERT_EQ(state->MonitorMode, 0);
+    ASSERT_FALSE(form->Session().Modes().In(LinkMode::Monitor));
 
     StartCapture(QStringLiteral("5"));
     ASSERT_EQ(state->CaptureRow, 1);
     ui().Button10->click();
-    EXPECT_EQ(state->MonitorMode, 0);
+    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Monitor));
     EXPECT_EQ(form->Timer1().Interval(), 0);
     port.Receive(Samples(1, 1000));
     EXPECT_EQ(state->CaptureRow, 0);

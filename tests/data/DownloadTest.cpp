@@ -68,7 +68,7 @@ TEST_F(DownloadTest, TheFourStartersSendTheirLetterAndHeadersAndShapeTheWindow) 
         (form->Download().*s.click)();
         EXPECT_EQ(port.Written(), s.command) << s.name;
         EXPECT_TRUE(port.Open()) << s.name;
-        EXPECT_EQ(state->DownloadActive, 1) << s.name;
+        EXPECT_TRUE(form->Session().Modes().In(LinkMode::Download)) << s.name;
         EXPECT_EQ(state->RecordCount, 0) << s.name;
         EXPECT_EQ(form->Timer1().Interval(), 0) << s.name;
         EXPECT_EQ(Lines(), (std::vector<std::string>{s.first, s.second})) << s.name;
@@ -78,7 +78,7 @@ TEST_F(DownloadTest, TheFourStartersSendTheirLetterAndHeadersAndShapeTheWindow) 
         EXPECT_EQ(state->DataSourceTitle, s.setsTitle ? QString("QRD-1007") : QString("before")) << s.name;
 
         port.Receive(Recording(3) + "#");
-        EXPECT_EQ(state->DownloadActive, 0) << s.name;
+        EXPECT_FALSE(form->Session().Modes().In(LinkMode::Download)) << s.name;
         EXPECT_EQ(Lines().size(), 5u) << s.name;
         EXPECT_EQ(form->Height(), designHeight) << s.name;
         EXPECT_FALSE(ui().Memo1->isHidden()) << s.name;
@@ -191,23 +191,23 @@ TEST_F(DownloadTest, AStatusLineDuringADownloadIsStoredAndHandled) {
 
 TEST_F(DownloadTest, FollowUpsKeepTheDownloadCollecting) {
     form->Download().Button30Click();
-    state->PendingCommand1.Assign("p");
+    requests().SetFollowUp("p");
     port.Receive(Recording(2) + "#");
-    EXPECT_EQ(state->DownloadActive, 1);
+    EXPECT_TRUE(form->Session().Modes().In(LinkMode::Download));
     EXPECT_EQ(port.writes.back(), "p");
     port.Receive(RecordAt(2) + "\r\n#");
-    EXPECT_EQ(state->DownloadActive, 0);
+    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Download));
     EXPECT_EQ(state->LineTotal, 3);
 }
 
 TEST_F(DownloadTest, NothingHappensWhenNotConnected) {
-    state->DeviceReady = 0;
+    link().SetLoggerReady(false);
     form->Memo1().Add("kept");
     port.ClearWrites();
     form->Download().Button30Click();
     EXPECT_TRUE(port.writes.empty());
     EXPECT_EQ(Lines(), std::vector<std::string>{"kept"});
-    EXPECT_EQ(state->DownloadActive, 0);
+    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Download));
 }
 
 TEST_F(DownloadTest, APortThatWillNotOpenLeavesTheWindowUsable) {
@@ -215,7 +215,7 @@ TEST_F(DownloadTest, APortThatWillNotOpenLeavesTheWindowUsable) {
     port.failNextOpen = "Permission denied";
     ui().Button30->click();
     EXPECT_EQ(dialogs.errors, QStringList{"Permission denied"});
-    EXPECT_EQ(state->DownloadActive, 0);
+    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Download));
     EXPECT_EQ(form->Height(), height);
     EXPECT_FALSE(ui().Memo1->isHidden());
     EXPECT_TRUE(ui().ProgressBar1->isHidden());
@@ -227,10 +227,10 @@ TEST_F(DownloadTest, ALoggerThatFallsSilentEndsTheDownloadWithWhatCame) {
     form->Download().SetSilenceLimit(std::chrono::milliseconds(100));
     form->Download().Button30Click();
     port.Receive(Recording(3) + RecordAt(3));  // the last line never ends
-    EXPECT_EQ(state->DownloadActive, 1);
+    EXPECT_TRUE(form->Session().Modes().In(LinkMode::Download));
     QDeadlineTimer deadline(5000);
-    while (state->DownloadActive == 1 && !deadline.hasExpired()) QTest::qWait(5);
-    ASSERT_EQ(state->DownloadActive, 0);
+    while (form->Session().Modes().In(LinkMode::Download) && !deadline.hasExpired()) QTest::qWait(5);
+    ASSERT_FALSE(form->Session().Modes().In(LinkMode::Download));
     EXPECT_EQ(state->LineTotal, 3);
     EXPECT_EQ(Lines().size(), 5u);
     EXPECT_FALSE(port.Open());

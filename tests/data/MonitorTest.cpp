@@ -34,7 +34,7 @@ TEST_F(MonitorTest, OnAndOffSwapTheControlsAndTheTimer) {
     Connect();
     form->Memo1().Add("listing");
     ui().Button10->click();
-    EXPECT_EQ(state->MonitorMode, 1);
+    EXPECT_TRUE(form->Session().Modes().In(LinkMode::Monitor));
     EXPECT_EQ(form->Timer1().Interval(), 300);
     EXPECT_EQ(ui().Button10->text(), QStringLiteral("もどる"));
     EXPECT_EQ(form->Memo1().Lines(), (std::vector<std::string>{"On monitoring"}));
@@ -43,8 +43,8 @@ TEST_F(MonitorTest, OnAndOffSwapTheControlsAndTheTimer) {
     EXPECT_TRUE(ui().Memo1->isHidden());
 
     ui().Button10->click();
-    EXPECT_EQ(state->MonitorMode, 0);
-    EXPECT_EQ(state->StatusRefreshDue, 1);
+    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Monitor));
+    EXPECT_TRUE(requests().StatusRefreshDue());
     EXPECT_EQ(form->Timer1().Interval(), 1000);
     EXPECT_EQ(ui().Button10->text(), QStringLiteral("モニタ"));
     EXPECT_EQ(form->Memo1().Count(), 0u);
@@ -73,7 +73,7 @@ TEST_F(MonitorTest, EachTickAsksForAReadingThatMovesTheBars) {
     EXPECT_EQ(state->MonitorTemperature, QStringLiteral("23.0"));
     EXPECT_EQ(ui().Label23->text(), QStringLiteral("3.5"));
     EXPECT_EQ(form->Memo1().Count(), 0u);  // readings are not listed
-    EXPECT_EQ(state->MonitorRequestOpen, 0);
+    EXPECT_FALSE(requests().ReadingOpen());
 
     TickAndAnswer("X=  -25 Y=   25 Z=  bad  T(C) p=-1.5\r\n#");
     EXPECT_EQ(port.Written(), "nn");
@@ -113,9 +113,9 @@ TEST_F(MonitorTest, ALoggerLostDuringMonitoringStopsIt) {
     ui().Button10->click();
     catalog.Unplug();
     form->Session().Timer1Timer();
-    EXPECT_EQ(state->MonitorMode, 0);
-    EXPECT_EQ(state->DeviceReady, 0);
-    EXPECT_EQ(state->HandshakeDone, 0);
+    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Monitor));
+    EXPECT_FALSE(link().LoggerReady());
+    EXPECT_TRUE(form->Session().Modes().In(LinkMode::Connecting));
     EXPECT_EQ(ui().Button10->text(), QStringLiteral("モニタ"));
     ExpectShown(MonitorControls(), false);
 
@@ -125,8 +125,8 @@ TEST_F(MonitorTest, ALoggerLostDuringMonitoringStopsIt) {
     catalog.entries.clear();
     catalog.devices.clear();
     form->Session().Timer1Timer();
-    EXPECT_EQ(state->MonitorMode, 0);
-    EXPECT_EQ(state->DeviceReady, 0);
+    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Monitor));
+    EXPECT_FALSE(link().LoggerReady());
     EXPECT_FALSE(ui().Memo1->isHidden());
 }
 

@@ -49,12 +49,12 @@ protected:
 TEST_F(FirmwareTest, PrepareSendsTheLoaderPreparationOnlyWhenReady) {
     form->Memo1().Clear();
     form->Memo1().Add("old");
-    state->DeviceReady = 0;
+    link().SetLoggerReady(false);
     form->Firmware().Button37Click();
     EXPECT_TRUE(port.writes.empty());
     EXPECT_EQ(MemoLines(), QStringList{"old"});
 
-    state->DeviceReady = 1;
+    link().SetLoggerReady(true);
     const int interval = form->Timer1().Interval();
     form->Firmware().Button37Click();
     EXPECT_EQ(port.writes, std::vector<std::string>{"\x03\x06\x03\x06\x03"});
@@ -68,26 +68,26 @@ TEST_F(FirmwareTest, ConfirmAsksForAReadingOrConnectsWithoutTheWire) {
     EXPECT_EQ(port.writes, std::vector<std::string>{"n"});
 
     port.ClearWrites();
-    state->DeviceReady = 0;
+    link().SetLoggerReady(false);
     form->Firmware().Button38Click();
     EXPECT_TRUE(port.writes.empty());
 
     // Before the handshake: the connected state, and not a byte on the wire.
     port.SetOpen(false);
-    state->HandshakeDone = 0;
+    form->Session().Modes().Enter(LinkMode::Connecting);
     state->ModelCode = 3;
-    state->MonitorRequestOpen = 1;
+    OpenMonitorReading();
     state->ReservationState = 2;
-    state->NowText = QStringLiteral("2026/12/13 23:07:20");
+    link().ReadClock();  // 2026/12/13 23:07:20
     ui().Button4->setText(QStringLiteral("|=|"));
     form->Memo1().Add("old");
     form->Firmware().Button38Click();
     EXPECT_TRUE(port.writes.empty());
     EXPECT_FALSE(port.Open());
-    EXPECT_EQ(state->HandshakeDone, 1);
-    EXPECT_EQ(state->DeviceReady, 1);
+    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Connecting));
+    EXPECT_TRUE(link().LoggerReady());
     EXPECT_EQ(state->ModelCode, 0);
-    EXPECT_EQ(state->MonitorRequestOpen, 0);
+    EXPECT_FALSE(requests().ReadingOpen());
     EXPECT_EQ(state->ReservationState, 0);
     EXPECT_EQ(state->ReservationText, QStringLiteral("12/13 23:07"));
     EXPECT_EQ(ui().Label25->text(), QStringLiteral("12/13 23:07"));
@@ -121,7 +121,7 @@ TEST_F(FirmwareTest, UpdateSendsEveryLineButTheLastOnePerAnswer) {
     EXPECT_EQ(port.writes, std::vector<std::string>{"e"});
     EXPECT_EQ(form->Timer1().Interval(), 0);
     EXPECT_EQ(state->SavedTimerInterval, 2000);
-    EXPECT_EQ(state->FirmwareActive, 1);
+    EXPECT_TRUE(form->Session().Modes().In(LinkMode::Firmware));
 
     port.Receive("OK e\r\n#");
     EXPECT_EQ(state->FirmwareLineTotal, 6);
@@ -154,7 +154,7 @@ TEST_F(FirmwareTest, UpdateSendsEveryLineButTheLastOnePerAnswer) {
     wire.emplace_back("m");
     EXPECT_EQ(port.writes, wire);
     EXPECT_EQ(form->Timer1().Interval(), 2000);
-    EXPECT_EQ(state->FirmwareActive, 0);
+    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Firmware));
     EXPECT_EQ(fw.CurrentPhase(), Phase::Idle);
     EXPECT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join('|').toStdString();
 
@@ -201,7 +201,7 @@ TEST_F(FirmwareTest, FinishWaitsForAPassThatEndsInM) {
     for (const char* pass : {".", "M.", "MM!", "M\r\n"}) {
         port.Receive(pass);
         EXPECT_TRUE(port.writes.empty()) << pass;
-        EXPECT_EQ(state->FirmwareActive, 1) << pass;
+        EXPECT_TRUE(form->Session().Modes().In(LinkMode::Firmware)) << pass;
     }
     port.Receive("..M");
     EXPECT_EQ(port.writes, std::vector<std::string>{"m"});
@@ -229,7 +229,7 @@ TEST_F(FirmwareTest, StandInImageIsSentOnlyAfterTheUserSaysItIsATest) {
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(port.writes.empty());
     EXPECT_EQ(form->Timer1().Interval(), 2000);
-    EXPECT_EQ(state->FirmwareActive, 0);
+    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Firmware));
 
     dialogs.confirmAnswer = true;
     fw.Button39Click();
@@ -256,7 +256,7 @@ TEST_F(FirmwareTest, PortThatWillNotOpenLeavesPollingRunning) {
     port.failNextOpen = "Cannot open port /dev/ttyUSB0: gone";
     EXPECT_ANY_THROW(fw.Button39Click());
     EXPECT_EQ(form->Timer1().Interval(), 2000);
-    EXPECT_EQ(state->FirmwareActive, 0);
+    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Firmware));
     EXPECT_EQ(fw.CurrentPhase(), Phase::Idle);
 }
 
@@ -287,7 +287,7 @@ TEST_F(FirmwareTest, EveryWaitHasATimeLimit) {
         QTRY_VERIFY_WITH_TIMEOUT(fw.CurrentPhase() == Phase::Idle, 5000);
         ASSERT_EQ(dialogs.messages.size(), 2);
         EXPECT_TRUE(dialogs.messages[1].contains(QString::fromUtf8(c.names))) << dialogs.messages[1].toStdString();
-        EXPECT_EQ(state->FirmwareActive, 0);
+        EXPECT_FALSE(form->Session().Modes().In(LinkMode::Firmware));
         EXPECT_EQ(form->Timer1().Interval(), 2000);
         EXPECT_FALSE(port.Open());
         EXPECT_FALSE(ui().ProgressBar1->isVisibleTo(form.get()));

@@ -89,8 +89,8 @@ TEST_F(CaptureIntegration, AFasterStreamLosesNoSampleEither) {
 
     // The next exchange starts clean: no sample ran into its lines.
     form->Memo1().Clear();
-    state.StatusRefreshDue = 1;
-    ASSERT_TRUE(WaitUntil([&] { return state.StatusRefreshDue == 0; }));
+    form->Session().Requests().RequestStatusRefresh();
+    ASSERT_TRUE(WaitUntil([&] { return !form->Session().Requests().StatusRefreshDue(); }));
     ASSERT_TRUE(ConnectedAndIdle());
     ASSERT_GE(form->Memo1().Count(), 1u);
     EXPECT_EQ(form->Memo1().Lines().front().rfind("@M=", 0), 0u) << form->Memo1().Lines().front();

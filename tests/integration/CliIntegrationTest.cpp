@@ -152,7 +152,7 @@ TEST_F(CliIntegration, ScheduleSendsTheWindowsFourSteps) {
 TEST_F(CliIntegration, DownloadSavesTheWindowsFile) {
     QTemporaryDir dir;
     ui().Button30->click();
-    ASSERT_TRUE(WaitUntil([&] { return state.DownloadActive == 0 && !ui().Memo1->isHidden(); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return !form->Session().Modes().In(LinkMode::Download) && !ui().Memo1->isHidden(); }, 30000));
     ScriptedFileDialog save, open;
     form->Files().UseDialogs(save, open);
     save.answers << dir.filePath("window.csv");

@@ -37,7 +37,7 @@ protected:
     // Presses a download button and waits for the listing to come back.
     bool Download(QAbstractButton* button, int ms = 60000) {
         button->click();
-        return WaitUntil([&] { return state.DownloadActive == 0 && !ui().Memo1->isHidden(); }, ms);
+        return WaitUntil([&] { return !form->Session().Modes().In(LinkMode::Download) && !ui().Memo1->isHidden(); }, ms);
     }
     const std::vector<std::string>& Lines() { return form->Memo1().Lines(); }
 };
@@ -174,7 +174,7 @@ TEST_F(MixedAnswer, ShortLinesShowAndAStatusLineIsStoredAndRead) {
     ui().Button30->click();
     ASSERT_TRUE(WaitUntil([&] { return logger.Transcript().ends_with("D"); }));
     logger.Control(R"(send OK\r\nabc\r\n1234\r\nX\r\n@Y=2031\r\n1A2B3C4D05FB7F19\r\n#)");
-    ASSERT_TRUE(WaitUntil([&] { return state.DownloadActive == 0 && !ui().Memo1->isHidden(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !form->Session().Modes().In(LinkMode::Download) && !ui().Memo1->isHidden(); }));
     ASSERT_EQ(Lines().size(), 7u);
     EXPECT_EQ(Lines()[2], "OK");
     EXPECT_EQ(Lines()[3], "abc");

@@ -42,7 +42,7 @@ protected:
     void StatusRequestOpen() {
         Do("silent on");
         const std::size_t before = logger.Transcript().size();
-        state.StatusRefreshDue = 1;
+        form->Session().Requests().RequestStatusRefresh();
         ASSERT_TRUE(WaitUntil([&] { return logger.Transcript().size() > before; }));
         // The poll timer held, as in a command's exchange, so that no tick
         // closes the port under a slow test; the answer's '#' restarts it.
@@ -66,7 +66,7 @@ protected:
         return WaitUntil([&] { return ran; }, 2000);
     }
     bool Downloaded(int ms = 30000) {
-        return WaitUntil([&] { return state.DownloadActive == 0 && !ui().Memo1->isHidden(); }, ms);
+        return WaitUntil([&] { return !form->Session().Modes().In(LinkMode::Download) && !ui().Memo1->isHidden(); }, ms);
     }
     const std::vector<std::string>& Lines() { return form->Memo1().Lines(); }
 
@@ -74,7 +74,7 @@ protected:
     void ExpectTheStatusReadsAgain(const QString& year) {
         ASSERT_TRUE(ConnectedAndIdle());
         Do("set year " + year);
-        state.StatusRefreshDue = 1;
+        form->Session().Requests().RequestStatusRefresh();
         EXPECT_TRUE(WaitUntil([&] { return ui().Label15->text() == year; })) << ui().Label15->text().toStdString();
         EXPECT_TRUE(ConnectedAndIdle());
     }
@@ -137,7 +137,7 @@ TEST_F(FaultIntegration, PulledWhileMonitoringShowsTheLoggerGone) {
     EXPECT_TRUE(SeesTheLoggerGone());
     EXPECT_EQ(ui().Edit10->text(), reading) << "the last reading stays";
     // The tick that finds no logger ends the monitoring.
-    EXPECT_EQ(state.MonitorMode, 0);
+    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Monitor));
     EXPECT_EQ(ui().Button10->text(), QStringLiteral("モニタ"));
     EXPECT_FALSE(ui().Image4->isHidden()) << "the unplugged picture";
 }
@@ -150,7 +150,7 @@ TEST_F(FaultIntegration, PulledDuringAFirmwareUpdateEndsItWithTheLineItStoppedAt
     ASSERT_TRUE(WaitUntil([&] { return form->Firmware().CurrentPhase() == FirmwareUpdate::Phase::Idle; }, 30000));
     ASSERT_EQ(dialogs.messages.size(), 2);
     EXPECT_TRUE(dialogs.messages[1].contains(" of 3073")) << dialogs.messages[1].toStdString();
-    EXPECT_EQ(state.FirmwareActive, 0);
+    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Firmware));
     EXPECT_FALSE(ui().ProgressBar1->isVisibleTo(form.get()));
     EXPECT_TRUE(WaitUntil([&] { return form->windowTitle().startsWith("Can't find a ZORV"); }));
 }
@@ -233,7 +233,7 @@ TEST_F(FaultIntegration, ADownloadAnswerWithoutItsHashEndsByTheSilenceLimit) {
 
 TEST_F(FaultIntegration, AStatusAnswerWithoutItsHashDoesNotHoldThePolling) {
     Do("silent on");
-    state.StatusRefreshDue = 1;
+    form->Session().Requests().RequestStatusRefresh();
     ASSERT_TRUE(WaitUntil([&] { return logger.Transcript().ends_with("p"); }));
     Do(R"(send @M=U0001\r\n@Y=2033\r\n)");
     EXPECT_TRUE(Responsive());

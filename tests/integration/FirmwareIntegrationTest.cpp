@@ -65,7 +65,7 @@ TEST_F(FirmwareIntegration, LoggerReceivesTheImageExactly) {
     ASSERT_TRUE(UpdateOver(120000));
     EXPECT_EQ(dialogs.messages, QStringList{FirmwareUpdate::WarningText()});
     EXPECT_EQ(dialogs.questions.size(), Firmware().Image().standIn ? 1 : 0);
-    EXPECT_EQ(state.FirmwareActive, 0);
+    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Firmware));
     EXPECT_EQ(state.FirmwareLine, 3072);
     EXPECT_EQ(state.FirmwareLineTotal, 3073);
 
@@ -100,7 +100,7 @@ TEST_F(FirmwareIntegration, StalledLoggerEndsWithTheTimeLimitAndAWorkingWindow) 
     ASSERT_TRUE(UpdateOver(30000));
     ASSERT_EQ(dialogs.messages.size(), 2);
     EXPECT_TRUE(dialogs.messages[1].contains("line 100 of 3073")) << dialogs.messages[1].toStdString();
-    EXPECT_EQ(state.FirmwareActive, 0);
+    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Firmware));
     EXPECT_NE(form->Timer1().Interval(), 0);
     EXPECT_FALSE(ui().ProgressBar1->isVisibleTo(form.get()));
 
@@ -119,7 +119,7 @@ TEST_F(FirmwareIntegration, LoggerThatDiesMidUpdateNeverHoldsTheWindow) {
     ASSERT_TRUE(UpdateOver(30000));
     ASSERT_EQ(dialogs.messages.size(), 2);
     EXPECT_TRUE(dialogs.messages[1].contains("line 50 of 3073")) << dialogs.messages[1].toStdString();
-    EXPECT_EQ(state.FirmwareActive, 0);
+    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Firmware));
     // Polling runs again and sees that the logger is gone.
     EXPECT_TRUE(WaitUntil([&] { return form->windowTitle().startsWith("Can't find a ZORV"); }));
 }

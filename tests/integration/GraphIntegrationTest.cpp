@@ -38,7 +38,7 @@ protected:
     }
     bool Download() {
         ui().Button30->click();
-        return WaitUntil([&] { return state.DownloadActive == 0 && !ui().Memo1->isHidden(); }, 60000);
+        return WaitUntil([&] { return !form->Session().Modes().In(LinkMode::Download) && !ui().Memo1->isHidden(); }, 60000);
     }
 
     // The X values of the listing's records whose time ("hh:mm:ss" at

@@ -69,7 +69,7 @@ private:
     }
     // The exchange ends; the PC's clock of any command that sent it is noted.
     void Settle() {
-        clocks.push_back(state.NowText.toStdString());
+        clocks.push_back(form->Session().Clock().text.toStdString());
         EXPECT_TRUE(ConnectedAndIdle());
     }
     static void Replace(std::string& text, const std::string& what, const std::string& by) {

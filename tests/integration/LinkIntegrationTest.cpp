@@ -14,7 +14,7 @@ TEST_F(LinkIntegration, FindsConnectsAndFollowsUnplugAndReplug) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Z-ORV QRD Updater 1.00"));
     ASSERT_TRUE(ConnectedAndIdle());
     EXPECT_EQ(form->Timer1().Interval(), 1000);
-    EXPECT_EQ(state.DeviceReady, 1);
+    EXPECT_TRUE(form->Session().LoggerReady());
     EXPECT_TRUE(logger.WaitForTranscript("mmpp"));
     EXPECT_GT(form->Memo1().Count(), 0u);  // the logger's answers are in the listing
     EXPECT_EQ(form->ui().Edit3->text(), logger.Root() + "/dev/ttyUSB0");
@@ -24,7 +24,7 @@ TEST_F(LinkIntegration, FindsConnectsAndFollowsUnplugAndReplug) {
         Tick();
         return form->windowTitle() == QStringLiteral("Can't find a ZORV QRD Updater 1.00");
     }));
-    EXPECT_EQ(state.DeviceReady, 0);
+    EXPECT_FALSE(form->Session().LoggerReady());
     EXPECT_EQ(form->ui().Edit3->text(), QStringLiteral("No Port"));
 
     logger.Control("plug");

@@ -53,7 +53,7 @@ TEST_F(StartIntegration, ScheduledStartRightAfterConnecting) {
                              form5.ui.ComboBox3->currentText(), form5.ui.ComboBox4->currentText()};
     EXPECT_EQ(fields, (QStringList{connected.mid(0, 2), connected.mid(3, 2), connected.mid(6, 2), connected.mid(9, 2)}));
 
-    const std::string clock = state.NowText.toStdString();
+    const std::string clock = form->Session().Clock().text.toStdString();
     form5.ui.Button1->click();
     EXPECT_TRUE(dialogs.messages.isEmpty());
     Expect("s" + clock + "l" + connected.toStdString() + "f" + "t");
@@ -68,7 +68,7 @@ TEST_F(StartIntegration, SleepAndStartShowWhatTheLoggerHolds) {
     ui().Button7->click();  // "ON": no status read of its own
     Expect("o");
     EXPECT_EQ(logger.State("running"), QStringLiteral("1"));
-    const std::string clock = state.NowText.toStdString();
+    const std::string clock = form->Session().Clock().text.toStdString();
     ui().Button2->click();
     Expect("s" + clock + "t");
     EXPECT_EQ(logger.State("clock"), QString::fromStdString(clock));

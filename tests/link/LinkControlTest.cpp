@@ -23,7 +23,7 @@ TEST_F(LinkTest, NoVirtualPortAtStart) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Can't find a ZORV QRD Updater 1.00"));
     EXPECT_EQ(ui().Edit3->text(), QStringLiteral("No Port"));
     EXPECT_EQ(ui().Button4->text(), QStringLiteral("接<->続"));
-    EXPECT_EQ(state->DeviceReady, 0);
+    EXPECT_FALSE(link().LoggerReady());
     EXPECT_EQ(form->Timer1().Interval(), 2000);
     EXPECT_EQ(ui().Label6->text(), QStringLiteral("2026/12/13 23:07:20"));
     EXPECT_TRUE(port.writes.empty());
@@ -38,99 +38,96 @@ TEST_F(LinkTest, FoundLoggerIsProbedAndPollingWaitsForItsAnswer) {
     EXPECT_EQ(port.deviceName, "/dev/ttyUSB0");
     EXPECT_EQ(port.writes, (std::vector<std::string>{"m"}));
     EXPECT_EQ(ui().Button4->text(), QStringLiteral("|=|"));
-    EXPECT_EQ(state->AutoConnectDone, 1);
-    EXPECT_EQ(state->RefreshAfterConnect, 1);
+    EXPECT_TRUE(link().AutoConnected());
+    EXPECT_TRUE(requests().RefreshAfterConnectDue());
     EXPECT_EQ(form->Timer1().Interval(), 0);  // stopped until the logger answers
 }
 
 TEST_F(LinkTest, ConnectSequenceAndLossOfTheLogger) {
     Connect();
     EXPECT_EQ(ui().Button4->text(), QStringLiteral("接続"));
-    EXPECT_EQ(state->DeviceReady, 1);
+    EXPECT_TRUE(link().LoggerReady());
     EXPECT_EQ(form->Timer1().Interval(), 1000);
     EXPECT_FALSE(port.Open());
 
     catalog.Unplug();
     form->Session().Timer1Timer();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Serching Z-ORV QRD Updater 1.00"));
-    EXPECT_EQ(state->AutoConnectDone, 0);
-    EXPECT_EQ(state->HandshakeDone, 1);  // kept outside monitoring
+    EXPECT_FALSE(link().AutoConnected());
+    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Connecting));  // kept outside monitoring
     EXPECT_TRUE(ui().Image4->isVisibleTo(form.get()));
     EXPECT_FALSE(ui().Image5->isVisibleTo(form.get()));
 
     catalog.entries.clear();
     form->Session().Timer1Timer();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Can't find a ZORV QRD Updater 1.00"));
-    EXPECT_EQ(state->DeviceReady, 0);
+    EXPECT_FALSE(link().LoggerReady());
 
     catalog.PlugLogger();
     form->Session().Timer1Timer();
     EXPECT_EQ(port.writes, (std::vector<std::string>{"m"}));  // connects again
-    EXPECT_EQ(state->HandshakeDone, 0);
+    EXPECT_TRUE(form->Session().Modes().In(LinkMode::Connecting));
 }
 
 TEST_F(LinkTest, WakeUpFiresWhenTheTimeIsReached) {
     Connect();
-    state->WakeArmed = 1;
-    state->WakeTime = ToDayCount(clock.addSecs(1));
+    requests().ArmWake(ToDayCount(clock.addSecs(1)));
     form->Session().Timer1Timer();
     EXPECT_TRUE(port.writes.empty());
-    EXPECT_EQ(state->WakeArmed, 1);
+    EXPECT_TRUE(requests().WakeArmed());
 
-    state->WakeTime = ToDayCount(clock);  // equal counts as reached
+    requests().ArmWake(ToDayCount(clock));  // equal counts as reached
     ui().Label6->setText(QStringLiteral("before"));
     form->Session().Timer1Timer();
     EXPECT_EQ(port.writes, (std::vector<std::string>{"m"}));
-    EXPECT_EQ(state->WakeArmed, 0);
+    EXPECT_FALSE(requests().WakeArmed());
     EXPECT_EQ(form->Timer1().Interval(), 0);
     EXPECT_EQ(ui().Label6->text(), QStringLiteral("before"));  // the tick ended at once
 }
 
 TEST_F(LinkTest, KeyQueueSendsOneCharacterPerTickAndAtMostFive) {
     Connect();
-    state->KeyQueue.Assign("p");
-    state->KeyQueuePos = 0;
+    requests().QueueKeys("p");
     form->Session().Timer1Timer();
     EXPECT_EQ(port.Written(), "p");
-    EXPECT_EQ(state->KeyQueuePos, -1);
+    EXPECT_EQ(requests().KeyPosition(), -1);
 
     port.ClearWrites();
-    state->KeyQueue.Assign("abcdefg");
-    state->KeyQueuePos = 0;
+    requests().QueueKeys("abcdefg");
     for (int tick = 0; tick < 7; ++tick) form->Session().Timer1Timer();
     EXPECT_EQ(port.Written(), "abcde");
-    EXPECT_EQ(state->KeyQueuePos, -1);
+    EXPECT_EQ(requests().KeyPosition(), -1);
 }
 
 TEST_F(LinkTest, StatusRefreshAfterMonitoring) {
     Connect();
-    state->StatusRefreshDue = 1;
+    requests().RequestStatusRefresh();
     form->Session().Timer1Timer();
     EXPECT_EQ(port.Written(), "p");
-    EXPECT_EQ(state->StatusRefreshDue, 0);
+    EXPECT_FALSE(requests().StatusRefreshDue());
 }
 
 TEST_F(LinkTest, MonitorTicks) {
     Connect();
-    state->MonitorMode = 1;
-    state->MonitorRequestOpen = 1;
+    form->Session().Modes().Enter(LinkMode::Monitor);
+    OpenMonitorReading();
     form->Session().Timer1Timer();
     EXPECT_TRUE(port.writes.empty());  // a sample is still outstanding
 
-    state->MonitorRequestOpen = 0;
+    requests().CloseReading();
     form->Memo1().Add("old");
     form->Session().Timer1Timer();
     EXPECT_EQ(port.Written(), "n");
-    EXPECT_EQ(state->MonitorRequestOpen, 1);
+    EXPECT_TRUE(requests().ReadingOpen());
     EXPECT_EQ(ui().Label23->text(), QStringLiteral("4"));
     EXPECT_EQ(form->Memo1().Count(), 0u);
 
     port.ClearWrites();
-    state->MonitorRequestOpen = 0;
+    requests().CloseReading();
     ui().Button22->click();
     form->Session().Timer1Timer();
     EXPECT_EQ(port.Written(), "hAAA");
-    EXPECT_TRUE(state->MonitorCommand.Empty());
+    EXPECT_TRUE(requests().MonitorCommand().empty());
 }
 
 TEST_F(LinkTest, PortThatWillNotOpenShowsTheErrorAndStopsTheTick) {

@@ -47,11 +47,11 @@ TEST_F(CommandSetTest, NewStartCarriesTheClockInOneWrite) {
     form->Session().Timer1Timer();  // takes the clock
     port.SetOpen(false);
     port.ClearWrites();
-    ASSERT_TRUE(form->Commands().Send(cmd::NewStart, [this] { return ClockText(*state); }));
+    ASSERT_TRUE(form->Commands().Send(cmd::NewStart, [this] { return ClockText(link().Clock().text); }));
     ASSERT_EQ(port.writes.size(), 1u);
     EXPECT_EQ(port.writes[0], "s2026/12/13 23:07:20");
     EXPECT_EQ(port.writes[0].size(), 20u);
-    EXPECT_EQ(state->PendingCommand1.View(), "t");
+    EXPECT_EQ(requests().FollowUps()[0], "t");
     EXPECT_EQ(form->Timer1().Interval(), 0);
 }
 
@@ -60,7 +60,7 @@ TEST_F(CommandSetTest, LastSenderOwnsTheFollowUp) {
     form->Commands().Send(cmd::Threshold, [] { return std::string("12"); });
     form->Commands().Send(cmd::OptionZ);
     form->Commands().Send(cmd::Dr10);
-    EXPECT_EQ(state->PendingCommand1.View(), "p");
+    EXPECT_EQ(requests().FollowUps()[0], "p");
     port.Receive("#");
     port.Receive("#");
     EXPECT_EQ(port.writes, (std::vector<std::string>{"d12", "Z", "q1", "p"}));
@@ -74,7 +74,7 @@ TEST_F(CommandSetTest, ArgumentThatCannotBeEncodedLeavesThePortOpenAndSendsNothi
                  std::exception);
     EXPECT_TRUE(port.Open());
     EXPECT_TRUE(port.writes.empty());
-    EXPECT_TRUE(state->PendingCommand1.Empty());
+    EXPECT_TRUE(requests().FollowUps()[0].empty());
     EXPECT_EQ(form->Timer1().Interval(), 2000);
 }
 

@@ -43,7 +43,7 @@ TEST_F(DispatcherTest, TextWithoutLineEndShowsInLabel24) {
     port.Receive("X#");
     EXPECT_TRUE(MemoLines().isEmpty());
     EXPECT_EQ(ui().Label24->text(), QStringLiteral("X"));
-    EXPECT_EQ(state->LineBuffer[0], '\0');
+    EXPECT_TRUE(form->Session().Framing().Text().empty());
 }
 
 TEST_F(DispatcherTest, RunningTimerKeepsItsInterval) {
@@ -72,8 +72,7 @@ TEST_F(DispatcherTest, NulBytesFromLineNoiseDoNotCutTheirLine) {
 
 TEST_F(DispatcherTest, OneFollowUpPerReplyEnd) {
     StartExchange();
-    state->PendingCommand1.Assign("p");
-    state->PendingCommand2.Assign("f");
+    requests().SetFollowUps("p", "f", "");
     port.Receive("#");
     EXPECT_EQ(port.writes, (std::vector<std::string>{"p"}));
     port.Receive("#");
@@ -118,8 +117,8 @@ TEST_F(HandshakeTest, FirstEventReadsNothingAndSecondHandlesEverything) {
     port.Receive("ZORV LOGGER\n");
     EXPECT_EQ(port.Waiting(), 12u);  // left for the next event
     EXPECT_EQ(port.writes, (std::vector<std::string>{"m"}));
-    EXPECT_EQ(state->DeviceReady, 1);
-    EXPECT_EQ(state->HandshakeDone, 1);
+    EXPECT_TRUE(link().LoggerReady());
+    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Connecting));
     EXPECT_EQ(ui().Button4->text(), QStringLiteral("接続"));
     EXPECT_EQ(ui().Label25->text(), QStringLiteral("12/13 23:07"));
     EXPECT_EQ(state->ReservationText, QStringLiteral("12/13 23:07"));
@@ -131,15 +130,13 @@ TEST_F(HandshakeTest, FirstEventReadsNothingAndSecondHandlesEverything) {
     EXPECT_EQ(port.Waiting(), 0u);
     EXPECT_EQ(form->Memo1().Lines(), (std::vector<std::string>{"ZORV LOGGER"}));
     EXPECT_EQ(port.writes, (std::vector<std::string>{"m", "p"}));
-    EXPECT_EQ(state->PendingCommand2.View(), "p");
+    EXPECT_EQ(requests().FollowUps()[1], "p");
 }
 
 // Takes monitor lines and download records, as the features will.
 struct RecordingHooks : LiveMonitor, DownloadCollector, CaptureReader, FirmwareSender {
-    explicit RecordingHooks(SharedState& s) : state(s) {}
-    void ParseMonitorSample() override {
-        monitorBuffers.emplace_back(state.LineBuffer.data(), static_cast<std::size_t>(state.LineLength) + 1);
-    }
+    explicit RecordingHooks(Framer& f) : framer(f) {}
+    void ParseMonitorSample() override { monitorBuffers.emplace_back(framer.Text()); }
     void Button10Click() override {}
     bool CollectRecordLine(std::string_view line) override {
         records.emplace_back(line);
@@ -152,7 +149,7 @@ struct RecordingHooks : LiveMonitor, DownloadCollector, CaptureReader, FirmwareS
     void ReadCapture(int count) override { captureCounts.push_back(count); }
     void FirmwareReceive() override { ++firmwareEvents; }
 
-    SharedState& state;
+    Framer& framer;
     std::vector<std::string> monitorBuffers;
     std::vector<std::string> records;
     std::vector<int> captureCounts;
@@ -161,24 +158,25 @@ struct RecordingHooks : LiveMonitor, DownloadCollector, CaptureReader, FirmwareS
 };
 
 TEST_F(DispatcherTest, ModesTakeTheBytesInOrder) {
-    RecordingHooks hooks(*state);
+    RecordingHooks hooks(form->Session().Framing());
     form->Hooks() = {&hooks, &hooks, &hooks, &hooks};
     StartExchange();
 
-    state->CaptureRow = 1;
-    state->FirmwareActive = 1;
+    LinkModes& modes = form->Session().Modes();
+    modes.Enter(LinkMode::Capture);
+    modes.Enter(LinkMode::Firmware);
     port.Receive("abc");
     EXPECT_EQ(hooks.captureCounts, std::vector<int>{3});
     EXPECT_EQ(hooks.firmwareEvents, 0);
 
-    state->CaptureRow = 0;
+    modes.Leave(LinkMode::Capture);
     port.Receive("d");
     EXPECT_EQ(hooks.firmwareEvents, 1);
     EXPECT_EQ(port.Waiting(), 4u);  // the firmware sender reads for itself
     port.FlushInBuffer();
-    state->FirmwareActive = 0;
+    modes.Leave(LinkMode::Firmware);
 
-    state->DownloadActive = 1;
+    modes.Enter(LinkMode::Download);
     form->Memo1().Clear();
     port.Receive("OK\n0123456\n#");
     EXPECT_EQ(hooks.records, std::vector<std::string>{"0123456"});
@@ -187,16 +185,16 @@ TEST_F(DispatcherTest, ModesTakeTheBytesInOrder) {
 }
 
 TEST_F(DispatcherTest, MonitorLinesStayInTheBufferUntilTheReplyEnds) {
-    RecordingHooks hooks(*state);
+    RecordingHooks hooks(form->Session().Framing());
     form->Hooks().monitor = &hooks;
-    state->MonitorMode = 1;
+    form->Session().Modes().Enter(LinkMode::Monitor);
     form->Memo1().Clear();
     StartExchange();
     port.Receive("X=1\nY=2\n#");
     ASSERT_EQ(hooks.monitorBuffers.size(), 2u);
     // The second line is appended after the first in the same buffer.
     EXPECT_EQ(hooks.monitorBuffers[1].substr(0, 3), "X=1");
-    EXPECT_EQ(state->LineLength, 0);
+    EXPECT_TRUE(form->Session().Framing().Text().empty());
     EXPECT_TRUE(form->Memo1().Lines().empty());
 }
 

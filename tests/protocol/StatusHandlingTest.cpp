@@ -15,7 +15,6 @@ using T = LoggerModel::Text;
 
 class StatusHandlingTest : public ::testing::Test {
 protected:
-    void SetUp() override { state.IntervalCodes = kIntervalCodes; }
     SharedState state;
     LoggerModel model;
     QuietDialogs dialogs;

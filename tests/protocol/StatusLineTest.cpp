@@ -9,9 +9,7 @@
 namespace zorv::test {
 namespace {
 
-const std::string kCodes = kIntervalCodes;
-
-StatusEffect Read(std::string_view line) { return ReadStatusLine(line, kCodes); }
+StatusEffect Read(std::string_view line) { return ReadStatusLine(line); }
 
 TEST(StatusLine, ThreeFieldKeys) {
     // b is the first character after the first space; fields at b+2, b+8, b+14.
@@ -196,7 +194,7 @@ TEST_F(StatusDisplayTest, ThresholdDetectionChangeAnswersTheLogger) {
     EXPECT_EQ(state->ThresholdDetectOn, 1);
     EXPECT_EQ(ui().Edit12->text(), QStringLiteral("1"));
     EXPECT_EQ(port.writes, std::vector<std::string>{"k1"});
-    EXPECT_EQ(state->PendingCommand1.View(), "p");
+    EXPECT_EQ(requests().FollowUps()[0], "p");
 
     port.ClearWrites();
     form->Status().HandleLine("@W=TH: 1");  // unchanged: runs nothing

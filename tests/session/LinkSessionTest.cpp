@@ -24,6 +24,38 @@ namespace {
 using Strings = std::vector<std::string>;
 using State = LinkSession::ConnectState;
 
+// Before its first tick: no logger ready or connected, nothing queued,
+// nothing under way, no clock read, and waiting for the logger's first answer.
+TEST(LinkSessionTest, StartsWithNothingQueuedAndTheLoggerNotReady) {
+    SharedState state;
+    FakeComPort port;
+    FakePortCatalog catalog;
+    RecordingDialogs dialogs;
+    LinkSession session({state, port, catalog, dialogs});
+    EXPECT_FALSE(session.LoggerReady());
+    EXPECT_FALSE(session.AutoConnected());
+    EXPECT_EQ(session.Modes().Current(), LinkMode::Connecting);
+    LinkModes others = session.Modes();
+    others.Leave(LinkMode::Connecting);
+    EXPECT_TRUE(others.In(LinkMode::Normal)) << "no other mode held";
+    EXPECT_EQ(&session.Catalog(), &catalog);
+    EXPECT_EQ(session.Clock().days, 0.0);
+    EXPECT_TRUE(session.Clock().text.isEmpty());
+    EXPECT_TRUE(session.Framing().Text().empty());
+    EXPECT_EQ(Framer::kLineCapacity, 127u);
+
+    RequestQueue& queue = session.Requests();
+    for (const std::string_view slot : queue.FollowUps()) EXPECT_TRUE(slot.empty());
+    EXPECT_FALSE(queue.RefreshAfterConnectDue());
+    EXPECT_EQ(queue.KeyPosition(), -1);
+    EXPECT_TRUE(queue.Keys().empty());
+    EXPECT_FALSE(queue.StatusRefreshDue());
+    EXPECT_TRUE(queue.MonitorCommand().empty());
+    EXPECT_FALSE(queue.ReadingOpen());
+    EXPECT_FALSE(queue.WakeArmed());
+    EXPECT_EQ(queue.WakeTime(), 0.0);
+}
+
 TEST(LinkSessionTest, ConnectsReadsTheStatusIntoItsModelAndEndsTheExchange) {
     SharedState state;
     FakeComPort port;
@@ -57,7 +89,7 @@ TEST(LinkSessionTest, ConnectsReadsTheStatusIntoItsModelAndEndsTheExchange) {
     EXPECT_EQ(session.PollInterval(), LinkSession::kRestartInterval);
     ASSERT_FALSE(leftovers.isEmpty());
     EXPECT_EQ(leftovers.last().at(0).toString(), QStringLiteral("rest"));
-    EXPECT_EQ(state.DeviceReady, 1);
+    EXPECT_TRUE(session.LoggerReady());
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
@@ -89,7 +121,7 @@ TEST(LinkSessionTest, TheLoggerGoneClearsTheLinkAndSaysSo) {
 struct Headless {
     explicit Headless(const QString& root)
         : catalog(root.toStdString()), session({state, port, catalog, dialogs}) {}
-    bool Idle() const { return state.DeviceReady == 1 && !port.Open() && session.PollInterval() != 0; }
+    bool Idle() const { return session.LoggerReady() && !port.Open() && session.PollInterval() != 0; }
     SharedState state;
     QtComPort port;
     SysfsPortCatalog catalog;

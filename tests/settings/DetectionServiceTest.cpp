@@ -38,7 +38,7 @@ TEST_F(DetectionTest, ValueAndSwitchButtons) {
         (ui().*c.edit)->setText(QString::fromLatin1(c.text));
         (ui().*c.button)->click();
         EXPECT_EQ(port.writes, Strings{c.sent});
-        EXPECT_EQ(state->PendingCommand1.View(), "p");
+        EXPECT_EQ(requests().FollowUps()[0], "p");
         EXPECT_EQ(form->Timer1().Interval(), 0);
         EXPECT_EQ(form->Memo1().Count(), 0u);
         port.Receive("##");
@@ -59,7 +59,7 @@ TEST_F(DetectionTest, ValueThatIsNotANumberWritesNothing) {
     ui().Button18->click();
     EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("'abc' は整数ではありません")});
     EXPECT_TRUE(port.writes.empty());
-    EXPECT_TRUE(state->PendingCommand1.Empty());
+    EXPECT_TRUE(requests().FollowUps()[0].empty());
     EXPECT_EQ(form->Timer1().Interval(), 1000);
 }
 
@@ -75,7 +75,7 @@ TEST_F(DetectionTest, BuzzerTurnsOverAndWaitsForTheExchange) {
     Connect();
     emit ui().Label19->doubleClicked();  // "BZ-ON" at start
     EXPECT_EQ(port.writes, Strings{"z1"});
-    EXPECT_EQ(state->PendingCommand1.View(), "p");
+    EXPECT_EQ(requests().FollowUps()[0], "p");
     emit ui().Label19->doubleClicked();  // during the exchange: nothing
     EXPECT_EQ(port.writes, Strings{"z1"});
     port.Receive("#@B=BUZ 1\n#");
@@ -140,10 +140,10 @@ TEST_F(ServiceTest, EveryRowWritesItsCommandWithItsSteps) {
                 continue;
             }
             EXPECT_EQ(port.writes, Strings{c.sent});
-            EXPECT_EQ(state->PendingCommand1.View(), c.followUp ? "p" : "");
+            EXPECT_EQ(requests().FollowUps()[0], c.followUp ? "p" : "");
             EXPECT_EQ(form->Timer1().Interval() == 0, c.followUp);
             EXPECT_EQ(form->Memo1().Count() == 0, c.clearsMemo);
-            state->PendingCommand1.Clear();
+            requests().SetFollowUp("");
             form->Timer1().SetInterval(2000);
             port.SetOpen(false);
         }
@@ -186,13 +186,13 @@ TEST_F(ServiceTest, WAndStatusSetThePollInterval) {
     EXPECT_EQ(form->Timer1().Interval(), 3000);
 
     port.ClearWrites();
-    EXPECT_EQ(state->DeviceReady, 0);
-    state->MonitorRequestOpen = 1;
+    EXPECT_FALSE(link().LoggerReady());
+    OpenMonitorReading();
     form->Memo1().Add("old line");
     ui().Button8->click();  // "確認2" works without the link, and makes it ready
     EXPECT_EQ(port.writes, Strings{"p"});
-    EXPECT_EQ(state->DeviceReady, 1);
-    EXPECT_EQ(state->MonitorRequestOpen, 0);
+    EXPECT_TRUE(link().LoggerReady());
+    EXPECT_FALSE(requests().ReadingOpen());
     EXPECT_EQ(form->Memo1().Count(), 0u);
     EXPECT_EQ(form->Timer1().Interval(), 2000);
 }
@@ -201,23 +201,23 @@ TEST_F(ServiceTest, IdOneAndItsLaterStatusKey) {
     Connect();
     ui().Button26->click();
     EXPECT_EQ(port.writes, Strings{"N01"});
-    EXPECT_EQ(state->KeyQueue.View(), "p");
-    EXPECT_EQ(state->KeyQueuePos, 0);
+    EXPECT_EQ(requests().Keys(), "p");
+    EXPECT_EQ(requests().KeyPosition(), 0);
     port.Receive("#");  // the answer ends the exchange; the 'p' is not a follow-up
     EXPECT_EQ(port.writes, Strings{"N01"});
     form->Session().Timer1Timer();
     EXPECT_EQ(port.writes, (Strings{"N01", "p"}));
-    EXPECT_EQ(state->KeyQueuePos, -1);
+    EXPECT_EQ(requests().KeyPosition(), -1);
 }
 
 TEST_F(ServiceTest, WakeUpTwelveSecondsAfterANewStart) {
     Connect();
     ui().Button1->click();
     EXPECT_EQ(port.writes, Strings{Clock()});
-    EXPECT_EQ(state->PendingCommand1.View(), "te");
+    EXPECT_EQ(requests().FollowUps()[0], "te");
     EXPECT_EQ(form->Timer1().Interval(), 0);
-    EXPECT_EQ(state->WakeArmed, 1);
-    EXPECT_NEAR((state->WakeTime - state->NowValue) * kSecondsPerDay, 12.0, 1e-3);
+    EXPECT_TRUE(requests().WakeArmed());
+    EXPECT_NEAR((requests().WakeTime() - link().Clock().days) * kSecondsPerDay, 12.0, 1e-3);
     port.Receive("##");  // "t" and "e" go out together, then the exchange ends
     EXPECT_EQ(port.writes, (Strings{Clock(), "te"}));
 
@@ -225,11 +225,11 @@ TEST_F(ServiceTest, WakeUpTwelveSecondsAfterANewStart) {
     port.ClearWrites();
     clock = clock.addSecs(11);
     form->Session().Timer1Timer();
-    EXPECT_EQ(state->WakeArmed, 1);
+    EXPECT_TRUE(requests().WakeArmed());
     EXPECT_TRUE(port.writes.empty());
     clock = clock.addSecs(2);
     form->Session().Timer1Timer();
-    EXPECT_EQ(state->WakeArmed, 0);
+    EXPECT_FALSE(requests().WakeArmed());
     EXPECT_EQ(port.writes, Strings{"m"});
 }
 

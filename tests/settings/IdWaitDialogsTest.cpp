@@ -38,7 +38,7 @@ TEST_F(IdWaitTest, IdDialogSendsOneToNinetyNineOnly) {
         EXPECT_EQ(form3->isVisible(), c.sent == nullptr);
         EXPECT_EQ(dialogs.messages, c.sent ? QStringList{} : QStringList{range});
         if (c.sent) {
-            EXPECT_EQ(state->PendingCommand1.View(), "p");
+            EXPECT_EQ(requests().FollowUps()[0], "p");
             EXPECT_EQ(form->Timer1().Interval(), 0);
             port.Receive("##");
         }

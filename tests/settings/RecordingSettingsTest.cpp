@@ -44,7 +44,7 @@ TEST_F(RecordingTest, SelectorsSendTheirCodes) {
         port.ClearWrites();
         Pick(ui().*c.box, QString::fromUtf8(c.text));
         EXPECT_EQ(port.writes, std::vector<std::string>{c.sent});
-        EXPECT_EQ(state->PendingCommand1.View(), "p");
+        EXPECT_EQ(requests().FollowUps()[0], "p");
         EXPECT_EQ(form->Timer1().Interval(), 0);
         port.Receive("##");  // the answer and the status reply end the exchange
         EXPECT_FALSE(port.Open());
@@ -131,7 +131,7 @@ TEST_F(RecordingTest, IntervalButtonStepsThroughTheMinutesWithoutGuard) {
         codes += port.writes.back().substr(1);
     }
     EXPECT_EQ(codes, "BCDEJOT^A");
-    EXPECT_TRUE(state->PendingCommand1.Empty());
+    EXPECT_TRUE(requests().FollowUps()[0].empty());
     EXPECT_EQ(form->Timer1().Interval(), 2000);
 
     // After the logger reported a seconds interval, the next press returns to 1min.

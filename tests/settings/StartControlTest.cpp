@@ -66,7 +66,7 @@ TEST_F(StartTest, SelectorItemsSendTheirCommands) {
     ui().ComboBox4->lineEdit()->clear();
     TypeText(ui().ComboBox4->lineEdit(), QStringLiteral("開始"));
     EXPECT_EQ(port.writes, Strings{"o"});
-    EXPECT_EQ(state->PendingCommand1.View(), "p");
+    EXPECT_EQ(requests().FollowUps()[0], "p");
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
@@ -105,7 +105,7 @@ TEST_F(StartTest, OnlyTheUsersChoiceIsAChange) {
     ui().ComboBox4->lineEdit()->clear();
     QTest::keyClicks(ui().ComboBox4->lineEdit(), QStringLiteral("xyz"));
     EXPECT_TRUE(port.writes.empty());
-    EXPECT_TRUE(state->PendingCommand1.Empty());
+    EXPECT_TRUE(requests().FollowUps()[0].empty());
 }
 
 TEST_F(StartTest, NothingWhileNotReadyOrDuringAnExchange) {
@@ -127,7 +127,7 @@ TEST_F(StartTest, ButtonsAndLabels) {
     Connect();
     ui().Button2->click();
     EXPECT_EQ(port.writes, Strings{Clock()});
-    EXPECT_EQ(state->PendingCommand1.View(), "t");
+    EXPECT_EQ(requests().FollowUps()[0], "t");
     EXPECT_EQ(form->Timer1().Interval(), 0);
     port.Receive("##");
 
@@ -137,7 +137,7 @@ TEST_F(StartTest, ButtonsAndLabels) {
     ui().Button7->click();
     ui().Button14->click();
     EXPECT_EQ(port.writes, (Strings{"o", "f"}));
-    EXPECT_TRUE(state->PendingCommand1.Empty());
+    EXPECT_TRUE(requests().FollowUps()[0].empty());
     EXPECT_EQ(form->Timer1().Interval(), 1000);
 
     // "予約日時" discards what waits in the input before asking the time.
@@ -219,7 +219,7 @@ TEST_F(StartTest, OkDuringAnExchangeUpdatesTheDisplayButSendsNothing) {
     SetFields("12", "14", "06", "00");
     dlg().Button1->click();
     EXPECT_TRUE(port.writes.empty());
-    EXPECT_TRUE(state->PendingCommand1.Empty());
+    EXPECT_TRUE(requests().FollowUps()[0].empty());
     EXPECT_EQ(ui().Label25->text(), QStringLiteral("12/14 06:00"));
     EXPECT_EQ(state->ReservationState, 1);
 }
@@ -370,9 +370,9 @@ TEST_F(StartTest, APortThatWillNotOpenLeavesNoChainWaiting) {
     port.failNextOpen = "Permission denied";
     PickItem(ui().ComboBox4, QStringLiteral("予約開始"));
     EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("Permission denied")});
-    EXPECT_TRUE(state->PendingCommand1.Empty());
-    EXPECT_TRUE(state->PendingCommand2.Empty());
-    EXPECT_TRUE(state->PendingCommand3.Empty());
+    EXPECT_TRUE(requests().FollowUps()[0].empty());
+    EXPECT_TRUE(requests().FollowUps()[1].empty());
+    EXPECT_TRUE(requests().FollowUps()[2].empty());
     EXPECT_NE(form->Timer1().Interval(), 0);
 }
 

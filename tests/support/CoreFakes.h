@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins for the system around a link session, without widgets: a scripted
-// port catalog and message boxes that record what they showed.
+// port catalog, message boxes that record what they showed, and a link that
+// records what a request queue sends.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -12,6 +13,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/PortCatalog.h"
+#include "session/RequestQueue.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -66,6 +68,16 @@ public:
     std::function<void()> whileAsking;
     QStringList questions;
     bool confirmAnswer = true;
+};
+
+// Records what a request queue sends: a byte as itself, a text as itself,
+// a reading request as "<reading>".
+class RecordingLink : public RequestQueue::Link {
+public:
+    void SendByte(char c) override { sent.emplace_back(1, c); }
+    void SendText(std::string_view text) override { sent.emplace_back(text); }
+    void RequestReading() override { sent.emplace_back("<reading>"); }
+    std::vector<std::string> sent;
 };
 
 }  // namespace zorv::test

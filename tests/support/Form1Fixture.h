@@ -71,6 +71,15 @@ protected:
     }
 
     Ui::TForm1& ui() { return form->ui(); }
+    LinkSession& link() { return form->Session(); }
+    RequestQueue& requests() { return form->Session().Requests(); }
+
+    // A monitor reading is out and unanswered, as a monitoring tick leaves it
+    // (nothing is written).
+    void OpenMonitorReading() {
+        RecordingLink quiet;
+        requests().Tick(true, quiet);
+    }
 
     FakeComPort port;
     FakePortCatalog catalog;

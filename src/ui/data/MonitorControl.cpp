@@ -22,16 +22,16 @@ MonitorControl::MonitorControl(Form1Context& ctx, Widgets widgets, ListingArea& 
     : ctx_(ctx), ui_(widgets), listing_(listing), showSettingsControls_(std::move(showSettingsControls)) {}
 
 void MonitorControl::Button10Click() {
-    if (ctx_.state.MonitorMode != 0)
+    const LinkModes& modes = ctx_.session.Modes();
+    if (modes.In(LinkMode::Monitor))
         Stop();
-    else if (ctx_.state.CaptureRow == 0)  // its ticks would close the port under a capture's stream
+    else if (!modes.In(LinkMode::Capture))  // its ticks would close the port under a capture's stream
         Start();
 }
 
 void MonitorControl::Start() {
-    SharedState& s = ctx_.state;
     ctx_.session.StopPolling();
-    s.MonitorMode = 1;
+    ctx_.session.Modes().Enter(LinkMode::Monitor);
     ui_.Button10->setText(QCoreApplication::translate("TForm1", "もどる"));
     ctx_.Memo1.Clear();
     ctx_.Memo1.Add("On monitoring");
@@ -40,11 +40,10 @@ void MonitorControl::Start() {
 }
 
 void MonitorControl::Stop() {
-    SharedState& s = ctx_.state;
     const Widgets& ui = ui_;
     ctx_.session.PollEvery(kAfterMonitorInterval);
-    s.MonitorMode = 0;
-    s.StatusRefreshDue = 1;  // the next tick asks for the status
+    ctx_.session.Modes().Leave(LinkMode::Monitor);
+    ctx_.session.Requests().RequestStatusRefresh();  // the next tick asks for the status
     ui.Button10->setText(QCoreApplication::translate("TForm1", "モニタ"));
     QPalette palette = ui.Button10->palette();
     palette.setColor(QPalette::ButtonText, QApplication::palette().color(QPalette::WindowText));
@@ -68,9 +67,7 @@ void MonitorControl::ParseMonitorSample() {
     SharedState& s = ctx_.state;
     const Widgets& ui = ui_;
     ctx_.session.SetMarker(LinkSession::Marker::MonitorStart);
-    const auto length = static_cast<std::size_t>(
-        std::clamp<std::int32_t>(s.LineLength, 0, static_cast<std::int32_t>(decltype(s.LineBuffer)::kCapacity)));
-    const MonitorReading reading = ParseMonitorBuffer(std::string_view(s.LineBuffer.data(), length));
+    const MonitorReading reading = ParseMonitorBuffer(ctx_.session.Framing().Text());
     if (reading.temperature) {
         s.MonitorTemperature = FromCp932(*reading.temperature);
         ui.Edit10->setText(s.MonitorTemperature + QStringLiteral("C"));

@@ -39,7 +39,7 @@ void OnlineCapture::SetSilenceLimit(std::chrono::milliseconds limit) { silence_.
 // "5ms" had been pressed again, and the user learns why.
 void OnlineCapture::OnSilence() {
     SharedState& s = ctx_.state;
-    if (s.CaptureRow == 0) return;
+    if (!ctx_.session.Modes().In(LinkMode::Capture)) return;
     const int samples = std::max(s.CaptureRow - 1, 0);
     s.CaptureRowsWanted = s.CaptureRow;
     EndCapture();
@@ -49,12 +49,12 @@ void OnlineCapture::OnSilence() {
 }
 
 OnlineCapture::~OnlineCapture() {
-    if (ctx_.state.CaptureRow != 0) StopStream();
+    if (ctx_.session.Modes().In(LinkMode::Capture)) StopStream();
 }
 
 void OnlineCapture::Button40Click() {
     SharedState& s = ctx_.state;
-    if (s.CaptureRow != 0) {
+    if (ctx_.session.Modes().In(LinkMode::Capture)) {
         // Pressed again while streaming: end now and list what has arrived.
         s.CaptureRowsWanted = s.CaptureRow;
         EndCapture();
@@ -62,7 +62,7 @@ void OnlineCapture::Button40Click() {
     }
     // Monitoring empties the listing at every tick and would take the
     // capture's listing with it.
-    if (s.MonitorMode == 1) return;
+    if (ctx_.session.Modes().In(LinkMode::Monitor)) return;
     ctx_.Memo1.Clear();
     ctx_.port.SetOpen(true);
     ctx_.port.PutChar(kMonitorSample);  // its answer arrives while the box waits
@@ -83,7 +83,7 @@ void OnlineCapture::Button40Click() {
 
     progress_.Start(s.CaptureRowsWanted);
 
-    startText_ = s.NowText;
+    startText_ = ctx_.session.Clock().text;
     ctx_.Memo1.Add(ToCp932(QStringLiteral("Start Time=") + startText_ + QStringLiteral(" @1G=") +
                            QString::number(s.CountsPerG)));
     ctx_.Memo1.Add(reading);
@@ -93,6 +93,7 @@ void OnlineCapture::Button40Click() {
     ctx_.port.PutChar(kCaptureStart);
     s.CaptureRow = 1;
     s.CaptureColumn = 0;
+    ctx_.session.Modes().Enter(LinkMode::Capture);
     silence_.Start();
 }
 
@@ -143,6 +144,7 @@ void OnlineCapture::EndCapture() {
     progress_.Hide();
     s.CaptureRow = 0;
     s.CaptureColumn = 0;
+    ctx_.session.Modes().Leave(LinkMode::Capture);
     endText_ = zorv::CaptureEndText(ctx_.now(), QLocale::system());
 
     const std::vector<std::string>& current = ctx_.Memo1.Lines();

@@ -7,7 +7,7 @@
 
 #include "core/LoggerModel.h"
 #include "core/SharedState.h"
-#include "protocol/Commands.h"
+#include "session/CommandSet.h"
 #include "protocol/RecordingTables.h"
 
 namespace zorv {
@@ -41,7 +41,7 @@ void DetectionOptions::Button24Click() {
 
 void DetectionOptions::CheckBox2Click() {
     SharedState& s = ctx_.state;
-    if (!s.DeviceReady) return;
+    if (!ctx_.session.LoggerReady()) return;
     const bool turnOn = s.ThresholdDetectOn != 1;
     {
         const QSignalBlocker quiet(ui_.CheckBox2);  // putting the box in agreement is no new click

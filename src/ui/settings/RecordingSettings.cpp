@@ -5,7 +5,7 @@
 #include "core/SharedState.h"
 #include "platform/ComPort.h"
 #include "platform/Convert.h"
-#include "protocol/Commands.h"
+#include "session/CommandSet.h"
 #include "protocol/RecordingTables.h"
 #include "ui/widgets/ComboBoxEvents.h"
 
@@ -52,7 +52,7 @@ void RecordingSettings::ComboBox3Change() {
 
 void RecordingSettings::ComboBox5Change() {
     const QString text = ui_.ComboBox5->currentText();
-    if (ctx_.state.DeviceReady) {
+    if (ctx_.session.LoggerReady()) {
         commands_.Send(cmd::Model, [&text] { return ControlText(text); });
         return;
     }

@@ -8,7 +8,7 @@
 #include "core/SharedState.h"
 #include "platform/ComPort.h"
 #include "platform/Timer.h"
-#include "protocol/Commands.h"
+#include "session/CommandSet.h"
 #include "protocol/RecordingTables.h"
 
 namespace zorv {
@@ -55,26 +55,22 @@ void ServiceCommands::Button43Click() { commands_.Send(cmd::Vista); }
 void ServiceCommands::Button44Click() { commands_.Send(cmd::Old); }
 
 void ServiceCommands::Button26Click() {
-    SharedState& s = ctx_.state;
     commands_.Send(cmd::IdNumber01);
-    s.KeyQueue.Assign("p");
-    s.KeyQueuePos = 0;
+    ctx_.session.Requests().QueueKeys(std::string_view(&kStatusRequest, 1));
 }
 
 void ServiceCommands::Button1Click() {
-    SharedState& s = ctx_.state;
-    commands_.Send(cmd::WakeStart, [&s] { return ClockText(s); });
-    s.WakeTime = s.NowValue + kWakeDelaySeconds / kSecondsPerDay;
-    s.WakeArmed = 1;
+    LinkSession& session = ctx_.session;
+    commands_.Send(cmd::WakeStart, [&session] { return ClockText(session.Clock().text); });
+    session.Requests().ArmWake(session.Clock().days + kWakeDelaySeconds / kSecondsPerDay);
 }
 
 void ServiceCommands::Button5Click() { commands_.Send(cmd::EndMark); }
 
 void ServiceCommands::Button8Click() {
-    SharedState& s = ctx_.state;
     ctx_.Memo1.Clear();
-    s.MonitorRequestOpen = 0;
-    s.DeviceReady = 1;
+    ctx_.session.Requests().CloseReading();
+    ctx_.session.SetLoggerReady(true);
     commands_.Send(cmd::Status);
     ctx_.session.PollEvery(kPollAfterStatus);
 }

@@ -6,15 +6,15 @@
 #include "core/SharedState.h"
 #include "platform/ComPort.h"
 #include "platform/Dialogs.h"
-#include "protocol/Commands.h"
+#include "session/CommandSet.h"
 #include "settings/ScheduledStart.h"
 #include "ui/widgets/ComboBoxEvents.h"
 
 namespace zorv {
 namespace {
 
-std::function<std::string()> Clock(const SharedState& s) {
-    return [&s] { return ClockText(s); };
+std::function<std::string()> Clock(const LinkSession& session) {
+    return [&session] { return ClockText(session.Clock().text); };
 }
 
 enum class StartChoice { None, NewStart, Sleep, Start, Scheduled };
@@ -65,7 +65,7 @@ void StartControl::ComboBox4Change() {
     SharedState& s = ctx_.state;
     if (!commands_.GuardPasses(Guard::ReadyPortIdle)) return;
     switch (ChoiceOf(*ui_.ComboBox4)) {
-        case StartChoice::NewStart: commands_.Send(cmd::NewStart, Clock(s)); break;
+        case StartChoice::NewStart: commands_.Send(cmd::NewStart, Clock(ctx_.session)); break;
         case StartChoice::Sleep: commands_.Send(cmd::Sleep); break;
         case StartChoice::Start: commands_.Send(cmd::Start); break;
         case StartChoice::Scheduled:
@@ -87,11 +87,11 @@ QStringList StartControl::SelectorItems() {
 }
 
 void StartControl::SendScheduledStart() {
-    const ScheduledStartOutcome outcome = zorv::SendScheduledStart(ctx_.state, commands_);
+    const ScheduledStartOutcome outcome = zorv::SendScheduledStart(ctx_.state, ctx_.session);
     if (outcome.problem) ctx_.dialogs.ShowMessage(QCoreApplication::translate("ReservationRules", outcome.problem));
 }
 
-void StartControl::Button2Click() { commands_.Send(cmd::NewStart, Clock(ctx_.state)); }
+void StartControl::Button2Click() { commands_.Send(cmd::NewStart, Clock(ctx_.session)); }
 
 void StartControl::Button7Click() { commands_.Send(cmd::On); }
 
