@@ -235,7 +235,8 @@ int Fleet::Run() {
     return Report();
 }
 
-void Fleet::Interrupt() {
+void Fleet::Interrupt(int signal) {
+    if (signal_ == 0) signal_ = signal;
     for (auto& job : jobs_) job->Interrupt();
 }
 
@@ -459,6 +460,8 @@ int Fleet::Report() {
             if (status == 0) status = 1;
         }
     }
+    for (const auto& job : jobs_)
+        if (job->StoppedByInterrupt()) return 128 + signal_;
     return status;
 }
 

@@ -26,8 +26,10 @@ public:
 
     // Runs to the end; the process's exit status.
     int Run();
-    // Ctrl+C: every job is told.
-    void Interrupt();
+    // Ctrl+C (SIGINT) or SIGTERM: every job is told. When that stops a job,
+    // the run ends with 128 + the signal's number (130, 143), as a shell
+    // reports a command a signal ended; what came is kept all the same.
+    void Interrupt(int signal);
 
 private:
     int Prepare();  // -1: go on; otherwise the exit status
@@ -56,6 +58,7 @@ private:
     QTimer progressTimer_;
     int drawnLines_ = 0;
     bool terminal_ = false;
+    int signal_ = 0;  // the first interruption's signal
 };
 
 }  // namespace zorv::cli

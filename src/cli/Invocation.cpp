@@ -1,5 +1,9 @@
 #include "cli/Invocation.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <array>
 
@@ -115,6 +119,48 @@ std::optional<Setting> ParseSetting(const QString& pair, QString* error) {
     return std::nullopt;
 }
 
+QStringList SettingsOfStatus(const QByteArray& json, QString* error) {
+    const auto refuse = [error](const QString& why) {
+        if (error) *error = why;
+        return QStringList();
+    };
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    if (doc.isNull()) return refuse(QStringLiteral("not JSON (%1)").arg(parseError.errorString()));
+    QJsonObject status = doc.object();
+    if (doc.isArray()) {
+        const QJsonArray loggers = doc.array();
+        if (loggers.size() != 1)
+            return refuse(QStringLiteral("holds %1 loggers' status; give one logger's (zorv status TARGET --json)").arg(loggers.size()));
+        status = loggers.first().toObject();
+    }
+    // The keys of `status --json` and the names `set` takes, in the order the
+    // status lists them.
+    struct Key {
+        const char* json;
+        const char* setting;
+    };
+    constexpr Key kKeys[] = {{"interval", "interval"}, {"sampling", "sampling"}, {"threshold", "threshold"},
+                             {"wait", "wait"},         {"buzzer", "buzzer"},     {"threshold_detect", "threshold-detect"}};
+    QStringList pairs;
+    for (const Key& key : kKeys) {
+        const QJsonValue v = status.value(QLatin1String(key.json));
+        QString text;
+        if (v.isUndefined()) continue;
+        if (v.isBool())
+            text = v.toBool() ? QStringLiteral("on") : QStringLiteral("off");
+        else if (v.isDouble() && v.toDouble() == static_cast<double>(v.toInt()))
+            text = QString::number(v.toInt());
+        else if (v.isString())
+            text = v.toString();
+        else
+            return refuse(QStringLiteral("%1 holds no value set takes").arg(QLatin1String(key.json)));
+        pairs << QStringLiteral("%1=%2").arg(QLatin1String(key.setting), text);
+    }
+    if (pairs.isEmpty()) return refuse(QStringLiteral("holds none of a status's settings"));
+    return pairs;
+}
+
 std::optional<Target> ParseTarget(const QString& word) {
     if (word.isEmpty() || word.startsWith(u'-')) return std::nullopt;
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
@@ -220,6 +266,10 @@ Parsed ParseCommandLine(const QStringList& arguments) {
             inv.yes = true;
         } else if (a == u"--force" || a == u"-f") {
             inv.force = true;
+        } else if (a == u"--from" || a.startsWith(u"--from=")) {
+            if (!value(QStringLiteral("--from"), &v) || v.isEmpty())
+                return {std::nullopt, {}, Usage(QStringLiteral("--from needs a file written by zorv status --json"))};
+            inv.settingsFile = v;
         } else if (a == u"--test-image") {
             inv.testImage = true;
         } else if (a == u"--format" || a.startsWith(u"--format=")) {
@@ -266,6 +316,7 @@ Parsed ParseCommandLine(const QStringList& arguments) {
                               misplaced(inv.force, "--force", c == Command::Download || c == Command::Convert || c == Command::Set),
                               misplaced(inv.output.has_value(), "-o", c == Command::Download || c == Command::Convert),
                               misplaced(formatGiven, "--format", c == Command::Download || c == Command::Convert),
+                              misplaced(!inv.settingsFile.isEmpty(), "--from", c == Command::Set),
                               misplaced(inv.testImage, "--test-image", c == Command::FirmwareUpdate)})
         if (check) return *check;
     if (inv.all && inv.output == QStringLiteral("-"))
@@ -293,11 +344,26 @@ Parsed ParseCommandLine(const QStringList& arguments) {
         if (inv.all) return {std::nullopt, {}, Usage(QStringLiteral("give a target or --all, not both"))};
     }
     if (c == Command::Set) {
-        if (pairs.isEmpty()) return {std::nullopt, {}, Usage(QStringLiteral("set needs NAME=VALUE"))};
-        for (const QString& pair : pairs) {
+        qsizetype fromFileCount = 0;
+        if (!inv.settingsFile.isEmpty()) {
+            // The file's settings first; pairs on the line may change them.
+            constexpr qint64 kLargestStatus = 1 << 20;
+            QFile file(inv.settingsFile);
+            if (!file.open(QIODevice::ReadOnly))
+                return {std::nullopt, {}, QStringLiteral("--from %1: %2").arg(inv.settingsFile, file.errorString())};
+            QString why;
+            const QStringList fromFile = file.size() > kLargestStatus ? QStringList() : SettingsOfStatus(file.read(kLargestStatus), &why);
+            if (fromFile.isEmpty())
+                return {std::nullopt, {},
+                        QStringLiteral("--from %1: %2").arg(inv.settingsFile, why.isEmpty() ? QStringLiteral("too large for a status") : why)};
+            fromFileCount = fromFile.size();
+            pairs = fromFile + pairs;
+        }
+        if (pairs.isEmpty()) return {std::nullopt, {}, Usage(QStringLiteral("set needs NAME=VALUE or --from FILE"))};
+        for (qsizetype i = 0; i < pairs.size(); ++i) {
             QString error;
-            const auto setting = ParseSetting(pair, &error);
-            if (!setting) return {std::nullopt, {}, error};
+            const auto setting = ParseSetting(pairs[i], &error);
+            if (!setting) return {std::nullopt, {}, i < fromFileCount ? QStringLiteral("--from %1: %2").arg(inv.settingsFile, error) : error};
             if (setting->name == Setting::Name::Unit && inv.all)
                 return {std::nullopt, {}, QStringLiteral("unit: every logger would get the same unit number; give one target, not --all")};
             inv.settings.push_back(*setting);
@@ -314,7 +380,8 @@ QString UsageText() {
         "Commands:\n"
         "  list [--json]                                 every logger plugged in\n"
         "  status [TARGET|--all] [--json]                every value the window shows\n"
-        "  set [TARGET|--all] [--force] NAME=VALUE...    change settings, in turn\n"
+        "  set [TARGET|--all] [--force] [--from FILE] NAME=VALUE...\n"
+        "                                                change settings, in turn\n"
         "  new-start [TARGET|--all] [--yes]              clock set, new recording\n"
         "  on [TARGET|--all]                             start the logger\n"
         "  sleep [TARGET|--all]                          put the logger to sleep\n"
@@ -343,12 +410,14 @@ QString UsageText() {
         "  -o, --output FILE|DIR|-   where download and convert write (-: to stdout)\n"
         "  --format logger|analysis  the logger's own CSV (download's default) or the\n"
         "                            analysis file\n"
+        "  --from FILE               set: first the settings of a status --json file\n"
         "  --test-image              let firmware-update send the stand-in test image\n"
         "  -h, --help                help\n"
         "  --version                 the version\n"
         "\n"
         "Exit status: 0 done; 1 a logger refused, failed, went silent, or none was found;\n"
-        "2 a usage error or a refused value. See man zorv.\n");
+        "2 a usage error or a refused value; 130 stopped by Ctrl+C, 143 by SIGTERM\n"
+        "(what came is kept). See man zorv.\n");
 }
 
 QString CommandHelp(Command command) {
@@ -366,16 +435,22 @@ QString CommandHelp(Command command) {
                 "\"Connected at\" is the PC's clock when zorv connected: the logger does not\n"
                 "report its scheduled start.\n");
         case Command::Set:
+            // The value lists are the parser's own tables.
             return QStringLiteral(
-                "Usage: zorv set [TARGET|--all] [--force] NAME=VALUE...\n"
-                "Settings, applied in the order given; each is checked in the status answer.\n"
-                "Values are taken whatever their case.\n"
-                "  interval=1sec|5sec|10sec|15sec|20sec|30sec|1min|2min|3min|4min|5min|10min|15min|20min|30min\n"
-                "  sampling=1mTRC|2mTRC|5mTRC|10mTRC|20mTRC|1msec|2msec|5msec|10msec|20msec|Real(32Hz)|Trace(32Hz)|16Hz|8Hz\n"
-                "  threshold=00..98 (5 is 05)   model=10|20|50|00|02\n"
-                "  threshold-detect=on|off   buzzer=on|off\n"
-                "  wait=0..99            unit=1..99 (not with --all)\n"
-                "A unit number another logger plugged in has is refused unless --force.\n");
+                       "Usage: zorv set [TARGET|--all] [--force] [--from FILE] NAME=VALUE...\n"
+                       "Settings, applied in the order given; each is checked in the status answer.\n"
+                       "Values are taken whatever their case.\n"
+                       "  interval=%1\n"
+                       "  sampling=%2\n"
+                       "  threshold=00..98 (5 is 05)   model=%3\n"
+                       "  threshold-detect=on|off   buzzer=on|off\n"
+                       "  wait=0..99            unit=1..99 (not with --all)\n"
+                       "A unit number another logger plugged in has is refused unless --force.\n"
+                       "--from FILE applies first the settings in a file written by\n"
+                       "`zorv status TARGET --json` (interval, sampling, threshold, wait, buzzer,\n"
+                       "threshold-detect; not the unit number or the model), so one logger's set-up\n"
+                       "copies to others: zorv set --all --from one.json\n")
+                .arg(IntervalSelectorItems().join(u'|'), SamplingSelectorItems().join(u'|'), ModelSelectorItems().join(u'|'));
         case Command::NewStart:
             return QStringLiteral(
                 "Usage: zorv new-start [TARGET|--all] [--yes]\n"

@@ -28,6 +28,13 @@ struct Setting {
     bool on = false;  // switches
 };
 
+// The settings of a `zorv status --json` object (one logger's, also as an
+// array of one), as NAME=VALUE pairs `set` takes: interval, sampling,
+// threshold, wait, buzzer and threshold-detect. The unit number and the
+// model say which logger it is and are not copied. Empty with `error` set
+// when the text is no such object.
+QStringList SettingsOfStatus(const QByteArray& json, QString* error);
+
 // A port ("/dev/ttyUSB0", "ttyUSB0", "COM3") or a unit number (1-99).
 struct Target {
     std::string port;
@@ -49,6 +56,7 @@ struct Invocation {
     bool testImage = false;
     FileFormat format = FileFormat::Logger;
     QString input;  // convert: the logger-format file
+    QString settingsFile;  // set --from: a `status --json` file whose settings come first
 };
 
 // What the command line comes to: an invocation, text to print and exit 0

@@ -302,9 +302,11 @@ void LoggerJob::Interrupt() {
             return;
         }
         failure_ = QStringLiteral("firmware update stopped by Ctrl+C");
+        stoppedByInterrupt_ = true;
         firmware_->Stop();
         return;
     }
+    stoppedByInterrupt_ = true;
     Fail(QStringLiteral("interrupted"));
 }
 

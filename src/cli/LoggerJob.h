@@ -69,6 +69,9 @@ public:
     bool Failed() const { return !failure_.isEmpty(); }
     const QString& Failure() const { return failure_; }
     bool Done() const { return done_; }
+    // An interruption (Ctrl+C, SIGTERM) stopped this job; a warning alone
+    // (the firmware update's first Ctrl+C) does not count.
+    bool StoppedByInterrupt() const { return stoppedByInterrupt_; }
     // The connection is up and the status read (until the job ends).
     bool Connected() const { return connected_ && !done_; }
     // Paths of the files saved, for stdout.
@@ -144,6 +147,7 @@ private:
     bool downloadComplete_ = false;
     bool firmwareCompleted_ = false;
     int interrupts_ = 0;
+    bool stoppedByInterrupt_ = false;
     bool done_ = false;
     Progress progress_;
     QStringList saved_;

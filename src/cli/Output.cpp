@@ -21,29 +21,55 @@ QJsonValue NumberOrNull(const QString& text) {
     return ok ? QJsonValue(n) : QJsonValue(QJsonValue::Null);
 }
 
+// A switch the logger reports as "ON"/"OFF" (or "1"/"0"); null for anything else.
+QJsonValue SwitchOrNull(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.compare(u"ON", Qt::CaseInsensitive) == 0 || t == u"1") return true;
+    if (t.compare(u"OFF", Qt::CaseInsensitive) == 0 || t == u"0") return false;
+    return QJsonValue(QJsonValue::Null);
+}
+
 QString Port(const LoggerReport& r) { return QString::fromStdString(r.port); }
 
-// One status value: its JSON key and its label in the text.
+// One status value: its JSON key, its label in the text, and the JSON type
+// of its value (the text as `set` takes it, a number, or a switch).
+enum class Kind { Text, Number, Switch };
 struct Field {
     const char* key;
     const char* label;
     T text;
+    Kind kind;
 };
 constexpr Field kSettings[] = {
-    {"interval", "Interval", T::Interval},       {"sampling", "Sampling", T::Sampling},
-    {"threshold", "Threshold", T::Threshold},    {"start_year", "Start year", T::StartYear},
-    {"wait", "Wait", T::Wait},                   {"detection_flag", "Detection flag", T::DetectionFlag},
+    {"interval", "Interval", T::Interval, Kind::Text},
+    {"sampling", "Sampling", T::Sampling, Kind::Text},
+    {"threshold", "Threshold", T::Threshold, Kind::Number},
+    {"start_year", "Start year", T::StartYear, Kind::Number},
+    {"wait", "Wait", T::Wait, Kind::Number},
+    {"detection_flag", "Detection flag", T::DetectionFlag, Kind::Switch},
     // The logger does not report its scheduled start: the reservation field
     // holds the clock read at connection, where a schedule would begin.
-    {"connected_at", "Connected at", T::Reservation},
+    {"connected_at", "Connected at", T::Reservation, Kind::Text},
 };
 constexpr Field kService[] = {
-    {"hazard", "Hazard", T::Hazard},          {"gravity", "Gravity", T::Gravity},
-    {"endless", "Endless", T::Endless},       {"hz100", "100Hz", T::Hz100},
-    {"display", "Display", T::DisplayValue},  {"df", "DF", T::DfValue},
-    {"lvalue", "L value", T::LValue},         {"adjust_x", "Adjust X", T::AdjustX},
-    {"adjust_y", "Adjust Y", T::AdjustY},     {"adjust_z", "Adjust Z", T::AdjustZ},
+    {"hazard", "Hazard", T::Hazard, Kind::Number},          {"gravity", "Gravity", T::Gravity, Kind::Switch},
+    {"endless", "Endless", T::Endless, Kind::Switch},       {"hz100", "100Hz", T::Hz100, Kind::Switch},
+    {"display", "Display", T::DisplayValue, Kind::Number},  {"df", "DF", T::DfValue, Kind::Number},
+    {"lvalue", "L value", T::LValue, Kind::Number},         {"adjust_x", "Adjust X", T::AdjustX, Kind::Number},
+    {"adjust_y", "Adjust Y", T::AdjustY, Kind::Number},     {"adjust_z", "Adjust Z", T::AdjustZ, Kind::Number},
 };
+
+QJsonValue Typed(const Field& f, const QString& text) {
+    switch (f.kind) {
+        case Kind::Number:
+            return NumberOrNull(text);
+        case Kind::Switch:
+            return SwitchOrNull(text);
+        case Kind::Text:
+            break;
+    }
+    return text;
+}
 
 QString OnOff(bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); }
 
@@ -73,7 +99,7 @@ QJsonObject ListJson(const LoggerReport& r) {
     const LoggerModel& m = *r.model;
     return QJsonObject{
         {"port", Port(r)},
-        {"unit", m.Get(T::UnitNumber)},
+        {"unit", NumberOrNull(m.Get(T::UnitNumber))},
         {"model", m.Get(T::Model)},
         {"firmware", m.Get(T::FirmwareText)},
         {"updatable", r.updatable},
@@ -86,11 +112,11 @@ QJsonObject ListJson(const LoggerReport& r) {
 QJsonObject StatusJson(const LoggerReport& r) {
     const LoggerModel& m = *r.model;
     QJsonObject o = ListJson(r);
-    for (const Field& f : kSettings) o.insert(QLatin1String(f.key), m.Get(f.text));
-    o.insert(QStringLiteral("buzzer"), OnOff(m.BuzzerShowsOn()));
+    for (const Field& f : kSettings) o.insert(QLatin1String(f.key), Typed(f, m.Get(f.text)));
+    o.insert(QStringLiteral("buzzer"), m.BuzzerShowsOn());
     o.insert(QStringLiteral("threshold_detect"), m.ThresholdDetect());
     QJsonObject service;
-    for (const Field& f : kService) service.insert(QLatin1String(f.key), m.Get(f.text));
+    for (const Field& f : kService) service.insert(QLatin1String(f.key), Typed(f, m.Get(f.text)));
     o.insert(QStringLiteral("service"), service);
     return o;
 }

@@ -21,21 +21,24 @@ namespace {
 
 zorv::cli::Fleet* g_fleet = nullptr;
 
-void Interrupt() {
-    if (g_fleet) g_fleet->Interrupt();
+void Interrupt(int signal) {
+    if (g_fleet) g_fleet->Interrupt(signal);
 }
 
 #ifdef _WIN32
+constexpr int kCtrlC = 2;  // SIGINT's number: the exit status is 130 as on Linux
+
 BOOL WINAPI OnConsoleEvent(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &Interrupt, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { Interrupt(kCtrlC); }, Qt::QueuedConnection);
     return TRUE;
 }
 #else
 int g_interruptPipe[2] = {-1, -1};
 
-void OnSignal(int) {
-    const char byte = 1;
+// The signal's number goes through the pipe to the event loop.
+void OnSignal(int signal) {
+    const char byte = static_cast<char>(signal);
     [[maybe_unused]] const auto written = ::write(g_interruptPipe[1], &byte, 1);
 }
 #endif
@@ -67,9 +70,8 @@ int main(int argc, char** argv) {
     if (::pipe(g_interruptPipe) == 0) {
         interrupts = std::make_unique<QSocketNotifier>(g_interruptPipe[0], QSocketNotifier::Read);
         QObject::connect(interrupts.get(), &QSocketNotifier::activated, [] {
-            char byte;
-            [[maybe_unused]] const auto n = ::read(g_interruptPipe[0], &byte, 1);
-            Interrupt();
+            char byte = 0;
+            if (::read(g_interruptPipe[0], &byte, 1) == 1) Interrupt(static_cast<unsigned char>(byte));
         });
         struct sigaction action {};
         action.sa_handler = OnSignal;

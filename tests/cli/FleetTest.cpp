@@ -69,7 +69,7 @@ TEST_F(Fleet, ListsEveryLoggerWithStableKeys) {
     for (int k = 0; k < 3; ++k) {
         const QJsonObject o = loggers[k].toObject();
         EXPECT_EQ(o["port"].toString(), Port(k));
-        EXPECT_EQ(o["unit"].toString(), QStringLiteral("0%1").arg(k + 1));
+        EXPECT_EQ(o["unit"].toInt(), k + 1) << "a number, as set unit= takes it";
         EXPECT_EQ(o["model"].toString(), "10");
         EXPECT_EQ(o["records"].toInt(), 120);
         EXPECT_EQ(o["capacity"].toInt(), 32000);
@@ -327,7 +327,41 @@ TEST_F(Fleet, StatusOfEveryLogger) {
     EXPECT_EQ(out.count("\n\nPort:"), 2) << "a blank line between the loggers";
     EXPECT_EQ(out.count("Connected at:"), 3);
     ASSERT_EQ(Zorv({"status", "2", "--json"}), 0);
-    EXPECT_EQ(QJsonDocument::fromJson(out.toUtf8()).object()["unit"].toString(), "02") << "one logger: one object";
+    EXPECT_EQ(QJsonDocument::fromJson(out.toUtf8()).object()["unit"].toInt(), 2) << "one logger: one object";
+}
+
+// One logger's set-up, as status --json prints it, copies to the fleet with
+// set --from; the JSON's values are typed as set takes them.
+TEST_F(Fleet, OneLoggersSetUpCopiesToTheFleet) {
+    ASSERT_EQ(Zorv({"set", "1", "interval=2min", "sampling=8Hz", "threshold=7", "wait=12", "buzzer=off", "threshold-detect=on"}), 0)
+        << err.toStdString();
+    ASSERT_EQ(Zorv({"status", "1", "--json"}), 0) << err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(out.toUtf8()).object();
+    EXPECT_EQ(o["unit"], QJsonValue(1));
+    EXPECT_EQ(o["model"], QJsonValue("10"));
+    EXPECT_EQ(o["interval"], QJsonValue("2min"));
+    EXPECT_EQ(o["sampling"], QJsonValue("8Hz"));
+    EXPECT_EQ(o["threshold"], QJsonValue(7));
+    EXPECT_EQ(o["wait"], QJsonValue(12));
+    EXPECT_EQ(o["buzzer"], QJsonValue(false));
+    EXPECT_EQ(o["threshold_detect"], QJsonValue(true));
+    EXPECT_TRUE(o["detection_flag"].isBool());
+    EXPECT_TRUE(o["start_year"].isDouble());
+    const QJsonObject service = o["service"].toObject();
+    for (const char* key : {"hazard", "display", "df", "lvalue", "adjust_x", "adjust_y", "adjust_z"})
+        EXPECT_TRUE(service[key].isDouble()) << key;
+    for (const char* key : {"gravity", "endless", "hz100"}) EXPECT_TRUE(service[key].isBool()) << key;
+
+    QFile file(dir.filePath("one.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(out.toUtf8());
+    file.close();
+    ASSERT_EQ(Zorv({"set", "--all", "--from", "one.json"}), 0) << err.toStdString();
+    for (int k = 1; k < 3; ++k) {
+        for (const char* key : {"interval", "sampling", "threshold", "wait", "buzzer", "detect"})
+            EXPECT_EQ(State(k, key), State(0, key)) << k << " " << key;
+        EXPECT_EQ(State(k, "unit"), QString::number(k + 1)) << "each keeps its unit number";
+    }
 }
 
 // A unit number that may be a logger that did not answer is that logger's
@@ -348,19 +382,30 @@ TEST_F(Fleet, ALoggerThatCannotBeReachedIsAFailure) {
     EXPECT_EQ(err.count('\n'), 1);
 }
 
+// Ctrl+C and SIGTERM end a download with what came, kept as partial, and
+// the exit status a shell gives a command a signal ended.
 TEST_F(Fleet, CtrlCKeepsWhatCameAsPartial) {
-    Control(0, "set count 2000");
-    Control(0, "pace on");  // about 7 s on the wire
-    ASSERT_TRUE(WaitUntil([&] { return State(0, "paced") == "1"; }));
-    Start({"download", "ttyUSB0", "-o", "run.csv"});
-    ASSERT_TRUE(WaitUntil([&] { return Transcript(0).endsWith('D') && State(0, "queued").toInt() > 0; }, 20000));
-    ::kill(static_cast<pid_t>(zorv.processId()), SIGINT);
-    ASSERT_EQ(Finish(), 1);
-    EXPECT_FALSE(QFile::exists(dir.filePath("run.csv")));
-    const int kept = Lines(dir.filePath("run.csv.partial"));
-    EXPECT_GE(kept, 2);
-    EXPECT_LT(kept, 2002);
-    EXPECT_TRUE(err.contains(QStringLiteral("interrupted after %1 of 2000 records").arg(kept - 2))) << err.toStdString();
+    struct Case {
+        int signal;
+        int logger;  // each on a logger of its own: the first one's rest is still on its way
+        int status;
+    };
+    for (const Case& c : {Case{SIGINT, 0, 130}, Case{SIGTERM, 1, 143}}) {
+        SCOPED_TRACE(c.signal);
+        Control(c.logger, "set count 2000");
+        Control(c.logger, "pace on");  // about 7 s on the wire
+        ASSERT_TRUE(WaitUntil([&] { return State(c.logger, "paced") == "1"; }));
+        const QString name = QStringLiteral("run%1.csv").arg(c.logger);
+        Start({"download", QStringLiteral("ttyUSB%1").arg(c.logger), "-o", name});
+        ASSERT_TRUE(WaitUntil([&] { return Transcript(c.logger).endsWith('D') && State(c.logger, "queued").toInt() > 0; }, 20000));
+        ::kill(static_cast<pid_t>(zorv.processId()), c.signal);
+        ASSERT_EQ(Finish(), c.status);
+        EXPECT_FALSE(QFile::exists(dir.filePath(name)));
+        const int kept = Lines(dir.filePath(name + ".partial"));
+        EXPECT_GE(kept, 2);
+        EXPECT_LT(kept, 2002);
+        EXPECT_TRUE(err.contains(QStringLiteral("interrupted after %1 of 2000 records").arg(kept - 2))) << err.toStdString();
+    }
 }
 
 TEST_F(Fleet, FirmwareUpdateOfAnUpdatableLogger) {

@@ -1,9 +1,12 @@
 // The command line read and checked before any logger is touched.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "cli/Invocation.h"
+#include "protocol/RecordingTables.h"
 
 namespace zorv::cli {
 namespace {
@@ -174,6 +177,79 @@ TEST(Invocation, HelpNamesEveryCommandAndOption) {
         EXPECT_TRUE(CommandHelp(command).startsWith(QStringLiteral("Usage: zorv %1").arg(QLatin1String(word))));
         EXPECT_EQ(Parse(QStringLiteral("help %1").arg(QLatin1String(word))).text, CommandHelp(command));
     }
+}
+
+// `set --from` takes the settings of one logger's `status --json`: the values
+// as that prints them, in the names `set` takes; the logger's identity stays.
+TEST(Invocation, SettingsCopiedFromAStatus) {
+    const QByteArray status = R"({"port": "/dev/ttyUSB0", "unit": 2, "model": "20", "interval": "10min",
+        "sampling": "16Hz", "threshold": 10, "start_year": 2026, "wait": 5, "buzzer": true,
+        "threshold_detect": false, "detection_flag": false, "service": {"hazard": 5}})";
+    const QStringList expected{"interval=10min", "sampling=16Hz", "threshold=10", "wait=5", "buzzer=on", "threshold-detect=off"};
+    struct Case {
+        QByteArray json;
+        QStringList pairs;
+        const char* problem;  // when no pairs
+    };
+    const Case cases[] = {
+        {status, expected, nullptr},
+        {"[" + status + "]", expected, nullptr},  // status --all of one logger
+        {R"({"threshold": 7, "buzzer": "off"})", {"threshold=7", "buzzer=off"}, nullptr},
+        {"[" + status + "," + status + "]", {}, "holds 2 loggers' status"},
+        {"status: fine", {}, "not JSON"},
+        {"{}", {}, "holds none of a status's settings"},
+        {R"({"unit": 3, "model": "10"})", {}, "holds none of a status's settings"},
+        {R"({"threshold": null})", {}, "threshold holds no value"},
+        {R"({"wait": 2.5})", {}, "wait holds no value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json.toStdString());
+        QString error;
+        EXPECT_EQ(SettingsOfStatus(c.json, &error), c.pairs);
+        if (c.problem) EXPECT_TRUE(error.startsWith(QLatin1String(c.problem))) << error.toStdString();
+    }
+
+    QTemporaryDir dir;
+    const auto write = [&dir](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString one = write("one.json", status);
+    const Parsed copy = ParseCommandLine({"set", "--all", "--from", one, "threshold=20"});
+    ASSERT_TRUE(copy.invocation) << copy.error.toStdString();
+    const auto& s = copy.invocation->settings;
+    ASSERT_EQ(s.size(), 7u) << "the file's six, then the line's";
+    EXPECT_EQ(s[0].text, "10min");
+    EXPECT_EQ(s[2].text, "10");
+    EXPECT_EQ(s[3].text, "05");
+    EXPECT_TRUE(s[4].on);
+    EXPECT_FALSE(s[5].on);
+    EXPECT_EQ(s[6].text, "20") << "a pair on the line comes after the file's";
+    EXPECT_TRUE(ParseCommandLine({"set", "--from=" + one}).invocation) << "no pair needed";
+
+    const QString bad = write("bad.json", R"({"threshold": 99})");
+    struct Refusal {
+        QStringList line;
+        QString said;
+    };
+    const Refusal refusals[] = {
+        {{"set", "--from", bad}, "--from " + bad + ": threshold: '99' is not accepted"},
+        {{"set", "--from", dir.filePath("none.json")}, "--from " + dir.filePath("none.json") + ": "},
+        {{"set", "--from"}, "--from needs a file"},
+        {{"status", "--from", one}, "--from does not go with this command"},
+    };
+    for (const Refusal& r : refusals) {
+        const Parsed p = ParseCommandLine(r.line);
+        EXPECT_FALSE(p.invocation) << r.line.join(' ').toStdString();
+        EXPECT_TRUE(p.error.startsWith(r.said)) << p.error.toStdString();
+    }
+
+    EXPECT_TRUE(UsageText().contains("--from FILE"));
+    const QString help = CommandHelp(Command::Set);
+    for (const QStringList& values : {IntervalSelectorItems(), SamplingSelectorItems(), ModelSelectorItems()})
+        for (const QString& v : values) EXPECT_TRUE(help.contains(v)) << v.toStdString() << " is offered and taken";
 }
 
 // The schedule carries no year: the logger starts at the next such minute.

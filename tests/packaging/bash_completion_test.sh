@@ -118,8 +118,8 @@ zorv set interval=1|1sec 10sec 15sec 1min 10min 15min|
 zorv set interval=10M|10min|
 zorv set buzzer=O|on off|
 zorv set sampling=rE|Real\(32Hz\)|
-zorv set 7 -|--force --generic --help --timeout|
-zorv set -f -|--all --generic --help --timeout|
+zorv set 7 -|--force --from --generic --help --timeout|
+zorv set -f -|--all --from --generic --help --timeout|
 zorv set ttyUSB0 buzzer=o|on off|
 zorv set threshold-detect=of|off|
 zorv set model=0|00 02|
@@ -138,6 +138,8 @@ zorv download --format analysis -o r|results run7.csv runs|filenames
 zorv convert -|--force --format --generic --help --timeout -o|
 zorv convert r|results run7.csv runs|filenames
 zorv convert run7.csv ||
+zorv set --all --from r|results run7.csv runs|filenames
+zorv set --from run7.csv -|--all --force --generic --help --timeout|
 zorv download -o r|results run7.csv runs|filenames
 zorv download --output r|results run7.csv runs|filenames
 zorv download -f -|--all --format --generic --help --timeout -o|
