@@ -9,7 +9,7 @@
 #include "core/Listing.h"
 #include "core/SharedState.h"
 #include "data/CaptureFormat.h"
-#include "ui/data/OnlineCapture.h"
+#include "data/OnlineCapture.h"
 #include "platform/Dialogs.h"
 #include "platform/PortCatalog.h"
 #include "support/FakeComPort.h"

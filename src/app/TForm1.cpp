@@ -13,8 +13,10 @@
 #include "ui/widgets/FileDialog.h"
 #include "ui/data/ListingFiles.h"
 #include "ui/widgets/ListingView.h"
+#include "data/LiveMonitoring.h"
+#include "data/OnlineCapture.h"
+#include "ui/data/CaptureControl.h"
 #include "ui/data/MonitorControl.h"
-#include "ui/data/OnlineCapture.h"
 #include "ui/firmware/FirmwareUpdate.h"
 #include "data/RecordDownload.h"
 #include "ui/graph/GraphWindow.h"
@@ -178,15 +180,17 @@ void TForm1::Wire() {
 // Online capture ("5ms") and live monitor ("モニタ"): the dispatcher and the
 // poll tick reach them through the receive hooks.
 void TForm1::WireCaptureAndMonitor() {
-    capture_ = std::make_unique<OnlineCapture>(ctx_, *progress_, *listing_);
+    capture_ = std::make_unique<OnlineCapture>(session_, OnlineCapture::Parts{*progress_, *listing_});
+    captureControl_ = std::make_unique<CaptureControl>(ctx_, *capture_);
+    monitoring_ = std::make_unique<LiveMonitoring>(session_);
     monitor_ = std::make_unique<MonitorControl>(
-        ctx_,
+        *monitoring_,
         MonitorControl::Widgets{ui_.Button10, ui_.Button22, ui_.TrackBar1, ui_.TrackBar2, ui_.TrackBar3, ui_.Label1,
                                 ui_.Label2, ui_.Label3, ui_.Label11, ui_.Label27, ui_.Label32, ui_.Edit10},
         *listing_, [this](bool visible) { ShowSettingsControls(visible); });
     session_.Hooks().capture = capture_.get();
-    session_.Hooks().monitor = monitor_.get();
-    connect(ui_.Button40, &QPushButton::clicked, this, [this] { Run([this] { capture_->Button40Click(); }); });
+    session_.Hooks().monitor = monitoring_.get();
+    connect(ui_.Button40, &QPushButton::clicked, this, [this] { Run([this] { captureControl_->Button40Click(); }); });
     connect(ui_.Button10, &QPushButton::clicked, this, [this] { Run([this] { monitor_->Button10Click(); }); });
 }
 

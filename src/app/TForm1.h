@@ -21,6 +21,8 @@ class Dialogs;
 class RecordingSettings;
 class DetectionOptions;
 class OnlineCapture;
+class CaptureControl;
+class LiveMonitoring;
 class MonitorControl;
 class StartControl;
 class ServiceCommands;
@@ -130,6 +132,8 @@ private:
     std::unique_ptr<RecordingSettings> recording_;
     std::unique_ptr<DetectionOptions> detection_;
     std::unique_ptr<OnlineCapture> capture_;
+    std::unique_ptr<CaptureControl> captureControl_;
+    std::unique_ptr<LiveMonitoring> monitoring_;
     std::unique_ptr<MonitorControl> monitor_;
     std::unique_ptr<StartControl> start_;
     std::unique_ptr<ServiceCommands> service_;

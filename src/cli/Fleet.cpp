@@ -17,6 +17,7 @@
 #include "core/Listing.h"
 #include "data/AnalysisExport.h"
 #include "data/ListingFile.h"
+#include "data/LiveMonitoring.h"
 #include "platform/PlatformError.h"
 #include "firmware/FirmwareImage.h"
 #include "link/PortSearch.h"
@@ -117,7 +118,7 @@ int Fleet::Prepare() {
         }
         inv_.schedule = verdict.reservation;
     }
-    if (c == Command::Download)
+    if (c == Command::Download || c == Command::Capture)
         if (const int status = CheckDownloadOutput(); status >= 0) return status;
 
     catalog_ = MakeSystemPortCatalog();
@@ -229,7 +230,9 @@ int Fleet::Run() {
     if (inv_.command == Command::Convert) return Convert();
     if (const int status = Prepare(); status >= 0) return status;
     for (auto& job : jobs_) job->Connect();
-    if (terminal_ && (inv_.command == Command::Download || inv_.command == Command::FirmwareUpdate)) progressTimer_.start(250);
+    if (terminal_ && (inv_.command == Command::Download || inv_.command == Command::Capture ||
+                      inv_.command == Command::FirmwareUpdate))
+        progressTimer_.start(250);
     QCoreApplication::exec();
     DrawProgress(true);
     return Report();
@@ -347,16 +350,24 @@ void Fleet::Act() {
 
     // Download names that two loggers would share get the port's name.
     std::map<QString, int> names;
-    if (inv_.command == Command::Download)
+    const bool writes = inv_.command == Command::Download || inv_.command == Command::Capture;
+    if (writes)
         for (LoggerJob* job : working) ++names[DownloadPath(*job, false)];
 
     for (LoggerJob* job : working) {
         if (inv_.command == Command::FirmwareUpdate && !ConfirmFirmwareUpdate(*job)) continue;
         std::vector<LoggerJob::Step> steps;
-        if (inv_.command == Command::Download) {
+        if (writes) {
             const QString plain = DownloadPath(*job, false);
             const DownloadTarget target{DownloadPath(*job, names[plain] > 1), inv_.output == QStringLiteral("-")};
-            steps.push_back(job->Download(target, inv_.force, inv_.format));
+            if (inv_.command == Command::Capture)
+                steps = job->Capture(target, inv_.force, inv_.seconds);
+            else
+                steps.push_back(job->Download(target, inv_.force, inv_.format));
+        } else if (inv_.command == Command::Monitor) {
+            steps.push_back(job->Monitor(inv_.count, [json = inv_.json](const LiveReading& reading, int countsPerG) {
+                Print(stdout, ReadingLine(reading, countsPerG, QDateTime::currentDateTime(), json));
+            }));
         } else {
             steps = StepsFor(*job);
         }
@@ -419,7 +430,9 @@ QString Fleet::DownloadPath(const LoggerJob& job, bool clash) const {
     const LoggerModel& m = job.Model();
     QString name = QStringLiteral("ZORV%1_U%2_%3").arg(m.Get(T::Model), m.Get(T::UnitNumber), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     if (clash) name += u'_' + BaseName(job.Port());
-    name += inv_.format == FileFormat::Analysis ? QStringLiteral("-analysis.csv") : QStringLiteral(".csv");
+    name += inv_.command == Command::Capture            ? QStringLiteral("-capture.csv")
+            : inv_.format == FileFormat::Analysis ? QStringLiteral("-analysis.csv")
+                                                  : QStringLiteral(".csv");
     return downloadDir_.isEmpty() ? name : QDir(downloadDir_).filePath(name);
 }
 

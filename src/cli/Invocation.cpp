@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <array>
 
+#include "data/CaptureFormat.h"
 #include "protocol/RecordingTables.h"
 #include "settings/ReservationRules.h"
 
@@ -17,7 +18,7 @@ struct CommandName {
     const char* word;
     Command command;
 };
-constexpr std::array<CommandName, 10> kCommands{{
+constexpr std::array<CommandName, 12> kCommands{{
     {"list", Command::List},
     {"status", Command::Status},
     {"set", Command::Set},
@@ -26,6 +27,8 @@ constexpr std::array<CommandName, 10> kCommands{{
     {"sleep", Command::Sleep},
     {"schedule", Command::Schedule},
     {"download", Command::Download},
+    {"capture", Command::Capture},
+    {"monitor", Command::Monitor},
     {"firmware-update", Command::FirmwareUpdate},
     {"convert", Command::Convert},
 }};
@@ -270,6 +273,15 @@ Parsed ParseCommandLine(const QStringList& arguments) {
             if (!value(QStringLiteral("--from"), &v) || v.isEmpty())
                 return {std::nullopt, {}, Usage(QStringLiteral("--from needs a file written by zorv status --json"))};
             inv.settingsFile = v;
+        } else if (a == u"--seconds" || a.startsWith(u"--seconds=")) {
+            bool ok = false;
+            if (value(QStringLiteral("--seconds"), &v)) inv.seconds = v.toInt(&ok);
+            if (!ok || inv.seconds < kCaptureMinSeconds || inv.seconds > kCaptureMaxSeconds)
+                return {std::nullopt, {}, Usage(QStringLiteral("--seconds takes %1 to %2").arg(kCaptureMinSeconds).arg(kCaptureMaxSeconds))};
+        } else if (a == u"--count" || a.startsWith(u"--count=")) {
+            bool ok = false;
+            if (value(QStringLiteral("--count"), &v)) inv.count = v.toInt(&ok);
+            if (!ok || inv.count < 1) return {std::nullopt, {}, Usage(QStringLiteral("--count takes a number of readings, 1 or more"))};
         } else if (a == u"--test-image") {
             inv.testImage = true;
         } else if (a == u"--format" || a.startsWith(u"--format=")) {
@@ -309,12 +321,15 @@ Parsed ParseCommandLine(const QStringList& arguments) {
         if (given && !allowed) return Parsed{std::nullopt, {}, Usage(QStringLiteral("%1 does not go with this command").arg(QLatin1String(option)))};
         return std::nullopt;
     };
-    const bool takesAll = c != Command::List && c != Command::FirmwareUpdate && c != Command::Convert;
-    for (const auto& check : {misplaced(inv.json, "--json", c == Command::List || c == Command::Status),
+    const bool takesAll = c != Command::List && c != Command::FirmwareUpdate && c != Command::Convert && c != Command::Monitor;
+    const bool writes = c == Command::Download || c == Command::Convert || c == Command::Capture;
+    for (const auto& check : {misplaced(inv.json, "--json", c == Command::List || c == Command::Status || c == Command::Monitor),
                               misplaced(inv.all, "--all", takesAll),
                               misplaced(inv.yes, "--yes", c == Command::Schedule || c == Command::FirmwareUpdate || c == Command::NewStart),
-                              misplaced(inv.force, "--force", c == Command::Download || c == Command::Convert || c == Command::Set),
-                              misplaced(inv.output.has_value(), "-o", c == Command::Download || c == Command::Convert),
+                              misplaced(inv.force, "--force", writes || c == Command::Set),
+                              misplaced(inv.output.has_value(), "-o", writes),
+                              misplaced(inv.seconds != 0, "--seconds", c == Command::Capture),
+                              misplaced(inv.count != 0, "--count", c == Command::Monitor),
                               misplaced(formatGiven, "--format", c == Command::Download || c == Command::Convert),
                               misplaced(!inv.settingsFile.isEmpty(), "--from", c == Command::Set),
                               misplaced(inv.testImage, "--test-image", c == Command::FirmwareUpdate)})
@@ -330,6 +345,8 @@ Parsed ParseCommandLine(const QStringList& arguments) {
         inv.input = positionals.takeFirst();
         return {inv, {}, {}};
     }
+    if (c == Command::Capture && inv.seconds == 0)
+        return {std::nullopt, {}, Usage(QStringLiteral("capture needs --seconds N (%1 to %2)").arg(kCaptureMinSeconds).arg(kCaptureMaxSeconds))};
     if (c == Command::Schedule) {
         if (positionals.isEmpty()) return {std::nullopt, {}, Usage(QStringLiteral("schedule needs \"MM/DD hh:mm\""))};
         inv.schedule = positionals.takeLast();
@@ -388,6 +405,9 @@ QString UsageText() {
         "  schedule [TARGET|--all] [--yes] \"MM/DD hh:mm\" start at that time\n"
         "  download [TARGET|--all] [-o FILE|DIR|-] [--force] [--format logger|analysis]\n"
         "                                                save the recording as CSV\n"
+        "  capture [TARGET|--all] --seconds N [-o FILE|DIR|-] [--force]\n"
+        "                                                stream N seconds of 5 ms samples\n"
+        "  monitor [TARGET] [--count N] [--json]         live readings, one line each\n"
         "  convert FILE [-o OUT|-] [--force] [--format analysis]\n"
         "                                                a listing as an analysis file\n"
         "  firmware-update [TARGET] [--yes] [--test-image]\n"
@@ -402,12 +422,16 @@ QString UsageText() {
         "  --timeout SECONDS         how long a logger may stay silent while an answer\n"
         "                            is due, 1 to 600 (10)\n"
         "  --all                     every logger plugged in, all at once\n"
-        "  --json                    list and status as JSON\n"
+        "  --json                    list, status and monitor as JSON\n"
         "  -y, --yes                 answer yes to the question of new-start, schedule\n"
         "                            and firmware-update\n"
-        "  -f, --force               replace an existing file (download, convert); give\n"
-        "                            a unit number another logger has (set)\n"
-        "  -o, --output FILE|DIR|-   where download and convert write (-: to stdout)\n"
+        "  -f, --force               replace an existing file (download, capture,\n"
+        "                            convert); give a unit number another logger has\n"
+        "                            (set)\n"
+        "  -o, --output FILE|DIR|-   where download, capture and convert write (-: to\n"
+        "                            stdout)\n"
+        "  --seconds N               capture: how long, 1 to 360\n"
+        "  --count N                 monitor: end after N readings\n"
         "  --format logger|analysis  the logger's own CSV (download's default) or the\n"
         "                            analysis file\n"
         "  --from FILE               set: first the settings of a status --json file\n"
@@ -479,6 +503,22 @@ QString CommandHelp(Command command) {
                 "away: a download cut short, or a save that fails, is kept as <file>.partial\n"
                 "(beside the file, else in the working or the temporary folder) and named.\n"
                 "--format analysis saves the analysis file instead (UTF-8 CSV in g and degrees).\n");
+        case Command::Capture:
+            return QStringLiteral(
+                       "Usage: zorv capture [TARGET|--all] --seconds N [-o FILE|DIR|-] [--force]\n"
+                       "Online capture, as the window's \"5ms\": the logger streams a sample every 5 ms\n"
+                       "for N seconds (%1 to %2), saved as the window saves its listing.\n"
+                       "Default file: ZORV<model>_U<unit>_<yyyymmdd>-capture.csv in the working folder.\n"
+                       "A capture cut short (silence, unplugged, Ctrl+C) keeps what came as\n"
+                       "<file>.partial.\n")
+                .arg(kCaptureMinSeconds)
+                .arg(kCaptureMaxSeconds);
+        case Command::Monitor:
+            return QStringLiteral(
+                "Usage: zorv monitor [TARGET] [--count N] [--json]\n"
+                "Live readings, as the window's \"モニタ\": every 300 ms the logger is asked for one,\n"
+                "printed as a line (time, X, Y, Z in counts, temperature) until Ctrl+C or N\n"
+                "readings. --json prints one JSON object per line.\n");
         case Command::Convert:
             return QStringLiteral(
                 "Usage: zorv convert FILE [-o OUT|-] [--force] [--format analysis]\n"

@@ -12,7 +12,7 @@
 
 namespace zorv::cli {
 
-enum class Command { List, Status, Set, NewStart, On, Sleep, Schedule, Download, FirmwareUpdate, Convert };
+enum class Command { List, Status, Set, NewStart, On, Sleep, Schedule, Download, Capture, Monitor, FirmwareUpdate, Convert };
 
 // The file a download or a conversion writes: the logger's listing as the
 // window saves it, or the analysis file.
@@ -57,6 +57,8 @@ struct Invocation {
     FileFormat format = FileFormat::Logger;
     QString input;  // convert: the logger-format file
     QString settingsFile;  // set --from: a `status --json` file whose settings come first
+    int seconds = 0;       // capture: how long the logger streams
+    int count = 0;         // monitor: readings before it ends (0: until interrupted)
 };
 
 // What the command line comes to: an invocation, text to print and exit 0

@@ -6,7 +6,10 @@
 #include "cli/Output.h"
 #include "core/DateTime.h"
 #include "data/AnalysisExport.h"
+#include "data/CaptureFormat.h"
 #include "data/ListingFile.h"
+#include "data/LiveMonitoring.h"
+#include "data/OnlineCapture.h"
 #include "data/RecordDownload.h"
 #include "firmware/FirmwareLoader.h"
 #include "link/PortOpenMessage.h"
@@ -121,16 +124,24 @@ LoggerJob::LoggerJob(std::string port, PortCatalog& catalog, int timeoutMs, QObj
     // Every byte from the logger shows it is alive.
     auto receive = std::move(comPort_.OnTriggerAvail);
     comPort_.OnTriggerAvail = [this, receive = std::move(receive)](int count) {
-        if (busy_ && waiting_ == Wait::Exchange) silence_.start();
+        if (busy_ && (waiting_ == Wait::Exchange || waiting_ == Wait::Monitor)) silence_.start();
         if (settling_) quiet_.start();
         receive(count);
     };
     // A logger unplugged while its port is open: the port fails at once,
     // long before the silence would tell.
-    connect(&comPort_, &QtComPort::portFailed, this, [this] { Fail(QStringLiteral("the logger was unplugged (its port failed)")); });
+    connect(&comPort_, &QtComPort::portFailed, this, [this] {
+        const QString why = QStringLiteral("the logger was unplugged (its port failed)");
+        if (capture_ && capture_->Running()) {
+            cutShortBy_ = why;
+            capture_->PortLost();  // its end saves what came
+            return;
+        }
+        Fail(why);
+    });
     silence_.setSingleShot(true);
     connect(&silence_, &QTimer::timeout, this, [this] {
-        if (!busy_ || waiting_ != Wait::Exchange) return;
+        if (!busy_ || (waiting_ != Wait::Exchange && waiting_ != Wait::Monitor)) return;
         Fail(connecting_ ? QStringLiteral("does not answer") : QStringLiteral("went silent"));
     });
     connect(&session_, &LinkSession::exchangeEnded, this, [this] {
@@ -139,6 +150,7 @@ LoggerJob::LoggerJob(std::string port, PortCatalog& catalog, int timeoutMs, QObj
             return;
         }
         if (busy_ && waiting_ == Wait::Exchange) Complete();
+        if (busy_ && waiting_ == Wait::Monitor) ShowReading();
     });
     quiet_.setSingleShot(true);
     quiet_.setInterval(kSettleQuietMs);
@@ -147,6 +159,7 @@ LoggerJob::LoggerJob(std::string port, PortCatalog& catalog, int timeoutMs, QObj
 
 LoggerJob::~LoggerJob() {
     session_.Hooks() = {};
+    if (monitoring_ && monitoring_->Running()) monitoring_->Stop();
     comPort_.SetOpen(false);
 }
 
@@ -277,6 +290,12 @@ void LoggerJob::Fail(const QString& why) {
         firmware_->Stop();
         return;
     }
+    if (capture_ && capture_->Running()) {
+        cutShortBy_ = why;
+        capture_->Stop();  // its end saves what came
+        return;
+    }
+    if (monitoring_ && monitoring_->Running()) monitoring_->Stop();
     failure_ = why;
     End();
 }
@@ -307,6 +326,12 @@ void LoggerJob::Interrupt() {
         return;
     }
     stoppedByInterrupt_ = true;
+    if (monitoring_ && monitoring_->Running()) {
+        // Ctrl+C is how live monitoring is meant to end: no failure.
+        monitoring_->Stop();
+        Complete();
+        return;
+    }
     Fail(QStringLiteral("interrupted"));
 }
 
@@ -438,8 +463,12 @@ QString LoggerJob::DownloadOutcome(const DownloadTarget& target, FileFormat form
     QString why = cutShortBy_;
     if (why.isEmpty() && !downloadComplete_) why = QStringLiteral("went silent");
     if (why.isEmpty() && announced && stored < *announced) why = QStringLiteral("the download ended early");
-    const bool cutShort = !why.isEmpty();
+    return KeepListing(target, format, why, stored, announced, "records");
+}
 
+QString LoggerJob::KeepListing(const DownloadTarget& target, FileFormat format, QString why, int came,
+                               std::optional<int> announced, const char* unit) {
+    const bool cutShort = !why.isEmpty();
     const Listing& listing = session_.Memo1();
     std::string bytes;
     QString notMade;  // why the analysis file could not be made
@@ -477,12 +506,94 @@ QString LoggerJob::DownloadOutcome(const DownloadTarget& target, FileFormat form
     if (kept.isEmpty())
         return QStringLiteral("%1; what came could not be kept anywhere: %2").arg(why, reason);
     if (cutShort)
-        return QStringLiteral("%1 after %2%3 records; kept in %4%5")
+        return QStringLiteral("%1 after %2%3 %4; kept in %5%6")
             .arg(why)
-            .arg(stored)
+            .arg(came)
             .arg(announced ? QStringLiteral(" of %1").arg(*announced) : QString())
-            .arg(kept, form);
-    return QStringLiteral("%1; the %2 records are kept in %3%4").arg(why).arg(stored).arg(kept, form);
+            .arg(QLatin1String(unit), kept, form);
+    return QStringLiteral("%1; the %2 %3 are kept in %4%5").arg(why).arg(came).arg(QLatin1String(unit), kept, form);
+}
+
+std::vector<LoggerJob::Step> LoggerJob::Capture(const DownloadTarget& target, bool force, int seconds) {
+    Step reading{QStringLiteral("capture"),
+                 [this, target, force] {
+                     if (!target.standardOutput && !force && QFileInfo::exists(target.path)) {
+                         Fail(QStringLiteral("%1 exists; --force replaces it").arg(target.path));
+                         return false;
+                     }
+                     if (!capture_) {
+                         progressView_ = std::make_unique<CountingProgress>(progress_, [this] { return capture_->Running(); });
+                         capture_ = std::make_unique<OnlineCapture>(session_, OnlineCapture::Parts{*progressView_, noWindow_});
+                         capture_->SetSilenceLimit(std::chrono::milliseconds(timeoutMs_));
+                         session_.Hooks().capture = capture_.get();
+                     }
+                     return capture_->AskReading();
+                 },
+                 {}};
+    auto outcome = std::make_shared<CaptureOutcome>();
+    Step stream{QString(),
+                [this, seconds, outcome] {
+                    capture_->OnEnded = [this, outcome](const CaptureOutcome& ended) {
+                        *outcome = ended;
+                        progress_.running = false;
+                        Complete();
+                    };
+                    StartProgress("samples", 0);
+                    capture_->Start(seconds);
+                    return capture_->Running();
+                },
+                [this, target, outcome, seconds] { return CaptureResult(target, *outcome, seconds); }, Wait::Capture};
+    return {reading, stream};
+}
+
+// The capture's listing goes to its target when every sample asked for came;
+// otherwise what came is kept as a .partial.
+QString LoggerJob::CaptureResult(const DownloadTarget& target, const CaptureOutcome& outcome, int seconds) {
+    QString why;
+    switch (outcome.end) {
+        case CaptureOutcome::End::Complete:
+            break;
+        case CaptureOutcome::End::Silence:
+            why = QStringLiteral("went silent");
+            break;
+        case CaptureOutcome::End::Stopped:
+        case CaptureOutcome::End::PortLost:
+            why = cutShortBy_.isEmpty() ? QStringLiteral("stopped") : cutShortBy_;
+            break;
+    }
+    const int asked = std::max(seconds * kCaptureRowsPerSecond - 1, 0);
+    return KeepListing(target, FileFormat::Logger, why, outcome.samplesReceived,
+                       outcome.end == CaptureOutcome::End::Complete ? std::nullopt : std::optional<int>(asked), "samples");
+}
+
+LoggerJob::Step LoggerJob::Monitor(int count, std::function<void(const LiveReading&, int countsPerG)> show) {
+    return {QString(),
+            [this, count, show = std::move(show)] {
+                if (!monitoring_) {
+                    monitoring_ = std::make_unique<LiveMonitoring>(session_);
+                    session_.Hooks().monitor = monitoring_.get();
+                }
+                reading_ = std::make_unique<LiveReading>();
+                readingsShown_ = 0;
+                monitoring_->OnReading = [this](const LiveReading& reading) { *reading_ = reading; };
+                showReading_ = [this, count, show](const LiveReading& reading) {
+                    show(reading, state_.CountsPerG);
+                    if (count > 0 && ++readingsShown_ >= count) {
+                        monitoring_->Stop();
+                        Complete();
+                    }
+                };
+                return monitoring_->Start();
+            },
+            {}, Wait::Monitor};
+}
+
+// An answer to the monitor's request has ended: its reading is shown.
+void LoggerJob::ShowReading() {
+    if (!reading_ || !showReading_) return;
+    const LiveReading reading = std::exchange(*reading_, LiveReading{});
+    if (!reading.temperature && !reading.x.value && !reading.y.value && !reading.z.value) return;  // no reading in it
+    showReading_(reading);
 }
 
 LoggerJob::Step LoggerJob::FirmwareUpdate() {

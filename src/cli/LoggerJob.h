@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,12 @@
 
 namespace zorv {
 class FirmwareLoader;
+class LiveMonitoring;
+class OnlineCapture;
 class PortCatalog;
 class RecordDownload;
+struct CaptureOutcome;
+struct LiveReading;
 }  // namespace zorv
 
 namespace zorv::cli {
@@ -42,7 +47,7 @@ struct DownloadTarget {
 class LoggerJob : public QObject {
     Q_OBJECT
 public:
-    enum class Wait { Exchange, Download, Firmware };
+    enum class Wait { Exchange, Download, Firmware, Capture, Monitor };
     struct Step {
         QString what;                    // named in a failure ("interval")
         std::function<bool()> send;      // false: nothing went out (already so, or failed)
@@ -101,6 +106,12 @@ public:
     Step Schedule(const QString& reservation);
     Step Download(const DownloadTarget& target, bool force, FileFormat format = FileFormat::Logger);
     Step FirmwareUpdate();
+    // The capture asks for a reading first (the listing's second line): two
+    // steps, the reading's exchange and the stream.
+    std::vector<Step> Capture(const DownloadTarget& target, bool force, int seconds);
+    // Live readings until `count` have come (0: until interrupted), each
+    // handed to `show` as it completes.
+    Step Monitor(int count, std::function<void(const LiveReading&, int countsPerG)> show);
 
 signals:
     void connected();
@@ -119,6 +130,12 @@ private:
     void End();
     QString RefusedText() const;
     QString DownloadOutcome(const DownloadTarget& target, FileFormat format);
+    QString CaptureResult(const DownloadTarget& target, const CaptureOutcome& outcome, int seconds);
+    void ShowReading();
+    // Saves the listing to `target`, or, when `why` says it was cut short or
+    // the save fails, keeps it as a .partial; empty, or the failure.
+    QString KeepListing(const DownloadTarget& target, FileFormat format, QString why, int came,
+                        std::optional<int> announced, const char* unit);
 
     std::string port_;
     int timeoutMs_;
@@ -128,6 +145,11 @@ private:
     LinkSession session_;
     std::unique_ptr<RecordDownload> download_;
     std::unique_ptr<FirmwareLoader> firmware_;
+    std::unique_ptr<OnlineCapture> capture_;
+    std::unique_ptr<LiveMonitoring> monitoring_;
+    std::unique_ptr<LiveReading> reading_;  // the monitor's reading under way
+    int readingsShown_ = 0;
+    std::function<void(const LiveReading&)> showReading_;
     ProgressView hiddenProgress_;
     ListingWindow noWindow_;
     std::unique_ptr<ProgressView> progressView_;

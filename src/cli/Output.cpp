@@ -1,5 +1,7 @@
 #include "cli/Output.h"
 
+#include <QDateTime>
+#include <QJsonDocument>
 #include <QJsonValue>
 #include <algorithm>
 
@@ -9,6 +11,7 @@
 #endif
 
 #include "core/LoggerModel.h"
+#include "data/LiveMonitoring.h"
 
 namespace zorv::cli {
 namespace {
@@ -165,6 +168,35 @@ QString StatusText(const LoggerReport& r) {
     QString out;
     for (const auto& [label, value] : lines) out += (label + u':').leftJustified(18) + value + u'\n';
     return out;
+}
+
+QString ReadingLine(const LiveReading& reading, int countsPerG, const QDateTime& when, bool json) {
+    const int perG = countsPerG > 0 ? countsPerG : 1;
+    std::optional<double> temperature;
+    if (reading.temperature) {
+        bool ok = false;
+        const double t = reading.temperature->trimmed().toDouble(&ok);
+        if (ok) temperature = t;
+    }
+    const std::pair<const char*, const MonitorAxis*> axes[] = {{"x", &reading.x}, {"y", &reading.y}, {"z", &reading.z}};
+    if (json) {
+        QJsonObject o{{"time", when.toString(Qt::ISODateWithMs)}};
+        for (const auto& [name, axis] : axes) {
+            o.insert(QLatin1String(name), axis->value ? QJsonValue(*axis->value) : QJsonValue(QJsonValue::Null));
+            o.insert(QLatin1String(name) + QStringLiteral("_g"),
+                     axis->value ? QJsonValue(static_cast<double>(*axis->value) / perG) : QJsonValue(QJsonValue::Null));
+        }
+        o.insert(QStringLiteral("temperature_c"), temperature ? QJsonValue(*temperature) : QJsonValue(QJsonValue::Null));
+        return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + u'\n';
+    }
+    QString line = when.toString(QStringLiteral("hh:mm:ss.zzz"));
+    for (const auto& [name, axis] : axes) {
+        line += QStringLiteral("  %1 ").arg(QChar::fromLatin1(name[0]).toUpper());
+        line += axis->value ? QStringLiteral("%1 (%2 g)").arg(*axis->value, 4).arg(static_cast<double>(*axis->value) / perG, 6, 'f', 2)
+                            : QStringLiteral("   - (     - g)");
+    }
+    line += temperature ? QStringLiteral("  %1 C").arg(*temperature, 5, 'f', 1) : QStringLiteral("      - C");
+    return line + u'\n';
 }
 
 }  // namespace zorv::cli

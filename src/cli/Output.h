@@ -9,8 +9,11 @@
 #include <string_view>
 #include <vector>
 
+class QDateTime;
+
 namespace zorv {
 class LoggerModel;
+struct LiveReading;
 }
 
 namespace zorv::cli {
@@ -34,5 +37,10 @@ QJsonObject ListJson(const LoggerReport& logger);
 QJsonObject StatusJson(const LoggerReport& logger);
 QString ListTable(const std::vector<LoggerReport>& loggers);
 QString StatusText(const LoggerReport& logger);
+
+// One live reading as a line: the PC's time, X, Y and Z in counts and in g,
+// the temperature; with `json` one JSON object (numbers; null for a field
+// the logger did not send).
+QString ReadingLine(const LiveReading& reading, int countsPerG, const QDateTime& when, bool json);
 
 }  // namespace zorv::cli

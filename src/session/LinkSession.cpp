@@ -262,6 +262,10 @@ void LinkSession::RequestReading() {
     SetMarker(Marker::MonitorRequest);
 }
 
+void LinkSession::RequestNextReading() {
+    if (modes_.In(LinkMode::Monitor)) requests_.Tick(true, *this);
+}
+
 void LinkSession::Button4Click() {
     std::string heldBy;
     if (!ClaimPort(&heldBy))

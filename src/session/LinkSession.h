@@ -126,6 +126,10 @@ public:
     // on a port it chose (the command-line tool), turns polling off: the
     // timer then stays stopped whatever ends.
     void SetPolling(bool enabled);
+    bool Polling() const { return polling_; }
+    // While monitoring: asks for the next reading unless one is under way,
+    // as the poll tick does (for a session that does not poll).
+    void RequestNextReading();
     static constexpr int kRestartInterval = 1000;
 
     // ---- The link's state

@@ -1,5 +1,5 @@
 // "5ms": the online capture against a scripted port.
-#include "ui/data/OnlineCapture.h"
+#include "data/OnlineCapture.h"
 
 #include <QPlainTextEdit>
 #include <QProgressBar>

@@ -3,6 +3,8 @@
 // saved by the tool is the file the window saves.
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -174,6 +176,62 @@ TEST_F(CliIntegration, DownloadSavesTheWindowsFile) {
     EXPECT_EQ(again.status, 1);
     EXPECT_TRUE(again.err.contains("window.csv exists")) << again.err.toStdString();
     EXPECT_EQ(MaskClock(cliLogger.Transcript()), "mmppD") << "refused before anything is sent";
+}
+
+// "5ms" then "保存" in the window and `zorv capture` give the same listing
+// and the same bytes on the wire; only the start and end times differ.
+TEST_F(CliIntegration, CaptureSavesTheWindowsListing) {
+    QTemporaryDir dir;
+    dialogs.answer = QStringLiteral("5");
+    dialogs.whileAsking = [this] { WaitUntil([this] { return form->Memo1().Count() >= 1; }); };
+    ui().Button40->click();
+    ASSERT_TRUE(WaitUntil([&] { return state.CaptureRow == 0 && form->Memo1().Count() > 2; }, 30000));
+    ScriptedFileDialog save, open;
+    form->Files().UseDialogs(save, open);
+    save.answers << dir.filePath("window.csv");
+    ui().Button6->click();
+
+    const ZorvRun run = RunZorv(cliLogger.Root(), {"capture", "--seconds", "5", "-o", "tool.csv"}, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("tool.csv\n"));
+    QFile window(dir.filePath("window.csv")), tool(dir.filePath("tool.csv"));
+    ASSERT_TRUE(window.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(tool.open(QIODevice::ReadOnly));
+    QList<QByteArray> windowLines = window.readAll().split('\n'), toolLines = tool.readAll().split('\n');
+    ASSERT_EQ(windowLines.size(), 2 + 999 + 1 + 1) << "headers, samples, the end line and the final line end";
+    ASSERT_EQ(toolLines.size(), windowLines.size());
+    const QRegularExpression start(QStringLiteral("^Start Time=\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d @1G=10\r$"));
+    for (const auto* lines : {&windowLines, &toolLines}) {
+        EXPECT_TRUE(start.match(QString::fromLatin1(lines->front())).hasMatch()) << lines->front().toStdString();
+        EXPECT_TRUE(lines->at(lines->size() - 2).startsWith("End=>")) << lines->at(lines->size() - 2).toStdString();
+    }
+    EXPECT_EQ(toolLines.mid(1, 1000), windowLines.mid(1, 1000)) << "the reading and every sample";
+    EXPECT_EQ(cliLogger.Transcript(), "mmppnx ") << "a reading, the stream's start and its stop";
+    EXPECT_EQ(logger.Transcript().substr(0, 7), cliLogger.Transcript()) << "as the window sends them";
+}
+
+// `zorv monitor` asks for a reading every 300 ms and prints each; --count
+// ends it, --json gives typed values.
+TEST_F(CliIntegration, MonitorPrintsLiveReadings) {
+    const ZorvRun run = RunZorv(cliLogger.Root(), {"monitor", "--count", "3", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << run.out.toStdString();
+    for (const QString& line : lines) {
+        const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
+        EXPECT_TRUE(o["x"].isDouble() && o["y"].isDouble() && o["z"].isDouble()) << line.toStdString();
+        EXPECT_EQ(o["z"].toInt(), 10) << "1 G at 10 counts per G";
+        EXPECT_DOUBLE_EQ(o["z_g"].toDouble(), 1.0);
+        EXPECT_NEAR(o["temperature_c"].toDouble(), 23.5, 0.5);
+    }
+    EXPECT_EQ(cliLogger.Transcript(), "mmppnnn") << "one request per reading";
+
+    const ZorvRun text = RunZorv(cliLogger.Root(), {"monitor", "--count", "1"});
+    ASSERT_EQ(text.status, 0) << text.err.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3}  X +-?\\d+ \\( *-?\\d\\.\\d\\d g\\)  Y .*  Z   10 \\(  1\\.00 g\\)   23\\.\\d C\n$"))
+                    .match(text.out)
+                    .hasMatch())
+        << text.out.toStdString();
 }
 
 // While the window is connected to its logger, the tool leaves it alone and

@@ -10,7 +10,7 @@
 #include <chrono>
 
 #include "core/Listing.h"
-#include "ui/data/OnlineCapture.h"
+#include "data/OnlineCapture.h"
 #include "data/RecordDownload.h"
 #include "ui/firmware/FirmwareUpdate.h"
 #include "integration/LoggerFixture.h"

@@ -91,7 +91,7 @@ complete_line() {
 }
 
 ports="@ROOT@/dev/ttyUSB0 @ROOT@/dev/ttyUSB1"
-commands="list status set new-start on sleep schedule download firmware-update convert help"
+commands="list status set new-start on sleep schedule download capture monitor firmware-update convert help"
 names="interval= sampling= threshold= model= threshold-detect= buzzer= wait="
 # line | expected replies | compopt options asked (empty: none)
 cases=$(cat <<EOF
@@ -139,6 +139,9 @@ zorv convert -|--force --format --generic --help --timeout -o|
 zorv convert r|results run7.csv runs|filenames
 zorv convert run7.csv ||
 zorv set --all --from r|results run7.csv runs|filenames
+zorv capture -|--all --seconds -o --force --generic --help --timeout|
+zorv capture --seconds 30 -o r|results run7.csv runs|filenames
+zorv monitor ttyUSB0 -|--count --json --generic --help --timeout|
 zorv set --from run7.csv -|--all --force --generic --help --timeout|
 zorv download -o r|results run7.csv runs|filenames
 zorv download --output r|results run7.csv runs|filenames

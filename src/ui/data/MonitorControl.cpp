@@ -4,51 +4,33 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QSlider>
-#include <QPalette>
-#include <algorithm>
 
-#include "core/Listing.h"
-#include "core/SharedState.h"
 #include "data/MonitorSample.h"
 #include "platform/TextCodec.h"
-#include "platform/Timer.h"
 
 namespace zorv {
 
-MonitorControl::MonitorControl(Form1Context& ctx, Widgets widgets, ListingArea& listing,
+MonitorControl::MonitorControl(LiveMonitoring& monitoring, Widgets widgets, ListingArea& listing,
                                std::function<void(bool)> showSettingsControls)
-    : ctx_(ctx), ui_(widgets), listing_(listing), showSettingsControls_(std::move(showSettingsControls)) {}
-
-void MonitorControl::Button10Click() {
-    const LinkModes& modes = ctx_.session.Modes();
-    if (modes.In(LinkMode::Monitor))
-        Stop();
-    else if (!modes.In(LinkMode::Capture))  // its ticks would close the port under a capture's stream
-        Start();
+    : monitoring_(monitoring), ui_(widgets), listing_(listing), showSettingsControls_(std::move(showSettingsControls)) {
+    monitoring_.OnRunningChanged = [this](bool running) { ShowRunning(running); };
+    monitoring_.OnReading = [this](const LiveReading& reading) { ShowReading(reading); };
 }
 
-void MonitorControl::Start() {
-    ctx_.session.StopPolling();
-    ctx_.session.Modes().Enter(LinkMode::Monitor);
-    ui_.Button10->setText(QCoreApplication::translate("TForm1", "もどる"));
-    ctx_.Memo1.Clear();
-    ctx_.Memo1.Add("On monitoring");
-    ShowSettingsControls(false);
-    ctx_.session.PollEvery(kMonitorInterval);
-}
-
-void MonitorControl::Stop() {
+void MonitorControl::ShowRunning(bool running) {
     const Widgets& ui = ui_;
-    ctx_.session.PollEvery(kAfterMonitorInterval);
-    ctx_.session.Modes().Leave(LinkMode::Monitor);
-    ctx_.session.Requests().RequestStatusRefresh();  // the next tick asks for the status
+    if (running) {
+        ui.Button10->setText(QCoreApplication::translate("TForm1", "もどる"));
+        ShowSettingsControls(false);
+        return;
+    }
     ui.Button10->setText(QCoreApplication::translate("TForm1", "モニタ"));
     QPalette palette = ui.Button10->palette();
     palette.setColor(QPalette::ButtonText, QApplication::palette().color(QPalette::WindowText));
     ui.Button10->setPalette(palette);
-    ctx_.Memo1.Clear();
     ShowSettingsControls(true);
 }
 
@@ -63,15 +45,9 @@ void MonitorControl::ShowSettingsControls(bool visible) {
     listing_.ShowListing(visible);
 }
 
-void MonitorControl::ParseMonitorSample() {
-    SharedState& s = ctx_.state;
+void MonitorControl::ShowReading(const LiveReading& reading) {
     const Widgets& ui = ui_;
-    ctx_.session.SetMarker(LinkSession::Marker::MonitorStart);
-    const MonitorReading reading = ParseMonitorBuffer(ctx_.session.Framing().Text());
-    if (reading.temperature) {
-        s.MonitorTemperature = FromCp932(*reading.temperature);
-        ui.Edit10->setText(s.MonitorTemperature + QStringLiteral("C"));
-    }
+    if (reading.temperature) ui.Edit10->setText(*reading.temperature + QStringLiteral("C"));
     auto show = [](const MonitorAxis& axis, QLabel* label, QSlider* bar) {
         if (axis.text) label->setText(FromCp932(*axis.text));
         if (axis.value) bar->setValue(MonitorBarPosition(*axis.value));
@@ -79,7 +55,6 @@ void MonitorControl::ParseMonitorSample() {
     show(reading.x, ui.Label11, ui.TrackBar1);
     show(reading.y, ui.Label27, ui.TrackBar2);
     show(reading.z, ui.Label32, ui.TrackBar3);
-    ctx_.session.SetMarker(LinkSession::Marker::MonitorEnd);
 }
 
 }  // namespace zorv

@@ -1,14 +1,12 @@
 #pragma once
-// Live monitor ("モニタ" / "もどる"): while on, the poll tick asks the logger
-// for a reading every 300 ms and each answer line is read here into the
-// three track bars (X, Y, Z; -20..20 around their middle), their value
-// labels and the temperature box. Switching it off brings the settings
-// controls back and has the next tick ask for the status.
+// The live monitor's controls ("モニタ" / "もどる"): the three track bars (X,
+// Y, Z; -20..20 around their middle), their value labels and the temperature
+// box show the core's readings; switching it on hides the settings controls
+// and the listing, switching it off brings them back.
 #include <functional>
 
-#include "ui/main/Form1Context.h"
+#include "data/LiveMonitoring.h"
 #include "ui/main/SharedParts.h"
-#include "session/ReceiveHooks.h"
 
 class QPushButton;
 class QSlider;
@@ -17,7 +15,7 @@ class QLineEdit;
 
 namespace zorv {
 
-class MonitorControl : public LiveMonitor {
+class MonitorControl {
 public:
     // The monitor's own controls; the settings controls that give way to them
     // belong to other panels and are shown and hidden by the window.
@@ -30,21 +28,17 @@ public:
         QLineEdit* Edit10;                     // the temperature
     };
 
-    MonitorControl(Form1Context& ctx, Widgets widgets, ListingArea& listing,
+    MonitorControl(LiveMonitoring& monitoring, Widgets widgets, ListingArea& listing,
                    std::function<void(bool)> showSettingsControls);
 
-    void Button10Click() override;
-    void ParseMonitorSample() override;
-
-    static constexpr int kMonitorInterval = 300;
-    static constexpr int kAfterMonitorInterval = 1000;
+    void Button10Click() { monitoring_.Button10Click(); }
 
 private:
-    void Start();
-    void Stop();
+    void ShowRunning(bool running);
+    void ShowReading(const LiveReading& reading);
     void ShowSettingsControls(bool visible);
 
-    Form1Context& ctx_;
+    LiveMonitoring& monitoring_;
     Widgets ui_;
     ListingArea& listing_;
     std::function<void(bool)> showSettingsControls_;

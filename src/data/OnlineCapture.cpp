@@ -1,4 +1,4 @@
-#include "ui/data/OnlineCapture.h"
+#include "data/OnlineCapture.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -15,6 +15,7 @@
 #include "platform/TextCodec.h"
 #include "platform/Timer.h"
 #include "protocol/Commands.h"
+#include "session/LinkSession.h"
 
 namespace zorv {
 QString CaptureEndText(const QDateTime& when, const QLocale& locale) {
@@ -30,79 +31,77 @@ QString CaptureEndText(const QDateTime& when, const QLocale& locale) {
     return text;
 }
 
-OnlineCapture::OnlineCapture(Form1Context& ctx, ProgressStrip& progress, ListingArea& listing)
-    : ctx_(ctx), progress_(progress), listing_(listing), silence_(ctx.dialogs, std::chrono::seconds(3), [this] { OnSilence(); }) {}
+OnlineCapture::OnlineCapture(LinkSession& session, Parts parts)
+    : session_(session),
+      parts_(parts),
+      silence_(session.Messages(), std::chrono::seconds(3), [this] {
+          // The stream has stopped (logger pulled or reset): the capture ends
+          // as if stopped, and says why.
+          if (Running()) End(CaptureOutcome::End::Silence);
+      }) {}
 
 void OnlineCapture::SetSilenceLimit(std::chrono::milliseconds limit) { silence_.SetLimit(limit); }
 
-// The stream has stopped (logger pulled or reset): the capture ends as if
-// "5ms" had been pressed again, and the user learns why.
-void OnlineCapture::OnSilence() {
-    SharedState& s = ctx_.state;
-    if (!ctx_.session.Modes().In(LinkMode::Capture)) return;
-    const int samples = std::max(s.CaptureRow - 1, 0);
-    s.CaptureRowsWanted = s.CaptureRow;
-    EndCapture();
-    ctx_.dialogs.ShowMessage(
-        QCoreApplication::translate("OnlineCapture", "The logger stopped sending: the capture ended with %1 samples.")
-            .arg(samples));
-}
-
 OnlineCapture::~OnlineCapture() {
-    if (ctx_.session.Modes().In(LinkMode::Capture)) StopStream();
+    if (Running()) StopStream();
 }
 
-void OnlineCapture::Button40Click() {
-    SharedState& s = ctx_.state;
-    if (ctx_.session.Modes().In(LinkMode::Capture)) {
-        // Pressed again while streaming: end now and list what has arrived.
-        s.CaptureRowsWanted = s.CaptureRow;
-        EndCapture();
-        return;
-    }
+bool OnlineCapture::Running() const { return session_.Modes().In(LinkMode::Capture); }
+
+bool OnlineCapture::Stop() {
+    if (!Running()) return false;
+    End(CaptureOutcome::End::Stopped);
+    return true;
+}
+
+void OnlineCapture::PortLost() {
+    if (Running()) End(CaptureOutcome::End::PortLost);
+}
+
+bool OnlineCapture::AskReading() {
     // Monitoring empties the listing at every tick and would take the
     // capture's listing with it.
-    if (ctx_.session.Modes().In(LinkMode::Monitor)) return;
-    ctx_.Memo1.Clear();
-    ctx_.port.SetOpen(true);
-    ctx_.port.PutChar(kMonitorSample);  // its answer arrives while the box waits
+    if (session_.Modes().In(LinkMode::Monitor)) return false;
+    session_.Memo1().Clear();
+    session_.Port().SetOpen(true);
+    session_.Port().PutChar(kMonitorSample);
+    return true;
+}
 
-    const std::optional<QString> typed =
-        ctx_.dialogs.InputQuery(QCoreApplication::translate("OnlineCapture", "5msec"),
-                                QCoreApplication::translate("OnlineCapture", "オンラインデータ取得します。秒数を指定してください"),
-                                QStringLiteral("30"));
-    if (!typed) return;
-    s.CaptureRowsWanted = CaptureSeconds(typed->toStdString()) * kCaptureRowsPerSecond;
+void OnlineCapture::Start(int seconds) {
+    SharedState& s = session_.State();
+    Listing& listing = session_.Memo1();
+    ComPort& port = session_.Port();
+    s.CaptureRowsWanted = seconds * kCaptureRowsPerSecond;
 
-    const std::string reading = ctx_.Memo1.Count() > 0 ? ctx_.Memo1.Lines().front() : std::string();
-    ctx_.Memo1.Clear();
+    const std::string reading = listing.Count() > 0 ? listing.Lines().front() : std::string();
+    listing.Clear();
 
-    s.SavedTimerInterval = ctx_.session.PollInterval();
-    ctx_.session.StopPolling();
-    ctx_.port.SetOpen(true);
+    s.SavedTimerInterval = session_.PollInterval();
+    session_.StopPolling();
+    port.SetOpen(true);
 
-    progress_.Start(s.CaptureRowsWanted);
+    parts_.progress.Start(s.CaptureRowsWanted);
 
-    startText_ = ctx_.session.Clock().text;
-    ctx_.Memo1.Add(ToCp932(QStringLiteral("Start Time=") + startText_ + QStringLiteral(" @1G=") +
-                           QString::number(s.CountsPerG)));
-    ctx_.Memo1.Add(reading);
+    startText_ = session_.Clock().text;
+    listing.Add(ToCp932(QStringLiteral("Start Time=") + startText_ + QStringLiteral(" @1G=") + QString::number(s.CountsPerG)));
+    listing.Add(reading);
 
     // A late answer to "n" is not a sample.
-    ctx_.port.FlushInBuffer();
-    ctx_.port.PutChar(kCaptureStart);
+    port.FlushInBuffer();
+    port.PutChar(kCaptureStart);
     s.CaptureRow = 1;
     s.CaptureColumn = 0;
-    ctx_.session.Modes().Enter(LinkMode::Capture);
+    session_.Modes().Enter(LinkMode::Capture);
     silence_.Start();
 }
 
 void OnlineCapture::ReadCapture(int /*count*/) {
     // Reads everything waiting, not only the bytes the event announced: what
     // arrived since is part of the same stream.
-    SharedState& s = ctx_.state;
+    SharedState& s = session_.State();
     auto& rows = *s.CaptureRows;
-    ComPort& port = ctx_.port;
+    ComPort& port = session_.Port();
     const int lastRow = kCaptureRowCapacity - 1;
     s.CaptureColumn = std::clamp(s.CaptureColumn, 0, kCaptureRowChars);
     bool heard = false;
@@ -120,13 +119,13 @@ void OnlineCapture::ReadCapture(int /*count*/) {
         }  // characters beyond a row's 19 are dropped up to its CR
     }
     if (heard) silence_.Heard();
-    progress_.SetValue(std::min(s.CaptureRow, s.CaptureRowsWanted));
+    parts_.progress.SetValue(std::min(s.CaptureRow, s.CaptureRowsWanted));
     if (s.CaptureRow <= s.CaptureRowsWanted && s.CaptureRow <= lastRow) return;
-    EndCapture();
+    End(CaptureOutcome::End::Complete);
 }
 
 void OnlineCapture::StopStream() {
-    ComPort& port = ctx_.port;
+    ComPort& port = session_.Port();
     if (!port.Open()) return;  // the logger is gone: nothing to stop
     try {
         port.PutChar(kCaptureStop);
@@ -137,41 +136,46 @@ void OnlineCapture::StopStream() {
     }
 }
 
-void OnlineCapture::EndCapture() {
-    SharedState& s = ctx_.state;
+void OnlineCapture::End(CaptureOutcome::End how) {
+    SharedState& s = session_.State();
+    Listing& listing = session_.Memo1();
+    // Ended early: the rows so far are all there is.
+    if (how != CaptureOutcome::End::Complete) s.CaptureRowsWanted = s.CaptureRow;
+    const CaptureOutcome outcome{how, s.CaptureRowsWanted, std::max(s.CaptureRowsWanted - 1, 0)};
     silence_.Stop();
     StopStream();
-    progress_.Hide();
+    parts_.progress.Hide();
     s.CaptureRow = 0;
     s.CaptureColumn = 0;
-    ctx_.session.Modes().Leave(LinkMode::Capture);
-    endText_ = zorv::CaptureEndText(ctx_.now(), QLocale::system());
+    session_.Modes().Leave(LinkMode::Capture);
+    endText_ = zorv::CaptureEndText(session_.Now(), QLocale::system());
 
-    const std::vector<std::string>& current = ctx_.Memo1.Lines();
+    const std::vector<std::string>& current = listing.Lines();
     const std::string temperature = CaptureTemperatureText(current.size() > 1 ? current[1] : std::string());
 
-    listing_.ShowListing(false);
-    s.SavedFormHeight = listing_.WindowHeight();
-    listing_.SetWindowHeight(kBuildHeight);
-    progress_.Start(std::max(s.CaptureRowsWanted, 1));
+    parts_.listing.ShowListing(false);
+    s.SavedFormHeight = parts_.listing.WindowHeight();
+    parts_.listing.SetWindowHeight(kBuildHeight);
+    parts_.progress.Start(std::max(s.CaptureRowsWanted, 1));
 
     std::vector<std::string> lines = current;
     const std::string start = startText_.toStdString();
     AppendCaptureLines(lines, s.CaptureRows->data(), kCaptureRowCapacity, s.CaptureRowsWanted, start, temperature,
-                       [this](int row) { progress_.SetValue(row); });
+                       [this](int row) { parts_.progress.SetValue(row); });
     lines.push_back("End=>" + ToCp932(endText_));
-    ctx_.Memo1.ReplaceAll(std::move(lines), true);
+    listing.ReplaceAll(std::move(lines), true);
 
-    listing_.ShowListing(true);
-    listing_.SetWindowHeight(s.SavedFormHeight);
-    progress_.Hide();
+    parts_.listing.ShowListing(true);
+    parts_.listing.SetWindowHeight(s.SavedFormHeight);
+    parts_.progress.Hide();
 
     // A timer that was stopped when the capture began restarts as at the end
     // of any exchange. Closing the port drops samples still on their way
     // after the stop, which would otherwise run into the next answer's line.
-    ctx_.session.PollEvery(s.SavedTimerInterval);
-    ctx_.session.RestartPolling();
-    ctx_.port.SetOpen(false);
+    session_.PollEvery(s.SavedTimerInterval);
+    session_.RestartPolling();
+    session_.Port().SetOpen(false);
+    if (OnEnded) OnEnded(outcome);
 }
 
 }  // namespace zorv

@@ -1,0 +1,34 @@
+#include "ui/data/CaptureControl.h"
+
+#include <QCoreApplication>
+#include <optional>
+
+#include "data/CaptureFormat.h"
+#include "platform/Dialogs.h"
+
+namespace zorv {
+
+CaptureControl::CaptureControl(Form1Context& ctx, OnlineCapture& capture) : ctx_(ctx), capture_(capture) {
+    capture_.OnEnded = [this](const CaptureOutcome& outcome) { ShowEnd(outcome); };
+}
+
+void CaptureControl::Button40Click() {
+    if (capture_.Stop()) return;  // pressed again while streaming: list what has arrived
+    if (!capture_.AskReading()) return;
+    // The reading's answer arrives while the box waits.
+    const std::optional<QString> typed =
+        ctx_.dialogs.InputQuery(QCoreApplication::translate("OnlineCapture", "5msec"),
+                                QCoreApplication::translate("OnlineCapture", "オンラインデータ取得します。秒数を指定してください"),
+                                QStringLiteral("30"));
+    if (!typed) return;
+    capture_.Start(CaptureSeconds(typed->toStdString()));
+}
+
+void CaptureControl::ShowEnd(const CaptureOutcome& outcome) {
+    if (outcome.end != CaptureOutcome::End::Silence) return;
+    ctx_.dialogs.ShowMessage(
+        QCoreApplication::translate("OnlineCapture", "The logger stopped sending: the capture ended with %1 samples.")
+            .arg(outcome.samplesReceived));
+}
+
+}  // namespace zorv
