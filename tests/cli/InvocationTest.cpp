@@ -206,7 +206,9 @@ TEST(Invocation, SettingsCopiedFromAStatus) {
         SCOPED_TRACE(c.json.toStdString());
         QString error;
         EXPECT_EQ(SettingsOfStatus(c.json, &error), c.pairs);
-        if (c.problem) EXPECT_TRUE(error.startsWith(QLatin1String(c.problem))) << error.toStdString();
+        if (c.problem) {
+            EXPECT_TRUE(error.startsWith(QLatin1String(c.problem))) << error.toStdString();
+        }
     }
 
     QTemporaryDir dir;
