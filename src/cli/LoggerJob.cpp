@@ -26,14 +26,20 @@ namespace {
 
 using T = LoggerModel::Text;
 
-// The connection's exchange ends with the first status answer while the
-// second one is still on its way; a pause this long ends the wait for it.
-constexpr int kSettleQuietMs = 100;
-
-// The English part of a message the window shows in two languages.
-QString EnglishPart(const QString& text) {
-    const qsizetype gap = text.lastIndexOf(QStringLiteral("\n\n"));
-    return (gap < 0 ? text : text.mid(gap + 2)).simplified();
+// Where a firmware update stopped, in the tool's words.
+QString FirmwareStopText(const FirmwareLoader::Result& result) {
+    switch (result.stoppedIn) {
+        case FirmwareLoader::Phase::EnteringLoader:
+            return QStringLiteral("Firmware update stopped: the logger did not enter its loader.");
+        case FirmwareLoader::Phase::Sending:
+            return QStringLiteral("Firmware update stopped: no answer to line %1 of %2.").arg(result.lineSent).arg(result.lineTotal);
+        case FirmwareLoader::Phase::Finishing:
+            return QStringLiteral("Firmware update stopped: every line was sent, but the logger did not report its restart (\"M\").")
+                ;
+        case FirmwareLoader::Phase::Idle:
+            break;
+    }
+    return QStringLiteral("the firmware update stopped");
 }
 
 std::optional<int> Number(const QString& text) {
@@ -73,12 +79,14 @@ QString ErrorText(const std::exception& e) {
 
 }  // namespace
 
-// The message boxes of a job: errors end it, the fixed texts are kept, and
-// the stand-in question has been answered on the command line already.
+// The message boxes of a job: errors end it, notices are left to the window,
+// and the stand-in question has been answered on the command line already.
 class LoggerJob::Messages : public Dialogs {
 public:
     explicit Messages(LoggerJob& job) : job_(job) {}
-    void ShowMessage(const QString& text) override { job_.notices_ << text; }
+    // The window's notices: the tool learns each outcome from the
+    // operation's result instead.
+    void ShowMessage(const QString&) override {}
     void ShowError(const QString& text) override { job_.Fail(text); }
     std::optional<QString> InputQuery(const QString&, const QString&, const QString&) override { return std::nullopt; }
     bool Confirm(const QString&) override { return true; }
@@ -117,15 +125,11 @@ LoggerJob::LoggerJob(std::string port, PortCatalog& catalog, int timeoutMs, QObj
                 [](const PortOpenError& e) { return PortOpenLine(e); }}) {
     session_.SetPolling(false);
     session_.SetPortName(QString::fromStdString(port_));
-    session_.Memo1().OnAdded = [this](const std::string& line) {
-        if (line.rfind("NG", 0) == 0) refused_ = FromCp932(line);
-    };
-    session_.Memo1().OnAddedMany = [](std::size_t, std::size_t) {};  // decoded records
+    connect(&session_, &LinkSession::refused, this, [this](const QString& answer) { refused_ = answer; });
     // Every byte from the logger shows it is alive.
     auto receive = std::move(comPort_.OnTriggerAvail);
     comPort_.OnTriggerAvail = [this, receive = std::move(receive)](int count) {
         if (busy_ && (waiting_ == Wait::Exchange || waiting_ == Wait::Monitor)) silence_.start();
-        if (settling_) quiet_.start();
         receive(count);
     };
     // A logger unplugged while its port is open: the port fails at once,
@@ -145,16 +149,22 @@ LoggerJob::LoggerJob(std::string port, PortCatalog& catalog, int timeoutMs, QObj
         Fail(connecting_ ? QStringLiteral("does not answer") : QStringLiteral("went silent"));
     });
     connect(&session_, &LinkSession::exchangeEnded, this, [this] {
-        if (settling_) {
-            QMetaObject::invokeMethod(this, &LoggerJob::Settled, Qt::QueuedConnection);
+        if (connecting_ || settling_) {
+            // The connection's exchange ends with the first status answer;
+            // the second one ends on its own.
+            ++connectionAnswers_;
+            if (connectionAnswers_ == 1 && connecting_) Complete();
+            if (connectionAnswers_ >= 2 && settling_) QMetaObject::invokeMethod(this, &LoggerJob::Settled, Qt::QueuedConnection);
             return;
         }
-        if (busy_ && waiting_ == Wait::Exchange) Complete();
+        if (busy_ && waiting_ == Wait::Exchange) {
+            // The exchange is over, as the window's session ends one: its
+            // port closes until the next step sends.
+            comPort_.SetOpen(false);
+            Complete();
+        }
         if (busy_ && waiting_ == Wait::Monitor) ShowReading();
     });
-    quiet_.setSingleShot(true);
-    quiet_.setInterval(kSettleQuietMs);
-    connect(&quiet_, &QTimer::timeout, this, &LoggerJob::Settled);
 }
 
 LoggerJob::~LoggerJob() {
@@ -223,26 +233,22 @@ void LoggerJob::Advance() {
 }
 
 // The window's connection asks for the status twice and its exchange ends
-// at the first answer; the second still arrives. It is read (through the
-// normal reply handling) before anything else goes out, so a paced answer
-// cannot end the next exchange early.
+// at the first answer; the second still arrives, on the port the session
+// keeps open. It is read (through the normal reply handling) before anything
+// else goes out, so it cannot end the next exchange early; the logger may
+// stay silent for the timeout meanwhile.
 void LoggerJob::Settle() {
     settling_ = true;
-    try {
-        comPort_.SetOpen(true);
-    } catch (const std::exception& e) {
-        Fail(ErrorText(e));
-        return;
-    }
-    quiet_.start();
+    Arm();
+    if (connectionAnswers_ >= 2) Settled();
 }
 
 void LoggerJob::Settled() {
     if (!settling_ || done_) return;
     settling_ = false;
-    quiet_.stop();
-    comPort_.SetOpen(false);
-    session_.Framing().Drop();  // a part of an answer left is dropped with the port's input
+    busy_ = false;
+    silence_.stop();
+    comPort_.SetOpen(false);  // the connection is over; each step opens it again
     connected_ = true;
     emit connected();
 }
@@ -431,14 +437,16 @@ LoggerJob::Step LoggerJob::Download(const DownloadTarget& target, bool force, Fi
                         RecordDownload::Parts{*progressView_, noWindow_, [this] { return session_.Model().Get(T::Model); },
                                               [](const QString&) {}});
                     download_->SetSilenceLimit(std::chrono::milliseconds(timeoutMs_));
-                    download_->OnEnded = [this](bool complete) {
-                        downloadComplete_ = complete;
+                    download_->OnEnded = [this](const RecordDownload::Result& result) {
+                        downloadComplete_ = result.complete;
+                        irregularRecords_ = result.irregular;
                         progress_.running = false;
                         Complete();
                     };
                     session_.Hooks().download = download_.get();
                 }
                 StartProgress("records", std::max(Number(session_.Model().Get(T::RecordCount)).value_or(0), 0));
+                irregularRecords_ = false;
                 download_->Button30Click();
                 return session_.Modes().In(LinkMode::Download);
             },
@@ -480,7 +488,7 @@ QString LoggerJob::KeepListing(const DownloadTarget& target, FileFormat format, 
     if (format == FileFormat::Logger || !notMade.isEmpty()) bytes = JoinListingLines(listing.Lines(), listing.FinalLineEnd());
 
     const auto saved = [this](const QString& where) {
-        if (notices_.contains(QStringLiteral("時間不整合")))
+        if (irregularRecords_)
             emit warning(QStringLiteral("records whose time does not advance are marked in %1").arg(where));
         return QString();
     };
@@ -602,23 +610,21 @@ LoggerJob::Step LoggerJob::FirmwareUpdate() {
                 if (!firmware_) {
                     progressView_ = std::make_unique<CountingProgress>(progress_, [] { return true; });
                     firmware_ = std::make_unique<FirmwareLoader>(session_, *messages_, *progressView_);
-                    firmware_->OnFinished = [this](bool completed) {
-                        firmwareCompleted_ = completed;
+                    firmware_->OnFinished = [this](const FirmwareLoader::Result& result) {
+                        firmwareResult_ = result;
                         progress_.running = false;
                         Complete();
                     };
                     session_.Hooks().firmware = firmware_.get();
                 }
                 StartProgress("lines", 0);
-                firmware_->Button39Click();
+                firmware_->StartUpdate();
                 return firmware_->CurrentPhase() != FirmwareLoader::Phase::Idle;
             },
             [this]() -> QString {
-                if (firmwareCompleted_) return {};
+                if (firmwareResult_.completed) return {};
                 if (!failure_.isEmpty()) return failure_;
-                for (const QString& notice : notices_)
-                    if (notice.contains(QStringLiteral("Firmware update stopped"))) return EnglishPart(notice);
-                return QStringLiteral("the firmware update stopped");
+                return FirmwareStopText(firmwareResult_);
             },
             Wait::Firmware};
 }

@@ -24,9 +24,9 @@
 #include "session/FrontEnd.h"
 #include "session/LinkSession.h"
 #include "cli/Invocation.h"
+#include "firmware/FirmwareLoader.h"
 
 namespace zorv {
-class FirmwareLoader;
 class LiveMonitoring;
 class OnlineCapture;
 class PortCatalog;
@@ -81,8 +81,6 @@ public:
     bool Connected() const { return connected_ && !done_; }
     // Paths of the files saved, for stdout.
     const QStringList& Saved() const { return saved_; }
-    // Messages the logger's handling raised along the way (not failures).
-    const QStringList& Notices() const { return notices_; }
 
     // Claims the port, connects and reads the status; then `connected`, or a
     // failure and `finished`.
@@ -145,6 +143,7 @@ private:
     LinkSession session_;
     std::unique_ptr<RecordDownload> download_;
     std::unique_ptr<FirmwareLoader> firmware_;
+    FirmwareLoader::Result firmwareResult_;
     std::unique_ptr<OnlineCapture> capture_;
     std::unique_ptr<LiveMonitoring> monitoring_;
     std::unique_ptr<LiveReading> reading_;  // the monitor's reading under way
@@ -158,7 +157,7 @@ private:
     std::size_t next_ = 0;
     bool connecting_ = false;
     bool settling_ = false;
-    QTimer quiet_;
+    int connectionAnswers_ = 0;  // status answers that ended since the connection began
     bool connected_ = false;
     Wait waiting_ = Wait::Exchange;
     bool busy_ = false;  // an answer or a transfer is due
@@ -167,13 +166,12 @@ private:
     QString failure_;
     QString cutShortBy_;
     bool downloadComplete_ = false;
-    bool firmwareCompleted_ = false;
+    bool irregularRecords_ = false;  // the last download marked records whose time does not advance
     int interrupts_ = 0;
     bool stoppedByInterrupt_ = false;
     bool done_ = false;
     Progress progress_;
     QStringList saved_;
-    QStringList notices_;
 };
 
 }  // namespace zorv::cli

@@ -175,7 +175,7 @@ std::optional<std::string> RecordDownload::EndOfDownload() {
 
     parts_.listing.SetWindowHeight(s.SavedFormHeight);
     parts_.listing.ShowListing(true);
-    if (OnEnded) OnEnded(!cutShort_);
+    if (OnEnded) OnEnded(Result{!cutShort_, count, decoder_.IrregularFound != 0});
     if (count == 0) return std::nullopt;
     return std::string(decoded.View());
 }

@@ -54,9 +54,13 @@ public:
     // Ends a download under way with the records that came, as when the
     // logger goes silent but without a message; false when none runs.
     bool CutShort();
-    // Runs when a download has been listed: `complete` is false when it was
-    // cut short (silence, CutShort) rather than ended by the logger's '#'.
-    std::function<void(bool complete)> OnEnded;
+    // How a download ended, once it has been listed.
+    struct Result {
+        bool complete = false;   // ended by the logger's '#', not cut short (silence, CutShort)
+        int records = 0;         // the records listed
+        bool irregular = false;  // a record's time does not advance on the one before
+    };
+    std::function<void(const Result&)> OnEnded;
 
 private:
     enum class Starter { Button30, Button47, Button3, Button28 };

@@ -94,7 +94,7 @@ void FirmwareLoader::Button38Click() {
     session_.ApplyConnectedState();
 }
 
-void FirmwareLoader::Button39Click() {
+void FirmwareLoader::StartUpdate() {
     if (phase_ != Phase::Idle || image_.lines.empty()) return;
     if (image_.standIn && !dialogs_.Confirm(StandInQuestion(image_))) return;
     dialogs_.ShowMessage(WarningText());
@@ -111,7 +111,7 @@ void FirmwareLoader::Button39Click() {
         session_.Port().SetOpen(true);
         session_.Port().PutString(kEnterLoader);
     } catch (...) {
-        Abandon();  // the port would not open: polling goes on
+        Abandon(Result{});  // the port would not open: polling goes on
         throw;
     }
 }
@@ -135,7 +135,8 @@ void FirmwareLoader::FirmwareReceive() {
                 break;
         }
     } catch (...) {
-        Abandon();  // the port failed under the update
+        // The port failed under the update.
+        Abandon(Result{false, phase_, session_.State().FirmwareLine - 1, session_.State().FirmwareLineTotal});
         throw;
     }
 }
@@ -212,7 +213,7 @@ void FirmwareLoader::ReceiveFinish() {
     session_.Modes().Leave(LinkMode::Firmware);
     phase_ = Phase::Idle;
     port.PutString(kWakeUp);  // its answer goes through the normal reply handling
-    if (OnFinished) OnFinished(true);
+    if (OnFinished) OnFinished(Result{true, Phase::Idle, s.FirmwareLine - 1, s.FirmwareLineTotal});
 }
 
 // An empty line is sent as nothing.
@@ -228,11 +229,11 @@ void FirmwareLoader::OnTimeLimit() {
     const Phase where = phase_;
     const int sent = session_.State().FirmwareLine - 1;
     const int total = session_.State().FirmwareLineTotal;
-    Abandon();
+    Abandon(Result{false, where, sent, total});
     dialogs_.ShowMessage(StoppedText(where, sent, total));
 }
 
-void FirmwareLoader::Abandon() {
+void FirmwareLoader::Abandon(Result stopped) {
     SharedState& s = session_.State();
     limit_.stop();
     phase_ = Phase::Idle;
@@ -241,7 +242,7 @@ void FirmwareLoader::Abandon() {
     session_.Port().SetOpen(false);  // drops whatever half an answer was left
     session_.PollEvery(s.SavedTimerInterval);
     session_.RestartPolling();
-    if (OnFinished) OnFinished(false);
+    if (OnFinished) OnFinished(stopped);
 }
 
 }  // namespace zorv

@@ -46,14 +46,23 @@ public:
 
     void Button37Click();  // "準備": loader preparation
     void Button38Click();  // "確認": a reading, or the connected state without the wire
-    void Button39Click();  // "更新": the update
+    void Button39Click() { StartUpdate(); }  // "更新"
+    // The update: asks about a stand-in image, warns, then puts the logger
+    // into its loader and sends the image.
+    void StartUpdate();
     void FirmwareReceive() override;
 
     // Ends an update under way as its time limit would.
     void Stop() { OnTimeLimit(); }
-    // Runs when an update has ended: `completed` after the logger's restart,
-    // false when it was stopped (a time limit, Stop, a port that failed).
-    std::function<void(bool completed)> OnFinished;
+    // How an update ended: completed after the logger's restart, or stopped
+    // (a time limit, Stop, a port that failed) in a phase, after a line.
+    struct Result {
+        bool completed = false;
+        Phase stoppedIn = Phase::Idle;  // where it stopped; Idle when completed
+        int lineSent = 0;               // the image's line answered last (from 0)
+        int lineTotal = 0;              // the image's lines
+    };
+    std::function<void(const Result&)> OnFinished;
 
     Phase CurrentPhase() const { return phase_; }
     const FirmwareImage& Image() const { return image_; }
@@ -72,7 +81,8 @@ private:
     void Arm(int ms);
     void OnTimeLimit();
     // Ends an update that cannot go on: the link back to normal handling.
-    void Abandon();
+    // `stopped` says where it stopped, for the update's result.
+    void Abandon(Result stopped);
 
     LinkSession& session_;
     Dialogs& dialogs_;

@@ -134,7 +134,7 @@ void LinkSession::NormalHandling() {
                 LineEnd();
                 break;
             case Framer::Framed::AnswerEnd:
-                if (ReplyEnd()) return;
+                if (ReplyEnd() && !port_.Open()) return;
                 break;
         }
     }
@@ -149,7 +149,10 @@ void LinkSession::LineEnd() {
     const std::string_view line = framer_.Text();
     const bool stored = modes_.In(LinkMode::Download) && line.size() > 3 && hooks_.download &&
                         hooks_.download->CollectRecordLine(line);
-    if (!stored && line.size() > 1) memo1_.Add(line);
+    if (!stored && line.size() > 1) {
+        memo1_.Add(line);
+        if (line.substr(0, 2) == "NG") emit refused(FromCp932(line));
+    }
     status_.HandleLine(line);
     framer_.Drop();
 }
@@ -158,7 +161,9 @@ bool LinkSession::ReplyEnd() {
     SetMarker(Marker::ReplyEnd);
     if (requests_.AnswerEnded(*this)) return false;  // the next follow-up went out
 
-    port_.SetOpen(false);
+    // The window's session closes the port until the next exchange; one that
+    // does not poll keeps it open, so an answer still on its way is read.
+    if (polling_) port_.SetOpen(false);
     std::optional<std::string> shown;
     if (modes_.In(LinkMode::Download) && hooks_.download) shown = hooks_.download->EndOfDownload();
     // The leftover is what this reply left unfinished.

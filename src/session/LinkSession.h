@@ -124,7 +124,9 @@ public:
     void RestartPolling();
     // A front end that drives the link itself, one exchange after another
     // on a port it chose (the command-line tool), turns polling off: the
-    // timer then stays stopped whatever ends.
+    // timer then stays stopped whatever ends, and the port stays open
+    // between exchanges, so an answer that comes after its exchange ended
+    // (the connection's second status) is still read.
     void SetPolling(bool enabled);
     bool Polling() const { return polling_; }
     // While monitoring: asks for the next reading unless one is under way,
@@ -179,8 +181,11 @@ signals:
     void markerChanged(zorv::LinkSession::Marker marker);
     // The text a reply left unfinished when its exchange ended.
     void replyLeftover(const QString& text);
-    // The last answer of an exchange has ended and the port is closed.
+    // The last answer of an exchange has ended (and, when the session polls,
+    // the port is closed).
     void exchangeEnded();
+    // The logger refused a command: its answer line ("NG...").
+    void refused(const QString& answer);
 
 private:
     void Handshake();

@@ -423,6 +423,27 @@ TEST_F(Fleet, FirmwareUpdateOfAnUpdatableLogger) {
     EXPECT_TRUE(Transcript(1).endsWith("qsm")) << "left the loader and woke the logger";
 }
 
+// What the tool says of a download and a firmware update comes from the
+// operations' results: the irregular records the download found, and where
+// the update stopped.
+TEST_F(Fleet, OutcomesAreSaidFromTheOperationsResults) {
+    Control(2, "set irregular repeat:40");
+    ASSERT_TRUE(WaitUntil([&] { return State(2, "irregular") != "none"; }));
+    ASSERT_EQ(Zorv({"download", "3", "-o", "odd.csv"}), 0) << err.toStdString();
+    EXPECT_EQ(err, QStringLiteral("zorv: %1: records whose time does not advance are marked in odd.csv\n").arg(Port(2)));
+    ASSERT_EQ(Zorv({"download", "2", "-o", "even.csv"}), 0) << err.toStdString();
+    EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+
+    Control(1, "set hex_stall 100");
+    ASSERT_TRUE(WaitUntil([&] { return State(1, "hex_stall") == "100"; }));
+    EXPECT_EQ(Zorv({"firmware-update", "2", "--yes", "--test-image"}), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^zorv: %1: Firmware update stopped: no answer to line \\d+ of 3073\\.\n$")
+                                       .arg(QRegularExpression::escape(Port(1))))
+                    .match(err)
+                    .hasMatch())
+        << err.toStdString();
+}
+
 // The analysis file straight from a download, and from a saved listing:
 // the same bytes either way.
 TEST_F(Fleet, AnalysisFilesFromADownloadAndFromASavedListing) {

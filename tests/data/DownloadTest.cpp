@@ -145,6 +145,8 @@ TEST_F(DownloadTest, TheProgressBarFillsAsRecordsArriveAndStepsBackInHundreds) {
 }
 
 TEST_F(DownloadTest, AnIrregularRecordingIsMarkedFromItsFirstIrregularRecordAndWarnedOnce) {
+    std::vector<RecordDownload::Result> ended;
+    form->Download().OnEnded = [&ended](const RecordDownload::Result& r) { ended.push_back(r); };
     form->Download().Button30Click();
     port.Receive(RecordAt(0) + "\r\n" + RecordAt(1) + "\r\n" + RecordAt(1) + "\r\n" + RecordAt(2) + "\r\n#");
     ASSERT_EQ(Lines().size(), 8u);
@@ -156,6 +158,10 @@ TEST_F(DownloadTest, AnIrregularRecordingIsMarkedFromItsFirstIrregularRecordAndW
     EXPECT_EQ(Lines()[7], "2012/03/04 05:00:02.000,  1,  2, 10, 20.0");
     EXPECT_EQ(state->LineTotal, 4);
     EXPECT_EQ(dialogs.messages, QStringList{"時間不整合"});
+    ASSERT_EQ(ended.size(), 1u) << "the result, as a value";
+    EXPECT_TRUE(ended[0].complete);
+    EXPECT_EQ(ended[0].records, 4);
+    EXPECT_TRUE(ended[0].irregular);
 }
 
 TEST_F(DownloadTest, MoreRecordsThanTheStoreHoldsAreAllKept) {
@@ -225,6 +231,8 @@ TEST_F(DownloadTest, APortThatWillNotOpenLeavesTheWindowUsable) {
 TEST_F(DownloadTest, ALoggerThatFallsSilentEndsTheDownloadWithWhatCame) {
     const int height = form->Height();
     form->Download().SetSilenceLimit(std::chrono::milliseconds(100));
+    std::vector<RecordDownload::Result> ended;
+    form->Download().OnEnded = [&ended](const RecordDownload::Result& r) { ended.push_back(r); };
     form->Download().Button30Click();
     port.Receive(Recording(3) + RecordAt(3));  // the last line never ends
     EXPECT_TRUE(form->Session().Modes().In(LinkMode::Download));
@@ -239,6 +247,10 @@ TEST_F(DownloadTest, ALoggerThatFallsSilentEndsTheDownloadWithWhatCame) {
     EXPECT_FALSE(ui().Memo1->isHidden());
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].contains("stopped answering"));
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_FALSE(ended[0].complete) << "cut short by the silence";
+    EXPECT_EQ(ended[0].records, 3);
+    EXPECT_FALSE(ended[0].irregular);
 }
 
 TEST(DownloadSummary, CountsMinutesAndSecondsOfTheElapsedTime) {

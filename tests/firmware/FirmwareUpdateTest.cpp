@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <array>
+#include <optional>
 
 #include "ui/firmware/FirmwareUpdate.h"
 #include "support/Form1Fixture.h"
@@ -203,9 +204,14 @@ TEST_F(FirmwareTest, FinishWaitsForAPassThatEndsInM) {
         EXPECT_TRUE(port.writes.empty()) << pass;
         EXPECT_TRUE(form->Session().Modes().In(LinkMode::Firmware)) << pass;
     }
+    std::optional<FirmwareLoader::Result> result;
+    fw.OnFinished = [&result](const FirmwareLoader::Result& r) { result = r; };
     port.Receive("..M");
     EXPECT_EQ(port.writes, std::vector<std::string>{"m"});
     EXPECT_EQ(fw.CurrentPhase(), Phase::Idle);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->completed);
+    EXPECT_EQ(result->lineTotal, 6);
 }
 
 TEST_F(FirmwareTest, EditTwelveShowsTheLineItsIndexAndTheTotal) {
@@ -261,18 +267,20 @@ TEST_F(FirmwareTest, PortThatWillNotOpenLeavesPollingRunning) {
 }
 
 // Each of the three waits ends: the update stops with a message naming where,
-// the poll timer runs again and the link is back in normal handling.
+// its result says the same as values, the poll timer runs again and the link
+// is back in normal handling.
 TEST_F(FirmwareTest, EveryWaitHasATimeLimit) {
     struct Case {
         const char* name;
         int answers;  // answers the logger gives before it falls silent (-1: not even '#')
         Phase stuck;
         const char* names;
+        int lineSent;
     };
     const Case cases[] = {
-        {"loader never ready", -1, Phase::EnteringLoader, "loader"},
-        {"no answer to line 2", 2, Phase::Sending, "line 2 of 6"},
-        {"no final M", 5, Phase::Finishing, "(\"M\")"},
+        {"loader never ready", -1, Phase::EnteringLoader, "loader", 0},
+        {"no answer to line 2", 2, Phase::Sending, "line 2 of 6", 2},
+        {"no final M", 5, Phase::Finishing, "(\"M\")", 4},  // lines 0 to 4: the last line never goes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,6 +288,8 @@ TEST_F(FirmwareTest, EveryWaitHasATimeLimit) {
         fw.SetLimits({40, 40, 40});
         form->Timer1().SetInterval(2000);
         dialogs.messages.clear();
+        std::optional<FirmwareLoader::Result> result;
+        fw.OnFinished = [&result](const FirmwareLoader::Result& r) { result = r; };
         fw.Button39Click();
         if (c.answers >= 0) port.Receive("#");
         for (int i = 0; i < c.answers; ++i) port.Receive(".");
@@ -287,6 +297,13 @@ TEST_F(FirmwareTest, EveryWaitHasATimeLimit) {
         QTRY_VERIFY_WITH_TIMEOUT(fw.CurrentPhase() == Phase::Idle, 5000);
         ASSERT_EQ(dialogs.messages.size(), 2);
         EXPECT_TRUE(dialogs.messages[1].contains(QString::fromUtf8(c.names))) << dialogs.messages[1].toStdString();
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(result->completed);
+        EXPECT_EQ(result->stoppedIn, c.stuck);
+        if (c.stuck != Phase::EnteringLoader) {  // no line counted yet
+            EXPECT_EQ(result->lineSent, c.lineSent);
+            EXPECT_EQ(result->lineTotal, 6);
+        }
         EXPECT_FALSE(form->Session().Modes().In(LinkMode::Firmware));
         EXPECT_EQ(form->Timer1().Interval(), 2000);
         EXPECT_FALSE(port.Open());

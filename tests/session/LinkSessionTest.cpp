@@ -93,6 +93,44 @@ TEST(LinkSessionTest, ConnectsReadsTheStatusIntoItsModelAndEndsTheExchange) {
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
+// A front end that drives the exchanges itself (polling off) keeps the port
+// open between them: the connection's second status answer, which comes
+// after its exchange ended, is still read, whether it arrives in the same
+// read or later. A refusal is reported with its answer.
+TEST(LinkSessionTest, WithoutPollingThePortStaysOpenAndLateAnswersAreRead) {
+    for (const bool together : {true, false}) {
+        SCOPED_TRACE(together ? "in one read" : "later");
+        SharedState state;
+        FakeComPort port;
+        FakePortCatalog catalog;
+        RecordingDialogs dialogs;
+        LinkSession session({state, port, catalog, dialogs});
+        session.SetPolling(false);
+        QSignalSpy ended(&session, &LinkSession::exchangeEnded);
+        QSignalSpy refusals(&session, &LinkSession::refused);
+        catalog.PlugLogger();
+        session.Timer1Timer();
+        port.Receive("ZORV\n#");
+        if (together) {
+            port.Receive("ZORV\n#@M=U0012\r\n#@Y=2031\r\n#");  // the second probe's answer, both statuses
+        } else {
+            port.Receive("ZORV\n#@M=U0012\r\n#");
+            ASSERT_EQ(ended.count(), 1);
+            EXPECT_TRUE(port.Open()) << "open for what is still on its way";
+            port.Receive("@Y=2031\r\n#");
+        }
+        EXPECT_EQ(port.writes, (Strings{"m", "m", "p", "p"}));
+        EXPECT_EQ(ended.count(), 2) << "each status answer ends on its own";
+        EXPECT_EQ(session.Model().Get(LoggerModel::Text::StartYear), QStringLiteral("2031"));
+        EXPECT_TRUE(port.Open());
+        EXPECT_EQ(session.PollInterval(), 0) << "no tick restarts";
+
+        port.Receive("NG d99\r\n#");
+        ASSERT_EQ(refusals.count(), 1);
+        EXPECT_EQ(refusals.at(0).at(0).toString(), QStringLiteral("NG d99"));
+    }
+}
+
 TEST(LinkSessionTest, TheLoggerGoneClearsTheLinkAndSaysSo) {
     SharedState state;
     FakeComPort port;
