@@ -13,6 +13,8 @@
 #include "ui/widgets/FileDialog.h"
 #include "ui/data/ListingFiles.h"
 #include "ui/widgets/ListingView.h"
+#include "link/PortOpenMessage.h"
+#include "platform/PortOpenError.h"
 #include "data/LiveMonitoring.h"
 #include "data/OnlineCapture.h"
 #include "ui/data/CaptureControl.h"
@@ -70,7 +72,16 @@ QPoint FormPlacement(QSize screen) {
 TForm1::TForm1(const Dependencies& deps, QWidget* parent)
     : QWidget(parent),
       deps_(deps),
-      session_({deps.state, deps.port, deps.catalog, deps.dialogs, deps.now, deps.claimPort}, this),
+      session_({deps.state, deps.port, deps.catalog, deps.dialogs, deps.now, deps.claimPort,
+                // The reason, and what to do about it, in the user's language,
+                // naming the connect button as it reads.
+                [](const PortOpenError& e) {
+                    return PortOpenMessage(e, QCoreApplication::translate("TForm1", "接<->続").toStdString(),
+                                           [](const char* context, const char* text) {
+                                               return QCoreApplication::translate(context, text).toStdString();
+                                           });
+                }},
+               this),
       ctx_(session_, deps.dialogs) {
     InitImages();
     // The controls are made in the design font: their texts are laid out once.

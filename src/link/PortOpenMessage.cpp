@@ -29,7 +29,7 @@ std::string Fill(const std::string& text, const std::string& first, const std::s
 
 }  // namespace
 
-std::string PortOpenMessage(const PortOpenError& error, const Translate& translate) {
+std::string PortOpenMessage(const PortOpenError& error, const std::string& connectAction, const Translate& translate) {
     const auto shown = [&translate](const char* context, const char* text) {
         return translate ? translate(context, text) : std::string(text);
     };
@@ -38,8 +38,7 @@ std::string PortOpenMessage(const PortOpenError& error, const Translate& transla
     const std::string opening =
         Fill(shown(kContext, QT_TRANSLATE_NOOP("PortOpenMessage", "Cannot open port %1: %2")), error.Port(), reason);
     const std::string head = opening + (stop ? "\n\n" : ".\n\n");
-    // The main window's connect button, as it reads in the user's language.
-    const std::string button = shown("TForm1", "接<->続");
+    const std::string& button = connectAction;
     switch (error.GetCause()) {
         case PortOpenError::Cause::NoAccess:
             return head + Fill(shown(kContext, QT_TRANSLATE_NOOP(

@@ -286,10 +286,7 @@ void LinkSession::Button4Click() {
         port_.SetOpen(true);
     } catch (const PortOpenError& e) {
         if (portOpenText_) throw PlatformError(portOpenText_(e));
-        // The reason, and what to do about it, in the user's language.
-        throw PlatformError(PortOpenMessage(e, [](const char* context, const char* text) {
-            return QCoreApplication::translate(context, text).toStdString();
-        }));
+        throw PlatformError(e.Port() + ": " + PortOpenLine(e));
     }
     port_.FlushInBuffer();
     emit connectStateChanged(ConnectState::Probing);

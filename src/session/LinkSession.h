@@ -64,8 +64,9 @@ public:
         // Claims a port for this session (PortClaim::Acquire with the
         // program's name); empty: ports are not claimed.
         std::function<std::unique_ptr<PortClaim>(const std::string& port, std::string* heldBy)> claimPort = {};
-        // What the connect action reports of a port that will not open;
-        // empty: the window's message in the user's language.
+        // What the connect action reports of a port that will not open (the
+        // front end's words); empty: the port and one English line with the
+        // remedy.
         std::function<std::string(const PortOpenError&)> portOpenText = {};
     };
 

@@ -29,7 +29,7 @@ TEST(PortOpenMessage, NamesThePortTheReasonAndWhatToDo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.port);
-        const std::string text = PortOpenMessage(PortOpenError(c.port, c.reason, c.cause));
+        const std::string text = PortOpenMessage(PortOpenError(c.port, c.reason, c.cause), "接<->続");
         const std::string reason = c.reason;
         const std::string head = "Cannot open port " + std::string(c.port) + ": " + reason +
                                  (reason.back() == '.' ? "" : ".") + "\n\n";
@@ -40,7 +40,7 @@ TEST(PortOpenMessage, NamesThePortTheReasonAndWhatToDo) {
 
 TEST(PortOpenMessage, OtherCausesKeepThePlatformText) {
     const PortOpenError error("/dev/ttyUSB0", "Unknown error", Cause::Other);
-    EXPECT_EQ(PortOpenMessage(error), "Cannot open port /dev/ttyUSB0: Unknown error");
+    EXPECT_EQ(PortOpenMessage(error, "Link"), "Cannot open port /dev/ttyUSB0: Unknown error");
     EXPECT_STREQ(error.what(), "Cannot open port /dev/ttyUSB0: Unknown error");
 }
 
