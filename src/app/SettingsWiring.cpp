@@ -113,7 +113,7 @@ void TForm1::WireMoreSettings(Ui::TForm1More& more) {
 }
 
 void TForm1::ToggleServiceWidth() {
-    const int compact = 2 * ui_.Memo1->x() + ui_.Memo1->width();
+    const int compact = CompactSize().width();
     const int frame = isVisible() ? frameGeometry().width() - geometry().width() : 0;
     SetOuterSize(Width() < kDesignClientWidth ? kDesignClientWidth + frame : compact, Height());
 }

@@ -250,7 +250,8 @@ void TForm1::FormCreate() {
                                                             : QSize(1024, 768);
     move(FormPlacement(screen));
 
-    SetOuterSize(2 * ui_.Memo1->x() + ui_.Memo1->width(), ui_.Button11->y() + 67);
+    const QSize compact = CompactSize();
+    SetOuterSize(compact.width(), compact.height());
 
     session_.Memo1().Clear();
 
@@ -289,7 +290,12 @@ void TForm1::Label20Click() {
     ui_.Label20->setText(lowerShown_ ? QStringLiteral("↑") : QStringLiteral("↓"));
 }
 
+QSize TForm1::CompactSize() const { return {2 * ui_.Memo1->x() + ui_.Memo1->width(), ui_.Button11->y() + 67}; }
+
 void TForm1::SetOuterSize(int width, int height) {
+    // A window larger than the compact one shows controls beyond it.
+    const QSize compact = CompactSize();
+    if (width > compact.width() || height > compact.height()) controls_.More();
     outerWidth_ = width;
     outerHeight_ = height;
     ApplyOuterSize();

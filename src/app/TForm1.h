@@ -121,6 +121,7 @@ private:
     void WireCaptureAndMonitor();
     void WireFirmware();
     void ApplyOuterSize();
+    QSize CompactSize() const;  // the compact window's outer size, as the layout gives it
     void WireSettings();
     // What the controls beyond the compact window get when they are made.
     void MoreControlsMade(Ui::TForm1More& more);

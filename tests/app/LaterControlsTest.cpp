@@ -186,6 +186,27 @@ TEST_F(LaterControls, FollowTheDesignsTabOrder) {
     EXPECT_EQ(TabOrder(*form), kDesignTabOrder);
 }
 
+// Enlarging the window shows the rest: they are made then, shown or not.
+TEST(LaterControlsEnlarged, AreMadeWhenTheWindowGrowsToShowThem) {
+    const struct {
+        const char* what;
+        std::function<void(TForm1&)> grow;
+    } cases[] = {
+        {"↓", [](TForm1& f) { f.Label20Click(); }},
+        {"Ctrl+Shift+S", [](TForm1& f) { f.ToggleServiceWidth(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Window w(false);
+        w.form->SetHeight(w.form->Height() - 100);  // a smaller window shows nothing more
+        w.form->SetHeight(w.state.CompactHeight);
+        EXPECT_FALSE(w.form->Controls().MoreMade());
+        c.grow(*w.form);
+        EXPECT_TRUE(w.form->Controls().MoreMade());
+        EXPECT_NE(w.form->findChild<QWidget*>(QStringLiteral("Label7")), nullptr);
+    }
+}
+
 // What the link and the logger's answers write before the rest are made
 // shows in them once they are, as it shows in a window whose controls were
 // all made at once.
