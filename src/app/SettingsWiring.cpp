@@ -30,9 +30,21 @@ constexpr int kDesignClientWidth = 715;
 
 }  // namespace
 
+// The service column's key and the tips of the compact window's labels.
 void TForm1::WireSettings() {
+    // The service column lies beyond the compact window's edge and the border
+    // is not sizable: the people who service loggers open it from the keyboard.
+    auto* serviceKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this);
+    serviceKey->setContext(Qt::WindowShortcut);
+    connect(serviceKey, &QShortcut::activated, this, [this] { ToggleServiceWidth(); });
+    ui_.Label20->setToolTip(QCoreApplication::translate("TForm1", "↓ / ↑: 下段の表示\nCtrl+Shift+S: 調整・サービス欄の表示"));
+}
+
+// The settings controls beyond the compact window get their handlers when
+// they are made.
+void TForm1::WireMoreSettings(Ui::TForm1More& more) {
     auto run = [this](auto handler) {
-        return [this, handler] { RunHandler(deps_.dialogs, handler); };
+        return [this, handler] { RunHandler(deps_.dialogs, [this, handler] { handler(*this); }); };
     };
     auto click = [this, run](QAbstractButton* button, auto handler) {
         connect(button, &QAbstractButton::clicked, this, run(handler));
@@ -47,70 +59,61 @@ void TForm1::WireSettings() {
     // Start control. Only the user's pick from the list and the user's typing
     // are changes: no inline completion, and text the program writes (the
     // status display's "Sleep" / "開始") runs nothing.
-    StartControl* start = start_.get();
-    ConnectUserChange(*ui_.ComboBox4, this, run([start] { start->ComboBox4Change(); }));
-    click(ui_.Button2, [start] { start->Button2Click(); });
-    click(ui_.Button7, [start] { start->Button7Click(); });
-    click(ui_.Button14, [start] { start->Button14Click(); });
-    labelDoubleClick(ui_.Label25, [start] { start->Label25DblClick(); });
-    labelDoubleClick(ui_.Label26, [start] { start->Label26DblClick(); });
-    labelClick(ui_.Label30, [start] { start->Label30Click(); });
-    labelDoubleClick(ui_.Label22, [start] { start->Label22DblClick(); });
+    ConnectUserChange(*more.ComboBox4, this, run([](TForm1& f) { f.Start().ComboBox4Change(); }));
+    click(more.Button2, [](TForm1& f) { f.Start().Button2Click(); });
+    click(more.Button7, [](TForm1& f) { f.Start().Button7Click(); });
+    click(more.Button14, [](TForm1& f) { f.Start().Button14Click(); });
+    labelDoubleClick(more.Label25, [](TForm1& f) { f.Start().Label25DblClick(); });
+    labelDoubleClick(more.Label26, [](TForm1& f) { f.Start().Label26DblClick(); });
+    labelClick(more.Label30, [](TForm1& f) { f.Start().Label30Click(); });
+    labelDoubleClick(more.Label22, [](TForm1& f) { f.Start().Label22DblClick(); });
 
     // Detection options (CheckBox2 is wired with the recording selectors).
-    DetectionOptions* det = detection_.get();
-    click(ui_.Button18, [det] { det->Button18Click(); });
-    click(ui_.Button19, [det] { det->Button19Click(); });
-    click(ui_.Button20, [det] { det->Button20Click(); });
-    click(ui_.Button21, [det] { det->Button21Click(); });
-    click(ui_.Button23, [det] { det->Button23Click(); });
-    click(ui_.Button24, [det] { det->Button24Click(); });
-    labelDoubleClick(ui_.Label19, [det] { det->Label19DblClick(); });
-    click(ui_.Button35, [det] { det->Button35Click(); });
-    click(ui_.Button36, [det] { det->Button36Click(); });
-    click(ui_.Button41, [det] { det->Button41Click(); });
-    labelDoubleClick(ui_.Label17, [det] { det->Label17DblClick(); });
+    click(more.Button18, [](TForm1& f) { f.Detection().Button18Click(); });
+    click(more.Button19, [](TForm1& f) { f.Detection().Button19Click(); });
+    click(more.Button20, [](TForm1& f) { f.Detection().Button20Click(); });
+    click(more.Button21, [](TForm1& f) { f.Detection().Button21Click(); });
+    click(more.Button23, [](TForm1& f) { f.Detection().Button23Click(); });
+    click(more.Button24, [](TForm1& f) { f.Detection().Button24Click(); });
+    labelDoubleClick(more.Label19, [](TForm1& f) { f.Detection().Label19DblClick(); });
+    click(more.Button35, [](TForm1& f) { f.Detection().Button35Click(); });
+    click(more.Button36, [](TForm1& f) { f.Detection().Button36Click(); });
+    click(more.Button41, [](TForm1& f) { f.Detection().Button41Click(); });
+    labelDoubleClick(more.Label17, [](TForm1& f) { f.Detection().Label17DblClick(); });
 
     // Adjustment and service column.
-    ServiceCommands* svc = service_.get();
-    click(ui_.Button25, [svc] { svc->Button25Click(); });
-    click(ui_.Button31, [svc] { svc->Button31Click(); });
-    click(ui_.Button32, [svc] { svc->Button32Click(); });
-    click(ui_.Button33, [svc] { svc->Button33Click(); });
-    click(ui_.Button34, [svc] { svc->Button34Click(); });
-    click(ui_.Button48, [svc] { svc->Button48Click(); });
-    click(ui_.Button49, [svc] { svc->Button49Click(); });
-    click(ui_.Button50, [svc] { svc->Button50Click(); });
-    click(ui_.Button51, [svc] { svc->Button51Click(); });
-    click(ui_.Button52, [svc] { svc->Button52Click(); });
-    labelClick(ui_.Label36, [svc] { svc->Label36Click(); });
-    click(ui_.Button43, [svc] { svc->Button43Click(); });
-    click(ui_.Button44, [svc] { svc->Button44Click(); });
-    click(ui_.Button26, [svc] { svc->Button26Click(); });
-    click(ui_.Button1, [svc] { svc->Button1Click(); });
-    click(ui_.Button5, [svc] { svc->Button5Click(); });
-    click(ui_.Button8, [svc] { svc->Button8Click(); });
-    click(ui_.Button15, [svc] { svc->Button15Click(); });
-    click(ui_.Button16, [svc] { svc->Button16Click(); });
-    click(ui_.Button29, [svc] { svc->Button29Click(); });
-    click(ui_.Button46, [svc] { svc->Button46Click(); });
-    click(ui_.Button45, [svc] { svc->Button45Click(); });
+    click(more.Button25, [](TForm1& f) { f.Service().Button25Click(); });
+    click(more.Button31, [](TForm1& f) { f.Service().Button31Click(); });
+    click(more.Button32, [](TForm1& f) { f.Service().Button32Click(); });
+    click(more.Button33, [](TForm1& f) { f.Service().Button33Click(); });
+    click(more.Button34, [](TForm1& f) { f.Service().Button34Click(); });
+    click(more.Button48, [](TForm1& f) { f.Service().Button48Click(); });
+    click(more.Button49, [](TForm1& f) { f.Service().Button49Click(); });
+    click(more.Button50, [](TForm1& f) { f.Service().Button50Click(); });
+    click(more.Button51, [](TForm1& f) { f.Service().Button51Click(); });
+    click(more.Button52, [](TForm1& f) { f.Service().Button52Click(); });
+    labelClick(more.Label36, [](TForm1& f) { f.Service().Label36Click(); });
+    click(more.Button43, [](TForm1& f) { f.Service().Button43Click(); });
+    click(more.Button44, [](TForm1& f) { f.Service().Button44Click(); });
+    click(more.Button26, [](TForm1& f) { f.Service().Button26Click(); });
+    click(more.Button1, [](TForm1& f) { f.Service().Button1Click(); });
+    click(more.Button5, [](TForm1& f) { f.Service().Button5Click(); });
+    click(more.Button8, [](TForm1& f) { f.Service().Button8Click(); });
+    click(more.Button15, [](TForm1& f) { f.Service().Button15Click(); });
+    click(more.Button16, [](TForm1& f) { f.Service().Button16Click(); });
+    click(more.Button29, [](TForm1& f) { f.Service().Button29Click(); });
+    click(more.Button46, [](TForm1& f) { f.Service().Button46Click(); });
+    click(more.Button45, [](TForm1& f) { f.Service().Button45Click(); });
 
-    // The service column lies beyond the compact window's edge and the border
-    // is not sizable: the people who service loggers open it from the keyboard.
-    auto* serviceKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this);
-    serviceKey->setContext(Qt::WindowShortcut);
-    connect(serviceKey, &QShortcut::activated, this, [this] { ToggleServiceWidth(); });
-    ui_.Label20->setToolTip(QCoreApplication::translate("TForm1", "↓ / ↑: 下段の表示\nCtrl+Shift+S: 調整・サービス欄の表示"));
     // The logger does not report its scheduled start: the field holds the
     // clock read at connection (`zorv status` names it so), where a schedule
     // begins, or the start scheduled since.
-    ui_.Label25->setToolTip(QCoreApplication::translate(
+    more.Label25->setToolTip(QCoreApplication::translate(
         "TForm1", "接続時刻: ロガーを接続したときのPCの時計\n（その後に予約した開始時刻）。\nロガーは予約開始の時刻を報告しません。\nダブルクリック: 予約開始"));
 }
 
 void TForm1::ToggleServiceWidth() {
-    const int compact = 2 * ui_.Memo1->x() + ui_.Memo1->width();
+    const int compact = CompactSize().width();
     const int frame = isVisible() ? frameGeometry().width() - geometry().width() : 0;
     SetOuterSize(Width() < kDesignClientWidth ? kDesignClientWidth + frame : compact, Height());
 }

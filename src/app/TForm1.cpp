@@ -71,6 +71,8 @@ QPoint FormPlacement(QSize screen) {
 
 TForm1::TForm1(const Dependencies& deps, QWidget* parent)
     : QWidget(parent),
+      controls_(*this, [this](Ui::TForm1More& more) { MoreControlsMade(more); }),
+      ui_(controls_.Compact()),
       deps_(deps),
       session_({deps.state, deps.port, deps.catalog, deps.dialogs, deps.now, deps.claimPort,
                 // The reason, and what to do about it, in the user's language,
@@ -93,19 +95,24 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
     progress_ = std::make_unique<ProgressStrip>(*ui_.ProgressBar1, *ui_.Edit12);
     listing_ = std::make_unique<ListingArea>(
         *ui_.Memo1, ListingArea::Window{[this] { return Height(); }, [this](int h) { SetHeight(h); }});
-    ShowLoggerModel(session_.Model(), ui_, *progress_);
-    ShowLinkSession(session_, ui_, *this);
+    ShowLoggerModel(session_.Model(), controls_, *progress_);
+    ShowLinkSession(session_, controls_, *this);
     CommandSet& commands = session_.Commands();
+    using More = Ui::TForm1More;
     recording_ = std::make_unique<RecordingSettings>(
-        ctx_, RecordingSettings::Widgets{ui_.ComboBox1, ui_.ComboBox2, ui_.ComboBox3, ui_.ComboBox5}, commands);
+        ctx_, RecordingSettings::Widgets{ui_.ComboBox1, ui_.ComboBox2, Later(&More::ComboBox3), ui_.ComboBox5},
+        commands);
     detection_ = std::make_unique<DetectionOptions>(
         ctx_,
-        DetectionOptions::Widgets{ui_.Edit1, ui_.Edit2, ui_.Edit6, ui_.Edit7, ui_.Edit8, ui_.Edit11, ui_.CheckBox2},
+        DetectionOptions::Widgets{Later(&More::Edit1), Later(&More::Edit2), Later(&More::Edit6), Later(&More::Edit7),
+                                  Later(&More::Edit8), Later(&More::Edit11), Later(&More::CheckBox2)},
         commands);
-    start_ = std::make_unique<StartControl>(ctx_, StartControl::Widgets{ui_.ComboBox4}, commands);
+    start_ = std::make_unique<StartControl>(ctx_, StartControl::Widgets{Later(&More::ComboBox4)}, commands);
     service_ = std::make_unique<ServiceCommands>(
-        ctx_, ServiceCommands::Widgets{ui_.Edit14, ui_.Edit15, ui_.Edit16, ui_.Edit17, ui_.Button46}, commands,
-        [this] { ui_.Button45->hide(); });
+        ctx_,
+        ServiceCommands::Widgets{Later(&More::Edit14), Later(&More::Edit15), Later(&More::Edit16),
+                                 Later(&More::Edit17), Later(&More::Button46)},
+        commands, [this] { controls_.More().Button45->hide(); });
     download_ = std::make_unique<RecordDownload>(
         session_, ctx_.dialogs, RecordDownload::Parts{*progress_, *listing_, [this] { return recording_->ModelText(); },
                                     [this](const QString& summary) { ui_.Label33->setText(summary); }});
@@ -123,6 +130,34 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
 
 TForm1::~TForm1() { UnbindListingView(*ui_.Memo1); }
 
+template <class W>
+LateControl<W> TForm1::Later(W* Ui_TForm1More::*control) {
+    return LateControl<W>([this, control] { return controls_.More().*control; });
+}
+
+// The controls beyond the compact window, made after the first paint or
+// when first reached, get what the window gave its controls at start: the
+// design state, the lists and texts of FormCreate, the full-text tips and
+// the handlers.
+void TForm1::MoreControlsMade(Ui::TForm1More& more) {
+    for (QComboBox* box : {more.ComboBox3, more.ComboBox4}) {
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setCompleter(nullptr);
+    }
+    more.ComboBox4->setEditText(QCoreApplication::translate("TForm1", "記録開始"));
+    more.UpDown1->setMaximum(100);
+    more.UpDown1->setMinimum(0);
+    more.UpDown1->setValue(0);
+    AddItemsKeepText(more.ComboBox4, StartControl::SelectorItems());
+    AddItemsKeepText(more.ComboBox3, SamplingSelectorItems());
+    more.ComboBox3->setEditText(QStringLiteral("R"));
+    more.Button45->hide();
+    AddFullTextTips(*this);
+    WireMore(more);
+    WireMoreSettings(more);
+}
+
 void TForm1::ApplyDesignState() {
     outerWidth_ = 715;
     outerHeight_ = 898;
@@ -138,7 +173,6 @@ void TForm1::ApplyDesignState() {
         box->setCompleter(nullptr);
     }
     ui_.ComboBox1->setEditText(QStringLiteral("10"));
-    ui_.ComboBox4->setEditText(QCoreApplication::translate("TForm1", "記録開始"));
     ui_.ComboBox5->setEditText(QStringLiteral("ComboBox5"));
     session_.PollEvery(kDesignTimerInterval);
     ApplyOuterSize();
@@ -164,28 +198,34 @@ void TForm1::Wire() {
     };
     onChange(ui_.ComboBox1, &RecordingSettings::ComboBox1Change);
     onChange(ui_.ComboBox2, &RecordingSettings::ComboBox2Change);
-    onChange(ui_.ComboBox3, &RecordingSettings::ComboBox3Change);
     onChange(ui_.ComboBox5, &RecordingSettings::ComboBox5Change);
     connect(ui_.Button17, &QPushButton::clicked, this, [this] { Run([this] { recording_->Button17Click(); }); });
-    connect(ui_.Button9, &QPushButton::clicked, this, [this] { Run([this] { recording_->Button9Click(); }); });
+    connect(ui_.Label20, &ClickLabel::clicked, this, [this] { Run([this] { Label20Click(); }); });
+    connect(ui_.Button30, &QAbstractButton::clicked, this, [this] { Run([this] { download_->Button30Click(); }); });
+    connect(ui_.Button11, &QAbstractButton::clicked, this, [this] { Run([this] { files_->Button11Click(); }); });
+}
+
+// The handlers of the recording, download and file controls beyond the
+// compact window.
+void TForm1::WireMore(Ui::TForm1More& more) {
+    ConnectUserChange(*more.ComboBox3, this, [this] { Run([this] { recording_->ComboBox3Change(); }); });
+    connect(more.Button9, &QPushButton::clicked, this, [this] { Run([this] { recording_->Button9Click(); }); });
 
     // The box's own state change, by a click or from the program, runs the handler.
-    connect(ui_.CheckBox2, &QCheckBox::toggled, this, [this] { Run([this] { detection_->CheckBox2Click(); }); });
-    connect(ui_.Label20, &ClickLabel::clicked, this, [this] { Run([this] { Label20Click(); }); });
+    connect(more.CheckBox2, &QCheckBox::toggled, this, [this] { Run([this] { detection_->CheckBox2Click(); }); });
 
     auto onDownload = [this](QAbstractButton* button, void (RecordDownload::*handler)()) {
         connect(button, &QAbstractButton::clicked, this, [this, handler] { Run([this, handler] { (download_.get()->*handler)(); }); });
     };
-    onDownload(ui_.Button30, &RecordDownload::Button30Click);
-    onDownload(ui_.Button47, &RecordDownload::Button47Click);
-    onDownload(ui_.Button3, &RecordDownload::Button3Click);
-    onDownload(ui_.Button28, &RecordDownload::Button28Click);
+    onDownload(more.Button47, &RecordDownload::Button47Click);
+    onDownload(more.Button3, &RecordDownload::Button3Click);
+    onDownload(more.Button28, &RecordDownload::Button28Click);
     auto onFile = [this](QAbstractButton* button, void (ListingFiles::*handler)()) {
         connect(button, &QAbstractButton::clicked, this, [this, handler] { Run([this, handler] { (files_.get()->*handler)(); }); });
     };
-    onFile(ui_.Button6, &ListingFiles::Button6Click);
-    onFile(ui_.Button11, &ListingFiles::Button11Click);
-    onFile(ui_.Button27, &ListingFiles::Button27Click);
+    onFile(more.Button6, &ListingFiles::Button6Click);
+    onFile(more.Button27, &ListingFiles::Button27Click);
+    connect(more.Button40, &QPushButton::clicked, this, [this] { Run([this] { captureControl_->Button40Click(); }); });
 }
 
 // Online capture ("5ms") and live monitor ("モニタ"): the dispatcher and the
@@ -201,7 +241,6 @@ void TForm1::WireCaptureAndMonitor() {
         *listing_, [this](bool visible) { ShowSettingsControls(visible); });
     session_.Hooks().capture = capture_.get();
     session_.Hooks().monitor = monitoring_.get();
-    connect(ui_.Button40, &QPushButton::clicked, this, [this] { Run([this] { captureControl_->Button40Click(); }); });
     connect(ui_.Button10, &QPushButton::clicked, this, [this] { Run([this] { monitor_->Button10Click(); }); });
 }
 
@@ -226,13 +265,11 @@ void TForm1::FormCreate() {
                                                             : QSize(1024, 768);
     move(FormPlacement(screen));
 
-    SetOuterSize(2 * ui_.Memo1->x() + ui_.Memo1->width(), ui_.Button11->y() + 67);
+    const QSize compact = CompactSize();
+    SetOuterSize(compact.width(), compact.height());
 
     session_.Memo1().Clear();
 
-    ui_.UpDown1->setMaximum(100);
-    ui_.UpDown1->setMinimum(0);
-    ui_.UpDown1->setValue(0);
     session_.SetPortName(QStringLiteral("1"));
     ui_.Edit3->setText(session_.PortName());
 
@@ -246,25 +283,19 @@ void TForm1::FormCreate() {
 
     AddItemsKeepText(ui_.ComboBox1, ThresholdSelectorItems());
 
-    AddItemsKeepText(ui_.ComboBox4, StartControl::SelectorItems());
-
     AddItemsKeepText(ui_.ComboBox2, IntervalSelectorItems());
     ui_.ComboBox2->setEditText(QStringLiteral("10min"));
 
-    AddItemsKeepText(ui_.ComboBox3, SamplingSelectorItems());
-    ui_.ComboBox3->setEditText(QStringLiteral("R"));
-
     progress_->Hide();
     s.CompactHeight = Height();
-
-    ui_.Button45->hide();
 }
 
 // The settings controls give way to the live monitor's and come back after it.
 void TForm1::ShowSettingsControls(bool visible) {
-    QWidget* const settings[] = {ui_.ComboBox1, ui_.ComboBox2, ui_.ComboBox3, ui_.ComboBox4, ui_.ComboBox5, ui_.Button30,
-                                 ui_.CheckBox2, ui_.Label19,   ui_.Button4,   ui_.Button3,   ui_.Button6,   ui_.Button9,
-                                 ui_.Button2,   ui_.Button11,  ui_.Button12,  ui_.Button17};
+    Ui::TForm1More& more = controls_.More();
+    QWidget* const settings[] = {ui_.ComboBox1,  ui_.ComboBox2, more.ComboBox3, more.ComboBox4, ui_.ComboBox5, ui_.Button30,
+                                 more.CheckBox2, more.Label19,  ui_.Button4,    more.Button3,   more.Button6,  more.Button9,
+                                 more.Button2,   ui_.Button11,  ui_.Button12,   ui_.Button17};
     for (QWidget* w : settings) w->setVisible(visible);
 }
 
@@ -274,7 +305,12 @@ void TForm1::Label20Click() {
     ui_.Label20->setText(lowerShown_ ? QStringLiteral("↑") : QStringLiteral("↓"));
 }
 
+QSize TForm1::CompactSize() const { return {2 * ui_.Memo1->x() + ui_.Memo1->width(), ui_.Button11->y() + 67}; }
+
 void TForm1::SetOuterSize(int width, int height) {
+    // A window larger than the compact one shows controls beyond it.
+    const QSize compact = CompactSize();
+    if (width > compact.width() || height > compact.height()) controls_.More();
     outerWidth_ = width;
     outerHeight_ = height;
     ApplyOuterSize();

@@ -10,7 +10,8 @@
 
 #include "session/LinkSession.h"
 #include "ui/main/Form1Context.h"
-#include "ui_TForm1.h"
+#include "ui/main/Form1Controls.h"
+#include "ui/widgets/LateControl.h"
 
 namespace zorv {
 
@@ -74,7 +75,10 @@ public:
     void SetOuterSize(int width, int height);
     void SetHeight(int height) { SetOuterSize(outerWidth_, height); }
 
-    Ui::TForm1& ui() { return ui_; }
+    // Every control of the window; the ones beyond the compact window are
+    // made now if they are not yet (they are made after the first paint).
+    Form1Ui& ui() { return controls_.All(); }
+    Form1Controls& Controls() { return controls_; }
     // The link to the logger this window shows.
     LinkSession& Session() { return session_; }
     Timer& Timer1() { return session_.Timer1(); }
@@ -119,11 +123,19 @@ private:
     void WireCaptureAndMonitor();
     void WireFirmware();
     void ApplyOuterSize();
+    QSize CompactSize() const;  // the compact window's outer size, as the layout gives it
     void WireSettings();
+    // What the controls beyond the compact window get when they are made.
+    void MoreControlsMade(Ui::TForm1More& more);
+    void WireMore(Ui::TForm1More& more);
+    void WireMoreSettings(Ui::TForm1More& more);
+    template <class W>
+    LateControl<W> Later(W* Ui_TForm1More::*control);  // a control beyond the compact window
     template <class F>
     void Run(F&& handler);
 
-    Ui::TForm1 ui_;
+    Form1Controls controls_;
+    Ui::TForm1& ui_;  // the compact window's controls; the rest through controls_.More()
     Dependencies deps_;
     LinkSession session_;
     Form1Context ctx_;

@@ -113,7 +113,7 @@ TEST_F(MainWindowTest, EveryControlExistsUnderItsDesignName) {
         using Kind = std::remove_pointer_t<decltype(kind)>;
         for (int n : numbers) {
             const QString name = QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n);
-            EXPECT_NE(form->findChild<Kind*>(name), nullptr) << name.toStdString();
+            EXPECT_NE(whole().findChild<Kind*>(name), nullptr) << name.toStdString();
         }
     };
     std::initializer_list<int> buttons = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, EveryControlExistsUnderItsDesignName) {
     expect("CheckBox", {1, 2}, static_cast<QCheckBox*>(nullptr));
     expect("TrackBar", {1, 2, 3}, static_cast<QSlider*>(nullptr));
     for (int n : {17, 19, 20, 22, 25, 26, 30, 36})
-        EXPECT_NE(form->findChild<ClickLabel*>(QStringLiteral("Label%1").arg(n)), nullptr) << n;
+        EXPECT_NE(whole().findChild<ClickLabel*>(QStringLiteral("Label%1").arg(n)), nullptr) << n;
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ protected:
         form5 = std::make_unique<TForm5>();
         form6 = std::make_unique<TForm6>();
         Texts texts;
-        for (QWidget* w : std::initializer_list<QWidget*>{form.get(), form2.get(), form4.get(), form3.get(),
+        for (QWidget* w : std::initializer_list<QWidget*>{&whole(), form2.get(), form4.get(), form3.get(),
                                                           form5.get(), form6.get()})
             Collect(*w, texts);
         return texts;

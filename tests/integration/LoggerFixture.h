@@ -46,7 +46,7 @@ protected:
 
     static void Pick(QComboBox* box, const QString& text) { UserPick(box, text); }
 
-    Ui::TForm1& ui() { return form->ui(); }
+    Form1Ui& ui() { return form->ui(); }
 
     VirtualLogger logger;
     SharedState state;

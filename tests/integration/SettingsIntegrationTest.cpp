@@ -66,16 +66,16 @@ TEST_F(SettingsIntegration, StatusFillsEveryStatusControl) {
 
 TEST_F(SettingsIntegration, EverySettingRoundTrips) {
     struct Case {
-        QComboBox* Ui::TForm1::*box;
+        QComboBox* Form1Ui::*box;
         const char* pick;
         const char* wire;
         const char* shown;
     };
     const Case cases[] = {
-        {&Ui::TForm1::ComboBox3, "Real(32Hz)", "i5p", "Real(32Hz)"},
-        {&Ui::TForm1::ComboBox2, "1sec", "jap", "1sec"},
-        {&Ui::TForm1::ComboBox1, "12", "d12p", "12"},
-        {&Ui::TForm1::ComboBox5, "50", "50p", "50"},
+        {&Form1Ui::ComboBox3, "Real(32Hz)", "i5p", "Real(32Hz)"},
+        {&Form1Ui::ComboBox2, "1sec", "jap", "1sec"},
+        {&Form1Ui::ComboBox1, "12", "d12p", "12"},
+        {&Form1Ui::ComboBox5, "50", "50p", "50"},
     };
     std::string wire = "mmpp";
     for (const auto& c : cases) {

@@ -15,12 +15,12 @@ class DetectionTest : public SettingsFixture {};
 
 TEST_F(DetectionTest, ValueAndSwitchButtons) {
     struct Case {
-        QLineEdit* Ui::TForm1::*edit;
-        QPushButton* Ui::TForm1::*button;
+        QLineEdit* Form1Ui::*edit;
+        QPushButton* Form1Ui::*button;
         const char* text;
         const char* sent;
     };
-    using U = Ui::TForm1;
+    using U = Form1Ui;
     const Case cases[] = {
         {&U::Edit1, &U::Button18, "5", "Ox05"},     {&U::Edit1, &U::Button18, "-12", "Ox-12"},
         {&U::Edit1, &U::Button18, " 05", "Ox05"},   {&U::Edit8, &U::Button23, "-12", "OY-12"},
@@ -104,13 +104,13 @@ class ServiceTest : public SettingsFixture {};
 
 TEST_F(ServiceTest, EveryRowWritesItsCommandWithItsSteps) {
     struct Case {
-        QPushButton* Ui::TForm1::*button;
+        QPushButton* Form1Ui::*button;
         const char* sent;
         bool ready;      // needs the link
         bool followUp;   // "p" queued and polling stopped
         bool clearsMemo;
     };
-    using U = Ui::TForm1;
+    using U = Form1Ui;
     const Case cases[] = {
         {&U::Button25, "q7", true, false, true},   {&U::Button31, "q8", true, false, true},
         {&U::Button32, "q9", true, false, true},   {&U::Button33, "q5", true, true, true},

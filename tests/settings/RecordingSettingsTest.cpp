@@ -28,15 +28,15 @@ TEST(Tables, IntervalLabelsAndCodes) {
 
 TEST_F(RecordingTest, SelectorsSendTheirCodes) {
     struct Case {
-        QComboBox* Ui::TForm1::*box;
+        QComboBox* Form1Ui::*box;
         const char* text;
         const char* sent;
     };
     const Case cases[] = {
-        {&Ui::TForm1::ComboBox2, "10min", "jJ"},     {&Ui::TForm1::ComboBox2, "30min", "j^"},
-        {&Ui::TForm1::ComboBox2, "1sec", "ja"},      {&Ui::TForm1::ComboBox3, "Real(32Hz)", "i5"},
-        {&Ui::TForm1::ComboBox3, "1mTRC", "iF"},
-        {&Ui::TForm1::ComboBox1, "07", "d07"},       {&Ui::TForm1::ComboBox5, "02", "02"},
+        {&Form1Ui::ComboBox2, "10min", "jJ"},     {&Form1Ui::ComboBox2, "30min", "j^"},
+        {&Form1Ui::ComboBox2, "1sec", "ja"},      {&Form1Ui::ComboBox3, "Real(32Hz)", "i5"},
+        {&Form1Ui::ComboBox3, "1mTRC", "iF"},
+        {&Form1Ui::ComboBox1, "07", "d07"},       {&Form1Ui::ComboBox5, "02", "02"},
     };
     Connect();
     for (const auto& c : cases) {

@@ -70,7 +70,13 @@ protected:
         port.ClearWrites();
     }
 
-    Ui::TForm1& ui() { return form->ui(); }
+    // The window with every control made, those beyond the compact window
+    // (made after the first paint) too.
+    Form1Ui& ui() { return form->ui(); }
+    TForm1& whole() {
+        form->ui();
+        return *form;
+    }
     LinkSession& link() { return form->Session(); }
     RequestQueue& requests() { return form->Session().Requests(); }
 

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 #include "session/LinkSession.h"
-#include "ui_TForm1.h"
+#include "ui/main/Form1Controls.h"
 
 namespace zorv {
 namespace {
@@ -23,9 +23,15 @@ QString MarkerText(LinkSession::Marker marker) {
 
 }  // namespace
 
-void ShowLinkSession(LinkSession& session, Ui::TForm1& ui, QWidget& window) {
+void ShowLinkSession(LinkSession& session, Form1Controls& controls, QWidget& window) {
     using State = LinkSession::ConnectState;
-    QObject::connect(&session, &LinkSession::connectStateChanged, &window, [&ui](State state) {
+    using Kept = Form1Controls::Kept;
+    using More = Ui::TForm1More;
+    Ui::TForm1& ui = controls.Compact();
+    const auto showServiceKey = [&controls](bool shown) {
+        controls.Keep(Kept::ServiceKey, [shown](More& more) { more.Button45->setVisible(shown); });
+    };
+    QObject::connect(&session, &LinkSession::connectStateChanged, &window, [&ui, showServiceKey](State state) {
         switch (state) {
             case State::Idle:
                 ui.Button4->setText(QCoreApplication::translate("TForm1", "接<->続"));
@@ -34,7 +40,7 @@ void ShowLinkSession(LinkSession& session, Ui::TForm1& ui, QWidget& window) {
                 ui.Button4->setText(QStringLiteral("|=|"));
                 ui.Image4->show();
                 ui.Image5->hide();
-                ui.Button45->hide();
+                showServiceKey(false);
                 break;
             case State::Answering:
                 ui.Button4->setText(QCoreApplication::translate("TForm1", "待機"));
@@ -43,43 +49,50 @@ void ShowLinkSession(LinkSession& session, Ui::TForm1& ui, QWidget& window) {
                 ui.Button4->setText(QCoreApplication::translate("TForm1", "接続"));
                 ui.Image4->hide();
                 ui.Image5->show();
-                ui.Button45->show();
+                showServiceKey(true);
                 break;
         }
     });
-    QObject::connect(&session, &LinkSession::loggerLost, &window, [&ui] {
+    QObject::connect(&session, &LinkSession::loggerLost, &window, [&ui, showServiceKey] {
         ui.Image4->show();
         ui.Image5->hide();
-        for (QWidget* button : {ui.Button37, ui.Button38, ui.Button39, ui.Button45}) button->hide();
+        for (QWidget* button : {ui.Button37, ui.Button38, ui.Button39}) button->hide();
+        showServiceKey(false);
     });
     QObject::connect(&session, &LinkSession::captionChanged, &window,
                      [&window](const QString& caption) { window.setWindowTitle(caption); });
     QObject::connect(&session, &LinkSession::portNameChanged, &window,
                      [&ui](const QString& name) { ui.Edit3->setText(name); });
-    QObject::connect(&session, &LinkSession::pollIntervalShown, &window,
-                     [&ui](int ms) { ui.Edit9->setText(QString::number(ms)); });
+    QObject::connect(&session, &LinkSession::pollIntervalShown, &window, [&controls](int ms) {
+        controls.Keep(Kept::PollInterval, [ms](More& more) { more.Edit9->setText(QString::number(ms)); });
+    });
     QObject::connect(&session, &LinkSession::clockShown, &window,
                      [&ui](const QString& nowText) { ui.Label6->setText(nowText); });
-    QObject::connect(&session, &LinkSession::searchShown, &window, [&ui, &window](const PortSearchResult& result) {
-        ui.ListBox1->clear();
-        for (const auto& name : result.listBox1) ui.ListBox1->addItem(Q(name));
+    QObject::connect(&session, &LinkSession::searchShown, &window, [&ui, &controls, &window](const PortSearchResult& result) {
+        controls.Keep(Kept::PortList, [names = result.listBox1, edit5 = result.edit5](More& more) {
+            more.ListBox1->clear();
+            for (const auto& name : names) more.ListBox1->addItem(Q(name));
+            more.Edit5->setText(Q(edit5));
+        });
         if (result.listBox2) {
-            ui.ListBox2->clear();
-            for (const auto& port : *result.listBox2) {
-                ui.Edit4->setText(Q(port));
-                ui.ListBox2->addItem(ui.Edit4->text());
-            }
-            ui.UpDown1->setMaximum(*result.upDownMax);
+            controls.Keep(Kept::VcpList, [ports = *result.listBox2, upDownMax = *result.upDownMax](More& more) {
+                more.ListBox2->clear();
+                for (const auto& port : ports) {
+                    more.Edit4->setText(Q(port));
+                    more.ListBox2->addItem(more.Edit4->text());
+                }
+                more.UpDown1->setMaximum(upDownMax);
+            });
         }
-        ui.Edit5->setText(Q(result.edit5));
         // The caption and the port show while the tick goes on.
         window.repaint();
         ui.Edit3->repaint();
     });
     QObject::connect(&session, &LinkSession::markerChanged, &window,
                      [&ui](LinkSession::Marker marker) { ui.Label23->setText(MarkerText(marker)); });
-    QObject::connect(&session, &LinkSession::replyLeftover, &window,
-                     [&ui](const QString& text) { ui.Label24->setText(text); });
+    QObject::connect(&session, &LinkSession::replyLeftover, &window, [&controls](const QString& text) {
+        controls.Keep(Kept::ReplyLeftover, [text](More& more) { more.Label24->setText(text); });
+    });
 
     // The user's own port entry and the generic adapter's box feed the session.
     QObject::connect(ui.Edit3, &QLineEdit::textEdited, &window,

@@ -3,16 +3,16 @@
 // the plug pictures, the caption of the search, the port in use, the search
 // lists and diagnostics, the reply progress marker and what a reply left
 // unfinished. The port entry and the generic-adapter box are the session's
-// input.
+// input. What goes into the controls beyond the compact window (the lists,
+// the poll interval, the reply's leftover, the "S" key) waits, the latest of
+// each, until they are made: the poll tick writes them from the start.
 class QWidget;
-namespace Ui {
-class TForm1;
-}
 
 namespace zorv {
 
 class LinkSession;
+class Form1Controls;
 
-void ShowLinkSession(LinkSession& session, Ui::TForm1& ui, QWidget& window);
+void ShowLinkSession(LinkSession& session, Form1Controls& controls, QWidget& window);
 
 }  // namespace zorv

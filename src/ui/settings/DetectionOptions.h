@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "ui/main/Form1Context.h"
+#include "ui/widgets/LateControl.h"
 
 class QLineEdit;
 class QCheckBox;
@@ -15,15 +16,15 @@ class CommandSet;
 
 class DetectionOptions {
 public:
-    // The controls this panel owns.
+    // The controls this panel owns (below the compact window: they may be made later).
     struct Widgets {
-        QLineEdit* Edit1;
-        QLineEdit* Edit2;
-        QLineEdit* Edit6;
-        QLineEdit* Edit7;
-        QLineEdit* Edit8;
-        QLineEdit* Edit11;
-        QCheckBox* CheckBox2;
+        LateControl<QLineEdit> Edit1;
+        LateControl<QLineEdit> Edit2;
+        LateControl<QLineEdit> Edit6;
+        LateControl<QLineEdit> Edit7;
+        LateControl<QLineEdit> Edit8;
+        LateControl<QLineEdit> Edit11;
+        LateControl<QCheckBox> CheckBox2;
     };
 
     DetectionOptions(Form1Context& ctx, Widgets widgets, CommandSet& commands);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "ui/main/Form1Context.h"
+#include "ui/widgets/LateControl.h"
 
 class QComboBox;
 
@@ -15,11 +16,12 @@ class CommandSet;
 
 class RecordingSettings {
 public:
-    // The controls this panel owns.
+    // The controls this panel owns (the sampling selector lies below the
+    // compact window and may be made later).
     struct Widgets {
         QComboBox* ComboBox1;
         QComboBox* ComboBox2;
-        QComboBox* ComboBox3;
+        LateControl<QComboBox> ComboBox3;
         QComboBox* ComboBox5;
     };
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "ui/main/Form1Context.h"
+#include "ui/widgets/LateControl.h"
 
 class QLineEdit;
 class QPushButton;
@@ -14,13 +15,14 @@ class CommandSet;
 
 class ServiceCommands {
 public:
-    // The controls this panel owns.
+    // The controls this panel owns (in the service column, beyond the compact
+    // window: they may be made later).
     struct Widgets {
-        QLineEdit* Edit14;
-        QLineEdit* Edit15;
-        QLineEdit* Edit16;
-        QLineEdit* Edit17;
-        QPushButton* Button46;
+        LateControl<QLineEdit> Edit14;
+        LateControl<QLineEdit> Edit15;
+        LateControl<QLineEdit> Edit16;
+        LateControl<QLineEdit> Edit17;
+        LateControl<QPushButton> Button46;
     };
 
     ServiceCommands(Form1Context& ctx, Widgets widgets, CommandSet& commands, std::function<void()> hideServiceKey);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "ui/main/Form1Context.h"
+#include "ui/widgets/LateControl.h"
 
 class QComboBox;
 
@@ -15,9 +16,9 @@ class CommandSet;
 
 class StartControl {
 public:
-    // The controls this panel owns.
+    // The controls this panel owns (below the compact window: they may be made later).
     struct Widgets {
-        QComboBox* ComboBox4;
+        LateControl<QComboBox> ComboBox4;
     };
 
     StartControl(Form1Context& ctx, Widgets widgets, CommandSet& commands);
