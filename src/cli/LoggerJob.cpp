@@ -442,11 +442,11 @@ QString LoggerJob::DownloadOutcome(const DownloadTarget& target, FileFormat form
     std::string bytes;
     QString notMade;  // why the analysis file could not be made
     if (format == FileFormat::Analysis) {
-        AnalysisText analysis = AnalysisCsv(listing.Lines());
+        AnalysisText analysis = AnalysisCsv(listing.Data());
         bytes = std::move(analysis.bytes);
         notMade = analysis.problem;
     }
-    if (format == FileFormat::Logger || !notMade.isEmpty()) bytes = JoinListingLines(listing.Lines(), listing.FinalLineEnd());
+    if (format == FileFormat::Logger || !notMade.isEmpty()) bytes = ListingBytes(listing.Data(), listing.FinalLineEnd());
 
     const auto saved = [this](const QString& where) {
         if (notices_.contains(QStringLiteral("時間不整合")))

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Listing.h"
+#include "core/LoggerModel.h"
 #include "core/SharedState.h"
 #include "data/CaptureFormat.h"
 #include "platform/ComPort.h"
@@ -74,7 +75,7 @@ void OnlineCapture::Button40Click() {
     if (!typed) return;
     s.CaptureRowsWanted = CaptureSeconds(typed->toStdString()) * kCaptureRowsPerSecond;
 
-    const std::string reading = ctx_.Memo1.Count() > 0 ? ctx_.Memo1.Lines().front() : std::string();
+    const std::string reading = ctx_.Memo1.Count() > 0 ? ctx_.Memo1.Line(0) : std::string();
     ctx_.Memo1.Clear();
 
     s.SavedTimerInterval = ctx_.session.PollInterval();
@@ -147,20 +148,24 @@ void OnlineCapture::EndCapture() {
     ctx_.session.Modes().Leave(LinkMode::Capture);
     endText_ = zorv::CaptureEndText(ctx_.now(), QLocale::system());
 
-    const std::vector<std::string>& current = ctx_.Memo1.Lines();
-    const std::string temperature = CaptureTemperatureText(current.size() > 1 ? current[1] : std::string());
+    const Recording& current = ctx_.Memo1.Data();
+    const std::string temperature = CaptureTemperatureText(current.Count() > 1 ? current.Line(1) : std::string());
 
     listing_.ShowListing(false);
     s.SavedFormHeight = listing_.WindowHeight();
     listing_.SetWindowHeight(kBuildHeight);
     progress_.Start(std::max(s.CaptureRowsWanted, 1));
 
-    std::vector<std::string> lines = current;
+    Recording recording = current;
+    recording.countsPerG = s.CountsPerG;
+    recording.source.kind = RecordingSource::Kind::Capture;
+    recording.source.model = ctx_.session.Model().Get(LoggerModel::Text::Model).toStdString();
+    recording.source.unit = ctx_.session.Model().Get(LoggerModel::Text::UnitNumber).toStdString();
     const std::string start = startText_.toStdString();
-    AppendCaptureLines(lines, s.CaptureRows->data(), kCaptureRowCapacity, s.CaptureRowsWanted, start, temperature,
+    AppendCaptureLines(recording, s.CaptureRows->data(), kCaptureRowCapacity, s.CaptureRowsWanted, start, temperature,
                        [this](int row) { progress_.SetValue(row); });
-    lines.push_back("End=>" + ToCp932(endText_));
-    ctx_.Memo1.ReplaceAll(std::move(lines), true);
+    recording.AddRaw("End=>" + ToCp932(endText_));
+    ctx_.Memo1.ReplaceAll(std::move(recording), true);
 
     listing_.ShowListing(true);
     listing_.SetWindowHeight(s.SavedFormHeight);
