@@ -42,14 +42,15 @@ void BM_CaptureListingBuild(benchmark::State& st) {
     SharedState state;
     FillRows(state);
     Listing listing;
-    const std::vector<std::string> header{"Start Time=2026/12/13 23:07:20 @1G=10",
-                                          "X=   -3 Y=    2 Z=   10  T(C) p=23.0"};
-    const std::string temperature = CaptureTemperatureText(header[1]);
+    Recording header;
+    header.AddRaw("Start Time=2026/12/13 23:07:20 @1G=10");
+    header.AddRaw("X=   -3 Y=    2 Z=   10  T(C) p=23.0");
+    const std::string temperature = CaptureTemperatureText(header.Line(1));
     for (auto _ : st) {
-        std::vector<std::string> lines = header;
+        Recording lines = header;
         AppendCaptureLines(lines, state.CaptureRows->data(), kCaptureRowCapacity, kRows, "2026/12/13 23:07:20",
                            temperature);
-        lines.push_back("End=>2026/12/13 23:13:20");
+        lines.AddRaw("End=>2026/12/13 23:13:20");
         listing.ReplaceAll(std::move(lines), true);
         benchmark::DoNotOptimize(listing.Count());
     }

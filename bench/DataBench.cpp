@@ -72,7 +72,29 @@ std::vector<std::string> RecordLines(int count, int repeatAt = 0) {
     return lines;
 }
 
-std::vector<std::string> DecodeAll(const std::vector<std::string>& records) {
+// The listing a download makes of the records: the two header lines, then
+// the samples (with the marker line before each from the first irregular one).
+Recording DecodeAll(const std::vector<std::string>& records) {
+    RecordDecoderState decoder;
+    decoder.StartRun(2012);
+    RecordBuffer buffer;
+    Recording out;
+    out.Reserve(records.size() + 2, records.size());
+    out.AddRaw("Start Year=2012 @1G=10");
+    out.AddRaw("date time,x(G),y(G),z(G),temperature(C)");
+    for (const auto& r : records) {
+        buffer.Assign(r);
+        decoder.MonthBefore = decoder.DecodeMonth;
+        const Sample sample = DecodeRecord(buffer.View(), decoder, 0);
+        if (decoder.IrregularFound) out.AddRaw(kIrregularMarkerLine);
+        out.AddSample(sample);
+    }
+    return out;
+}
+
+// The same listing as lines of text, as the listing held it before it held
+// a recording.
+std::vector<std::string> DecodeAllAsLines(const std::vector<std::string>& records) {
     RecordDecoderState decoder;
     decoder.StartRun(2012);
     RecordBuffer buffer;
@@ -108,10 +130,10 @@ BENCHMARK(BM_AnalysisExportOfAFullDownload)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeRecording(benchmark::State& st) {
     const auto records = RecordLines(kRecords);
-    std::vector<std::string> lines;
+    Recording lines;
     for (auto _ : st) {
         lines = DecodeAll(records);
-        benchmark::DoNotOptimize(lines.data());
+        benchmark::DoNotOptimize(&lines);
         st.PauseTiming();  // freeing the lines is the next download's business
         lines = {};
         st.ResumeTiming();
@@ -163,6 +185,34 @@ void BM_ShowListing(benchmark::State& st) {
 BENCHMARK(BM_ShowListing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 #if defined(__GLIBC__)
+// The heap a recording of 72,020 samples holds: "recording_MB" as the
+// listing keeps it now (samples and entries), "lines_MB" as it kept it
+// before, one string a line; "bytes_per_sample" of the recording.
+void BM_RecordingMemory(benchmark::State& st) {
+    const auto records = RecordLines(kRecords);
+    double recording = 0, lines = 0;
+    for (auto _ : st) {
+        malloc_trim(0);
+        auto before = mallinfo2().uordblks;
+        {
+            const Recording held = DecodeAll(records);
+            recording = static_cast<double>(mallinfo2().uordblks - before);
+            benchmark::DoNotOptimize(&held);
+        }
+        malloc_trim(0);
+        before = mallinfo2().uordblks;
+        {
+            const std::vector<std::string> held = DecodeAllAsLines(records);
+            lines = static_cast<double>(mallinfo2().uordblks - before);
+            benchmark::DoNotOptimize(held.data());
+        }
+    }
+    st.counters["recording_MB"] = recording / (1024.0 * 1024.0);
+    st.counters["lines_MB"] = lines / (1024.0 * 1024.0);
+    st.counters["bytes_per_sample"] = recording / kRecords;
+}
+BENCHMARK(BM_RecordingMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The heap a shown 72,022-line listing holds (the document plus the view).
 void BM_ListingMemory(benchmark::State& st) {
     const auto records = RecordLines(kRecords);
@@ -226,7 +276,7 @@ void BM_SaveCsv(benchmark::State& st) {
     listing.ReplaceAll(DecodeAll(RecordLines(kRecords)));
     const QString path = dir.filePath("run.csv");
     for (auto _ : st) SaveListingFile(listing, path);
-    st.SetBytesProcessed(st.iterations() * static_cast<int64_t>(JoinListingLines(listing.Lines()).size()));
+    st.SetBytesProcessed(st.iterations() * static_cast<int64_t>(ListingBytes(listing.Data()).size()));
 }
 BENCHMARK(BM_SaveCsv)->Unit(benchmark::kMillisecond);
 
@@ -237,8 +287,8 @@ void BM_LoadCsv(benchmark::State& st) {
     const QString path = dir.filePath("run.csv");
     SaveListingFile(listing, path);
     for (auto _ : st) {
-        ListingText text = LoadListingFile(path);
-        benchmark::DoNotOptimize(text.lines.data());
+        LoadedListing loaded = LoadListingFile(path);
+        benchmark::DoNotOptimize(&loaded);
     }
 }
 BENCHMARK(BM_LoadCsv)->Unit(benchmark::kMillisecond);

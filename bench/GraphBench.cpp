@@ -35,11 +35,13 @@ std::string Line(int i) {
     return line;
 }
 
+// The listing as a download or a loaded file leaves it: samples under the
+// two header lines.
 Listing MakeListing(int records) {
+    std::vector<std::string> lines{"Start Year=2012 @1G=10", "date time,x(G),y(G),z(G),temperature(C)"};
+    for (int i = 0; i < records; ++i) lines.push_back(Line(i));
     Listing listing;
-    listing.Add("Start Year=2012 @1G=10");
-    listing.Add("date time,x(G),y(G),z(G),temperature(C)");
-    for (int i = 0; i < records; ++i) listing.Add(Line(i));
+    listing.ReplaceAll(lines);
     return listing;
 }
 

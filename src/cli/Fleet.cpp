@@ -207,8 +207,8 @@ int Fleet::Convert() {
         return 1;
     }
     try {
-        const ListingText text = LoadListingFile(inv_.input);
-        const AnalysisText analysis = AnalysisCsv(text.lines);
+        const LoadedListing loaded = LoadListingFile(inv_.input);
+        const AnalysisText analysis = AnalysisCsv(loaded.recording);
         if (!analysis.problem.isEmpty()) throw PlatformError(analysis.problem.toStdString());
         if (toStdout) {
             if (!PrintBytes(stdout, analysis.bytes)) {

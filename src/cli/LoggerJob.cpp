@@ -481,11 +481,11 @@ QString LoggerJob::KeepListing(const DownloadTarget& target, FileFormat format, 
     std::string bytes;
     QString notMade;  // why the analysis file could not be made
     if (format == FileFormat::Analysis) {
-        AnalysisText analysis = AnalysisCsv(listing.Lines());
+        AnalysisText analysis = AnalysisCsv(listing.Data());
         bytes = std::move(analysis.bytes);
         notMade = analysis.problem;
     }
-    if (format == FileFormat::Logger || !notMade.isEmpty()) bytes = JoinListingLines(listing.Lines(), listing.FinalLineEnd());
+    if (format == FileFormat::Logger || !notMade.isEmpty()) bytes = ListingBytes(listing.Data(), listing.FinalLineEnd());
 
     const auto saved = [this](const QString& where) {
         if (irregularRecords_)

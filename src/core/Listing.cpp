@@ -5,43 +5,70 @@
 namespace zorv {
 
 void Listing::Clear() {
-    lines_.clear();
+    recording_.Clear();
     finalLineEnd_ = true;
     if (OnCleared) OnCleared();
 }
 
 void Listing::Add(std::string_view bytes) {
-    lines_.emplace_back(bytes);
+    recording_.AddRaw(bytes);
     finalLineEnd_ = true;
-    if (OnAdded) OnAdded(lines_.back());
+    if (OnAdded) OnAdded(std::string(bytes));
 }
 
-void Listing::ReplaceAll(std::vector<std::string> lines, bool finalLineEnd) {
-    lines_ = std::move(lines);
-    finalLineEnd_ = finalLineEnd;
+std::vector<std::string> Listing::Lines() const {
+    std::vector<std::string> lines;
+    lines.reserve(recording_.Count());
+    for (std::size_t i = 0; i < recording_.Count(); ++i) lines.push_back(recording_.Line(i));
+    return lines;
+}
+
+void Listing::Replaced() {
     if (OnReplaced) {
         OnReplaced();
     } else {
         if (OnCleared) OnCleared();
         if (OnAdded)
-            for (const auto& line : lines_) OnAdded(line);
+            for (std::size_t i = 0; i < recording_.Count(); ++i) OnAdded(recording_.Line(i));
     }
 }
 
-void Listing::AddMany(std::vector<std::string> lines) {
-    const std::size_t first = lines_.size();
+void Listing::ReplaceAll(Recording recording, bool finalLineEnd) {
+    recording_ = std::move(recording);
+    finalLineEnd_ = finalLineEnd;
+    Replaced();
+}
+
+void Listing::ReplaceAll(const std::vector<std::string>& lines, bool finalLineEnd) {
+    Recording recording;
+    recording.Reserve(lines.size(), lines.size());
+    for (const auto& line : lines) recording.AddLine(line);
+    ReplaceAll(std::move(recording), finalLineEnd);
+}
+
+void Listing::AddedMany(std::size_t first) {
     finalLineEnd_ = true;
-    if (first == 0) {
-        lines_ = std::move(lines);
-    } else {
-        lines_.reserve(first + lines.size());
-        for (auto& line : lines) lines_.push_back(std::move(line));
-    }
     if (OnAddedMany) {
-        OnAddedMany(first, lines_.size() - first);
+        OnAddedMany(first, recording_.Count() - first);
     } else if (OnAdded) {
-        for (std::size_t i = first; i < lines_.size(); ++i) OnAdded(lines_[i]);
+        for (std::size_t i = first; i < recording_.Count(); ++i) OnAdded(recording_.Line(i));
     }
+}
+
+void Listing::AddMany(Recording more) {
+    const std::size_t first = recording_.Count();
+    if (first == 0) {
+        recording_ = std::move(more);
+    } else {
+        recording_.Append(more);
+    }
+    AddedMany(first);
+}
+
+void Listing::AddMany(const std::vector<std::string>& lines) {
+    const std::size_t first = recording_.Count();
+    for (const auto& line : lines) recording_.AddLine(line);
+    AddedMany(first);
 }
 
 }  // namespace zorv

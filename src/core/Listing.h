@@ -1,26 +1,39 @@
 #pragma once
-// The listing: the program's one data document, shown in Memo1. It keeps its
-// lines as the exact bytes received or loaded (Shift-JIS, including lone
-// lead bytes), so saving writes back what came in, byte for byte. A view
-// (ListingView) shows it; the lines are held here only.
+// The listing: the program's one data document, shown in Memo1. It holds a
+// Recording: each line is a sample, written from its values when it is shown
+// or saved, or raw bytes kept exactly as received or loaded (Shift-JIS,
+// including lone lead bytes), so saving writes back what came in, byte for
+// byte. A view (ListingView) shows it; the lines are held here only.
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/Recording.h"
 
 namespace zorv {
 
 class Listing {
 public:
     void Clear();
+    // A line as it came (the logger's answers, headers).
     void Add(std::string_view bytes);
-    const std::vector<std::string>& Lines() const { return lines_; }
-    std::size_t Count() const { return lines_.size(); }
+    std::size_t Count() const { return recording_.Count(); }
+    // Line i's bytes.
+    std::string Line(std::size_t i) const { return recording_.Line(i); }
+    // Every line's bytes (a copy, written out).
+    std::vector<std::string> Lines() const;
+    // The lines as a recording: samples and raw lines.
+    const Recording& Data() const { return recording_; }
 
-    // Bulk forms for whole documents: a finished download, a loaded file.
-    // A file whose last line had no line end is saved back without one.
-    void ReplaceAll(std::vector<std::string> lines, bool finalLineEnd = true);
-    void AddMany(std::vector<std::string> lines);
+    // Bulk forms for whole documents: a finished download, a capture, a
+    // loaded file. A file whose last line had no line end is saved back
+    // without one.
+    void ReplaceAll(Recording recording, bool finalLineEnd = true);
+    // Lines read as a loaded file's are (Recording::AddLine).
+    void ReplaceAll(const std::vector<std::string>& lines, bool finalLineEnd = true);
+    void AddMany(Recording more);
+    void AddMany(const std::vector<std::string>& lines);  // read as ReplaceAll reads them
     bool FinalLineEnd() const { return finalLineEnd_; }
 
     // Hooks for the view.
@@ -30,7 +43,10 @@ public:
     std::function<void(std::size_t first, std::size_t count)> OnAddedMany;
 
 private:
-    std::vector<std::string> lines_;
+    void Replaced();
+    void AddedMany(std::size_t first);
+
+    Recording recording_;
     bool finalLineEnd_ = true;
 };
 

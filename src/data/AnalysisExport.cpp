@@ -100,65 +100,144 @@ std::string CountsInG(int counts, int countsPerG) {
     return negative ? "-" + digits : digits;
 }
 
-AnalysisText AnalysisCsv(const std::vector<std::string>& listing) {
+namespace {
+
+// Two digits of a number below 100.
+void Two(std::string& out, int v) {
+    out += static_cast<char>('0' + v / 10 % 10);
+    out += static_cast<char>('0' + v % 10);
+}
+
+// Whether the export reads the sample's values: a record in the download's
+// layout whose line has the fixed columns, a four-digit year and a tenths
+// digit. Its row is then the one its line would give.
+bool ReadsValues(const Recording& r, const Sample& s) {
+    return !s.Has(Sample::kCaptureLayout) && s.year >= 1000 && s.year <= 9999 && r.FixedColumns(s) &&
+           s.tenthsDigit >= '0' && s.tenthsDigit <= '9';
+}
+
+// Whether the line has a fifth field after the time (a sixth comma-separated one).
+bool HasFifthField(const Recording& r, std::size_t i, char* buffer) {
+    if (const Sample* s = r.SampleAt(i); s && !s->Has(Sample::kCaptureLayout)) return s->extra != 0;
+    const std::string_view line = r.LineView(i, buffer);
+    return std::count(line.begin(), line.end(), ',') >= 5;
+}
+
+void SampleRow(const Sample& s, int cpg, bool rh, char& yearDigit, std::string& out) {
+    // "2026-03-04T05:06:00.000"; an irregular record's year keeps the first
+    // digit of the record before it, as its line hides its own.
+    if (!s.Irregular()) yearDigit = static_cast<char>('0' + s.year / 1000);
+    out += yearDigit;
+    out += static_cast<char>('0' + s.year / 100 % 10);
+    Two(out, s.year % 100);
+    out += '-';
+    Two(out, s.month);
+    out += '-';
+    Two(out, s.day);
+    out += 'T';
+    Two(out, s.hour);
+    out += ':';
+    Two(out, s.minute);
+    out += ':';
+    Two(out, s.second);
+    out += '.';
+    Two(out, s.hundredths);
+    out += static_cast<char>('0' + s.milliDigit);
+    for (const int counts : {int{s.x}, int{s.y}, int{s.z}}) {
+        out += ',';
+        out += CountsInG(counts, cpg);
+    }
+    out += ',';
+    if (s.temperatureByte == -1) out += '-';
+    out += std::to_string(s.TemperatureWhole());
+    out += '.';
+    out += s.tenthsDigit;
+    if (rh) {
+        out += ',';
+        if (s.extra != 0) out += std::to_string(s.extra);
+    }
+    out += s.Irregular() ? ",1\r\n" : ",0\r\n";
+}
+
+// A line read by its text; false when it is no record line.
+bool TextRow(std::string_view line, int cpg, bool rh, char& yearDigit, std::string& out) {
+    std::array<std::string_view, 6> f{};
+    std::size_t count = 0, start = 0;
+    for (std::size_t p = 0; p <= line.size() && count < f.size(); ++p)
+        if (p == line.size() || line[p] == ',') {
+            f[count++] = line.substr(start, p - start);
+            start = p + 1;
+        }
+    const bool complete = start > line.size();  // no text left after the last field
+    std::string_view temperature;
+    const auto x = Whole(f[1]), y = Whole(f[2]), z = Whole(f[3]);
+    const std::optional<int> humidity = count == 6 ? Whole(f[5]) : std::optional<int>(0);
+    if (!complete || count < 5 || !x || !y || !z || !humidity || !Temperature(f[4], temperature) ||
+        !IsoTime(f[0], yearDigit, out))
+        return false;
+    const bool irregular = line[0] == kIrregularMark;
+    if (!irregular) yearDigit = line[0];
+    out += ',';
+    out += CountsInG(*x, cpg);
+    out += ',';
+    out += CountsInG(*y, cpg);
+    out += ',';
+    out += CountsInG(*z, cpg);
+    out += ',';
+    out += temperature;
+    if (rh) {
+        out += ',';
+        if (count == 6) out += std::to_string(*humidity);
+    }
+    out += irregular ? ",1\r\n" : ",0\r\n";
+    return true;
+}
+
+}  // namespace
+
+AnalysisText AnalysisCsv(const Recording& listing) {
     AnalysisText result;
-    const auto cpg = listing.empty() ? std::nullopt : CountsPerG(listing[0]);
+    char buffer[Recording::kLineBuffer];
+    const auto cpg = listing.Empty() ? std::nullopt : CountsPerG(listing.LineView(0, buffer));
     if (!cpg || *cpg <= 0) {
         result.problem = QCoreApplication::translate(
             "AnalysisExport", "the listing's first line gives no counts per G (\"Start Year=... @1G=n\" with n above 0)");
         return result;
     }
     bool rh = false;
-    for (std::size_t i = 2; i < listing.size() && !rh; ++i)
-        rh = std::count(listing[i].begin(), listing[i].end(), ',') >= 5;
+    for (std::size_t i = 2; i < listing.Count() && !rh; ++i) rh = HasFifthField(listing, i, buffer);
 
     std::string& out = result.bytes;
-    out.reserve(listing.size() * 56 + 64);
+    out.reserve(listing.Count() * 56 + 64);
     out += rh ? "time,x_g,y_g,z_g,temperature_c,rh,irregular\r\n" : "time,x_g,y_g,z_g,temperature_c,irregular\r\n";
     char yearDigit = '2';
-    for (std::size_t i = 2; i < listing.size(); ++i) {
-        const std::string_view line = listing[i];
+    for (std::size_t i = 2; i < listing.Count(); ++i) {
+        const Sample* s = listing.SampleAt(i);
+        if (s && ReadsValues(listing, *s)) {
+            SampleRow(*s, *cpg, rh, yearDigit, out);
+            continue;
+        }
+        const std::string_view line = listing.LineView(i, buffer);
         // The listing repeats its marker before every record from the first
         // irregular one on; the record's own mark tells which one it is.
         if (line == kIrregularMarkerLine) continue;
-        std::array<std::string_view, 6> f{};
-        std::size_t count = 0, start = 0;
-        for (std::size_t p = 0; p <= line.size() && count < f.size(); ++p)
-            if (p == line.size() || line[p] == ',') {
-                f[count++] = line.substr(start, p - start);
-                start = p + 1;
-            }
-        const bool complete = start > line.size();  // no text left after the last field
-        std::string_view temperature;
-        const auto x = Whole(f[1]), y = Whole(f[2]), z = Whole(f[3]);
-        const std::optional<int> humidity = count == 6 ? Whole(f[5]) : std::optional<int>(0);
-        if (!complete || count < 5 || !x || !y || !z || !humidity || !Temperature(f[4], temperature) ||
-            !IsoTime(f[0], yearDigit, out)) {
+        if (!TextRow(line, *cpg, rh, yearDigit, out)) {
             result.bytes.clear();
             result.problem = LineProblem(i, line);
             return result;
         }
-        const bool irregular = line[0] == kIrregularMark;
-        if (!irregular) yearDigit = line[0];
-        out += ',';
-        out += CountsInG(*x, *cpg);
-        out += ',';
-        out += CountsInG(*y, *cpg);
-        out += ',';
-        out += CountsInG(*z, *cpg);
-        out += ',';
-        out += temperature;
-        if (rh) {
-            out += ',';
-            if (count == 6) out += std::to_string(*humidity);
-        }
-        out += irregular ? ",1\r\n" : ",0\r\n";
     }
     return result;
 }
 
+AnalysisText AnalysisCsv(const std::vector<std::string>& listing) {
+    Recording recording;
+    for (const std::string& line : listing) recording.AddLine(line);
+    return AnalysisCsv(recording);
+}
+
 void SaveAnalysisFile(const Listing& listing, const QString& path) {
-    const AnalysisText text = AnalysisCsv(listing.Lines());
+    const AnalysisText text = AnalysisCsv(listing.Data());
     if (!text.problem.isEmpty()) throw PlatformError(text.problem.toStdString());
     SaveFileBytes(path, text.bytes);
 }

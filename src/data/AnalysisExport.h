@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Recording.h"
+
 namespace zorv {
 
 class Listing;
@@ -27,6 +29,10 @@ struct AnalysisText {
     QString problem;    // otherwise why not, naming the first line it cannot read
 };
 
+// The file of a recording: rows of its samples' values; lines that are no
+// samples are read by their text (the header's "@1G=", a hand-edited line).
+AnalysisText AnalysisCsv(const Recording& listing);
+// The file of a listing's lines (read as a loaded file is).
 AnalysisText AnalysisCsv(const std::vector<std::string>& listing);
 
 // Writes the analysis file atomically; throws PlatformError with the

@@ -23,23 +23,6 @@ int SignedByteAt(std::string_view row, std::size_t pos) {
     return byte >= 128 ? byte - 256 : byte;
 }
 
-// `value` in decimal, at least `width` wide: with '0' as in "%.2d" (digits
-// padded after the sign), with ' ' as in "%3d" (blanks before the sign).
-void AppendPadded(std::string& out, long long value, int width, char pad) {
-    char digits[24];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value < 0 ? -value : value);
-    const auto count = static_cast<int>(ec == std::errc() ? end - digits : 0);
-    const int sign = value < 0 ? 1 : 0;
-    if (pad == '0') {
-        if (sign) out += '-';
-        out.append(static_cast<std::size_t>(std::max(width - count, 0)), '0');
-    } else {
-        out.append(static_cast<std::size_t>(std::max(width - count - sign, 0)), ' ');
-        if (sign) out += '-';
-    }
-    out.append(digits, static_cast<std::size_t>(count));
-}
-
 }  // namespace
 
 int CaptureSeconds(std::string_view typed) {
@@ -74,33 +57,54 @@ std::string CaptureTemperatureText(std::string_view readingLine) {
 
 std::string CaptureLine(std::string_view startText, int row, const CaptureSample& sample,
                         std::string_view temperature) {
-    const std::string_view head = startText.substr(0, 17);
-    const long long elapsedMs = static_cast<long long>(row) * 5;
-    std::string line;
-    line.reserve(head.size() + 40 + temperature.size());
-    line.append(head);
-    AppendPadded(line, elapsedMs / 1000, 2, '0');  // "%.2d"
-    line += '.';
-    AppendPadded(line, elapsedMs % 1000, 3, '0');  // "%.3d"
-    for (const int value : {sample.x, sample.y, sample.z}) {
-        line += ',';
-        AppendPadded(line, value, 3, ' ');  // "%3d"
-    }
-    line += ',';
-    line.append(temperature);
-    return line;
+    return RenderCaptureLine(startText.substr(0, 17), static_cast<long long>(row) * 5, sample.x, sample.y, sample.z,
+                             temperature);
 }
 
-void AppendCaptureLines(std::vector<std::string>& out, const CaptureRow20* rows, int rowCapacity, int rowsWanted,
+void AppendCaptureLines(Recording& out, const CaptureRow20* rows, int rowCapacity, int rowsWanted,
                         std::string_view startText, std::string_view temperature,
                         const std::function<void(int)>& progress, int progressStep) {
     const int last = std::min(rowsWanted, rowCapacity) - 1;
     if (last < 1 || rows == nullptr) return;
-    out.reserve(out.size() + static_cast<std::size_t>(last) + 1);
     const int step = std::max(progressStep, 1);
+    if (temperature.size() > kMaxCaptureTemperature) {
+        // Longer than a sample's line holds: the rows go in as their lines.
+        for (int w = 1; w <= last; ++w) {
+            out.AddRaw(CaptureLine(startText, w, DecodeCaptureRow(rows[w].View()), temperature));
+            if (progress && (w % step == 0 || w == last)) progress(w);
+        }
+        return;
+    }
+    out.SetCapture({std::string(startText.substr(0, 17)), std::string(temperature)});
+    // What every row shares: the start minute and the temperature.
+    Sample shared;
+    shared.Set(Sample::kCaptureLayout, true);
+    const std::string_view head = out.Capture().head;
+    if (out.FixedColumns(shared)) {
+        const auto number = [&](std::size_t at, std::size_t count) {
+            int v = 0;
+            for (std::size_t i = at; i < at + count; ++i) v = v * 10 + (head[i] - '0');
+            return v;
+        };
+        shared.year = number(0, 4);
+        shared.month = static_cast<std::uint8_t>(number(5, 2));
+        shared.day = static_cast<std::uint8_t>(number(8, 2));
+        shared.hour = static_cast<std::uint8_t>(number(11, 2));
+        shared.minute = static_cast<std::uint8_t>(number(14, 2));
+    }
+    ParseTemperatureText(temperature, shared);
+    out.Reserve(out.Count() + static_cast<std::size_t>(last) + 1, out.SampleCount() + static_cast<std::size_t>(last));
     for (int w = 1; w <= last; ++w) {
-        const CaptureRow20& row = rows[w];
-        out.push_back(CaptureLine(startText, w, DecodeCaptureRow(row.View()), temperature));
+        const CaptureSample values = DecodeCaptureRow(rows[w].View());
+        const int elapsedMs = w * 5;  // rows stay far below 13 million: seconds fit 16 bits
+        Sample sample = shared;
+        sample.second = static_cast<std::uint16_t>(elapsedMs / 1000);
+        sample.hundredths = static_cast<std::uint8_t>(elapsedMs % 1000 / 10);
+        sample.milliDigit = static_cast<std::uint8_t>(elapsedMs % 10);
+        sample.x = static_cast<std::int8_t>(values.x);
+        sample.y = static_cast<std::int8_t>(values.y);
+        sample.z = static_cast<std::int8_t>(values.z);
+        out.AddSample(sample);
         if (progress && (w % step == 0 || w == last)) progress(w);
     }
 }

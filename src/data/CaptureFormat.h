@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Recording.h"
 #include "core/SharedState.h"
 
 namespace zorv {
@@ -46,10 +47,11 @@ std::string CaptureTemperatureText(std::string_view readingLine);
 std::string CaptureLine(std::string_view startText, int row, const CaptureSample& sample,
                         std::string_view temperature);
 
-// Appends the listing lines of rows 1 to rowsWanted - 1 (rows beyond the
-// store are never read). `progress`, when given, hears the row number every
+// Appends the samples of rows 1 to rowsWanted - 1 (rows beyond the store
+// are never read) in the capture's layout; `out` takes the start text and
+// the temperature text their lines share. `progress`, when given, hears the row number every
 // `progressStep` rows and at the end.
-void AppendCaptureLines(std::vector<std::string>& out, const CaptureRow20* rows, int rowCapacity, int rowsWanted,
+void AppendCaptureLines(Recording& out, const CaptureRow20* rows, int rowCapacity, int rowsWanted,
                         std::string_view startText, std::string_view temperature,
                         const std::function<void(int)>& progress = {}, int progressStep = 1000);
 

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
+#include <cstring>
+#include <optional>
 
 #include "core/Listing.h"
 #include "platform/PlatformError.h"
@@ -29,6 +32,25 @@ std::string JoinListingLines(const std::vector<std::string>& lines, bool finalLi
     return bytes;
 }
 
+std::string ListingBytes(const Recording& recording, bool finalLineEnd) {
+    std::string bytes;
+    bytes.reserve(recording.SampleCount() * 48 + recording.Count() * 2 + 64);
+    char line[Recording::kLineBuffer + 2];
+    for (std::size_t i = 0; i < recording.Count(); ++i) {
+        if (const Sample* s = recording.SampleAt(i)) {
+            const std::size_t n = RenderSampleLine(*s, recording.Capture(), line);
+            line[n] = '\r';
+            line[n + 1] = '\n';
+            bytes.append(line, n + 2);
+        } else {
+            bytes += recording.RawAt(i);
+            bytes += "\r\n";
+        }
+    }
+    if (!finalLineEnd && recording.Count() > 0) bytes.resize(bytes.size() - 2);
+    return bytes;
+}
+
 ListingText SplitListingLines(std::string_view bytes) {
     ListingText text;
     std::size_t start = 0;
@@ -51,8 +73,54 @@ ListingText SplitListingLines(std::string_view bytes) {
     return text;
 }
 
+namespace {
+
+// The whole number that follows `key` in the header, if digits follow it.
+std::optional<std::int32_t> HeaderNumber(std::string_view header, std::string_view key) {
+    const std::size_t at = header.find(key);
+    if (at == std::string_view::npos) return std::nullopt;
+    std::int32_t value = 0;
+    std::size_t n = 0;
+    for (std::size_t i = at + key.size(); i < header.size() && n < 9 && header[i] >= '0' && header[i] <= '9'; ++i, ++n)
+        value = value * 10 + (header[i] - '0');
+    if (n == 0) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+LoadedListing ReadListingBytes(std::string_view bytes) {
+    LoadedListing loaded;
+    Recording& r = loaded.recording;
+    r.Reserve(bytes.size() / 40 + 1, bytes.size() / 40 + 1);
+    // CR, LF and CR LF end a line.
+    const char* const begin = bytes.data();
+    const std::size_t n = bytes.size();
+    std::size_t start = 0;
+    const char* lf = n ? static_cast<const char*>(std::memchr(begin, '\n', n)) : nullptr;
+    while (start < n) {
+        if (lf && lf < begin + start) lf = static_cast<const char*>(std::memchr(begin + start, '\n', n - start));
+        const std::size_t lfAt = lf ? static_cast<std::size_t>(lf - begin) : n;
+        const auto* cr = static_cast<const char*>(std::memchr(begin + start, '\r', lfAt - start));
+        const std::size_t at = cr ? static_cast<std::size_t>(cr - begin) : lfAt;
+        if (at == n) break;  // the last line has no line end
+        r.AddLine(bytes.substr(start, at - start));
+        start = at + ((bytes[at] == '\r' && at + 1 < n && bytes[at + 1] == '\n') ? 2 : 1);
+    }
+    if (start < n) {
+        r.AddLine(bytes.substr(start));
+        loaded.finalLineEnd = false;
+    }
+    const std::string_view header = r.Count() > 0 ? r.RawAt(0) : std::string_view();
+    if (header.rfind("Start Year=", 0) == 0) {
+        r.startYear = HeaderNumber(header, "Start Year=").value_or(0);
+        r.countsPerG = HeaderNumber(header, "@1G=").value_or(0);
+    }
+    return loaded;
+}
+
 void SaveListingFile(const Listing& listing, const QString& path) {
-    SaveFileBytes(path, JoinListingLines(listing.Lines(), listing.FinalLineEnd()));
+    SaveFileBytes(path, ListingBytes(listing.Data(), listing.FinalLineEnd()));
 }
 
 void SaveFileBytes(const QString& path, std::string_view bytes) {
@@ -66,7 +134,7 @@ void SaveFileBytes(const QString& path, std::string_view bytes) {
     if (!file.commit()) Fail(path, file.errorString());
 }
 
-ListingText LoadListingFile(const QString& path) {
+LoadedListing LoadListingFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) Fail(path, file.errorString());
     if (file.size() > kMaxListingFileBytes)
@@ -85,7 +153,10 @@ ListingText LoadListingFile(const QString& path) {
             Fail(path, QCoreApplication::translate("ListingFile", "The file is too large for the listing (more than %1 MB).")
                            .arg(kMaxListingFileBytes / (1024 * 1024)));
     }
-    return SplitListingLines(bytes);
+    LoadedListing loaded = ReadListingBytes(bytes);
+    loaded.recording.source.kind = RecordingSource::Kind::File;
+    loaded.recording.source.file = path.toStdString();
+    return loaded;
 }
 
 QString CsvSavePath(const QString& chosen) {

@@ -6,6 +6,8 @@
 // takes the bytes as they are; CR, LF and CR LF all end a line.
 #include <QString>
 #include <string>
+
+#include "core/Recording.h"
 #include <string_view>
 #include <vector>
 
@@ -18,15 +20,27 @@ struct ListingText {
     bool finalLineEnd = true;  // false: the text's last line had no line end
 };
 
+// A listing file read into a recording: each line a sample when it reads as
+// a record line that is written back to exactly its bytes, else the bytes.
+struct LoadedListing {
+    Recording recording;
+    bool finalLineEnd = true;
+};
+
 // The bytes of a file holding `lines`.
 std::string JoinListingLines(const std::vector<std::string>& lines, bool finalLineEnd = true);
+// The bytes of a file holding the recording's lines.
+std::string ListingBytes(const Recording& recording, bool finalLineEnd = true);
 // The lines of a file's bytes.
 ListingText SplitListingLines(std::string_view bytes);
+// The recording of a file's bytes; the header ("Start Year=2012 @1G=10")
+// gives its start year and counts per G.
+LoadedListing ReadListingBytes(std::string_view bytes);
 
 // Throw PlatformError with the system's reason when the file cannot be
 // written or read (or is too large to be a listing).
 void SaveListingFile(const Listing& listing, const QString& path);
-ListingText LoadListingFile(const QString& path);
+LoadedListing LoadListingFile(const QString& path);
 // The bytes as the whole file, replacing it only once all are written.
 void SaveFileBytes(const QString& path, std::string_view bytes);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Listing.h"
+#include "core/LoggerModel.h"
 #include "core/SharedState.h"
 #include "data/CaptureFormat.h"
 #include "platform/ComPort.h"
@@ -74,7 +75,7 @@ void OnlineCapture::Start(int seconds) {
     ComPort& port = session_.Port();
     s.CaptureRowsWanted = seconds * kCaptureRowsPerSecond;
 
-    const std::string reading = listing.Count() > 0 ? listing.Lines().front() : std::string();
+    const std::string reading = listing.Count() > 0 ? listing.Line(0) : std::string();
     listing.Clear();
 
     s.SavedTimerInterval = session_.PollInterval();
@@ -150,20 +151,24 @@ void OnlineCapture::End(CaptureOutcome::End how) {
     session_.Modes().Leave(LinkMode::Capture);
     endText_ = zorv::CaptureEndText(session_.Now(), QLocale::system());
 
-    const std::vector<std::string>& current = listing.Lines();
-    const std::string temperature = CaptureTemperatureText(current.size() > 1 ? current[1] : std::string());
+    const Recording& current = listing.Data();
+    const std::string temperature = CaptureTemperatureText(current.Count() > 1 ? current.Line(1) : std::string());
 
     parts_.listing.ShowListing(false);
     s.SavedFormHeight = parts_.listing.WindowHeight();
     parts_.listing.SetWindowHeight(kBuildHeight);
     parts_.progress.Start(std::max(s.CaptureRowsWanted, 1));
 
-    std::vector<std::string> lines = current;
+    Recording recording = current;
+    recording.countsPerG = s.CountsPerG;
+    recording.source.kind = RecordingSource::Kind::Capture;
+    recording.source.model = session_.Model().Get(LoggerModel::Text::Model).toStdString();
+    recording.source.unit = session_.Model().Get(LoggerModel::Text::UnitNumber).toStdString();
     const std::string start = startText_.toStdString();
-    AppendCaptureLines(lines, s.CaptureRows->data(), kCaptureRowCapacity, s.CaptureRowsWanted, start, temperature,
+    AppendCaptureLines(recording, s.CaptureRows->data(), kCaptureRowCapacity, s.CaptureRowsWanted, start, temperature,
                        [this](int row) { parts_.progress.SetValue(row); });
-    lines.push_back("End=>" + ToCp932(endText_));
-    listing.ReplaceAll(std::move(lines), true);
+    recording.AddRaw("End=>" + ToCp932(endText_));
+    listing.ReplaceAll(std::move(recording), true);
 
     parts_.listing.ShowListing(true);
     parts_.listing.SetWindowHeight(s.SavedFormHeight);

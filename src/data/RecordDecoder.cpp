@@ -47,47 +47,6 @@ private:
     std::string_view record_;
 };
 
-// printf's "%<width>d", without a locale and without a format parser.
-class LineWriter {
-public:
-    void Int(std::int32_t v, int width) {
-        if (v >= 0 && v < 100 && width <= 2 && length_ + 2 <= out_.size()) {  // the common case
-            out_[length_] = v < 10 ? (width == 2 ? ' ' : static_cast<char>('0' + v)) : static_cast<char>('0' + v / 10);
-            if (v >= 10 || width == 2) {
-                out_[length_ + 1] = static_cast<char>('0' + v % 10);
-                length_ += 2;
-            } else {
-                length_ += 1;
-            }
-            return;
-        }
-        char digits[12];
-        int n = 0;
-        std::uint32_t magnitude = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
-        do {
-            digits[n++] = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        if (v < 0) digits[n++] = '-';
-        for (int i = n; i < width; ++i) Char(' ');
-        while (n > 0) Char(digits[--n]);
-    }
-    void Char(char c) {
-        if (length_ < out_.size()) out_[length_++] = c;
-    }
-    void Text(std::string_view t) {
-        for (char c : t) Char(c);
-    }
-    char* Data() { return out_.data(); }
-    std::size_t Length() const { return length_; }
-
-private:
-    // Wider than the longest listing line (about 80 characters at the
-    // extremes of every field).
-    std::array<char, 160> out_;
-    std::size_t length_ = 0;
-};
-
 }  // namespace
 
 void RecordDecoderState::StartRun(std::int32_t year) {
@@ -104,13 +63,8 @@ std::int32_t LeadingYear(std::string_view text) {
     return year;
 }
 
-bool DecodeRecordLine(RecordBuffer& line, RecordDecoderState& s, std::int32_t fastSampling) {
-    // The listing line replaces the record in the same buffer: read from a copy.
-    std::array<char, RecordBuffer::kCapacity> copy;
-    const std::string_view view = line.View();
-    const std::size_t n = view.size() < copy.size() ? view.size() : copy.size();
-    std::memcpy(copy.data(), view.data(), n);
-    const RecordDigits rec(std::string_view(copy.data(), n));
+Sample DecodeRecord(std::string_view record, RecordDecoderState& s, std::int32_t fastSampling) {
+    const RecordDigits rec(record.substr(0, RecordBuffer::kCapacity));
 
     // The packed date and time.
     const std::uint32_t w = (static_cast<std::uint32_t>(rec.Byte(0)) << 24) |
@@ -129,82 +83,55 @@ bool DecodeRecordLine(RecordBuffer& line, RecordDecoderState& s, std::int32_t fa
 
     // Month, day and time of day.
     s.DecodeMonth = static_cast<std::int32_t>(w >> 28);
-    const auto day = static_cast<std::int32_t>((w >> 21) & 0x1F);
-    const auto hour = static_cast<std::int32_t>((w >> 16) & 0x1F);
-    const auto minute = static_cast<std::int32_t>((w >> 10) & 0x3F);
-    const auto second = static_cast<std::int32_t>((w >> 4) & 0x3F);
+    Sample out;
+    out.month = static_cast<std::uint8_t>(s.DecodeMonth);
+    out.day = static_cast<std::uint8_t>((w >> 21) & 0x1F);
+    out.hour = static_cast<std::uint8_t>((w >> 16) & 0x1F);
+    out.minute = static_cast<std::uint8_t>((w >> 10) & 0x3F);
+    out.second = static_cast<std::uint16_t>((w >> 4) & 0x3F);
 
     // A month that goes back starts the next year.
     if (s.DecodeMonth < s.MonthBefore && s.DecodeYear < kYearLimit) ++s.DecodeYear;
+    out.year = s.DecodeYear;
 
     // Acceleration and temperature.
-    const int x = rec.SignedByte(8);
-    const int y = rec.SignedByte(10);
-    const int z = rec.SignedByte(12);
-    const int t = rec.SignedByte(14);
+    out.x = static_cast<std::int8_t>(rec.SignedByte(8));
+    out.y = static_cast<std::int8_t>(rec.SignedByte(10));
+    out.z = static_cast<std::int8_t>(rec.SignedByte(12));
+    out.temperatureByte = static_cast<std::int8_t>(rec.SignedByte(14));
+    out.Set(Sample::kHasTemperature, true);
 
     // The optional fields.
     const bool hasHundredths = rec.Has(16);
-    const int hundredths = hasHundredths ? rec.Byte(16) : 0;
-    const char tenths = hasHundredths ? rec.DigitChar(7) : '0';
-    const int extra = rec.Has(18) ? rec.Byte(18) : 0;
+    out.Set(Sample::kHasHundredths, hasHundredths);
+    out.hundredths = static_cast<std::uint8_t>(hasHundredths ? rec.Byte(16) : 0);
+    out.tenthsDigit = hasHundredths ? rec.DigitChar(7) : '0';
+    out.Set(Sample::kHasExtra, rec.Has(18));
+    out.extra = static_cast<std::uint8_t>(rec.Has(18) ? rec.Byte(18) : 0);
+    out.Set(Sample::kHasMilliDigit, fastSampling && rec.Has(20));
+    out.milliDigit = static_cast<std::uint8_t>(s.MilliDigit);
 
     // Ordering keys.
     s.PreviousTimeKey = s.TimeKey;
     s.PreviousDateKey = s.DateKey;
-    s.DateKey = s.YearBits * 10'000 + s.DecodeMonth * 100 + day;
-    s.TimeKey = hour * 10'000'000 + minute * 100'000 + second * 1'000 + hundredths * 10 + s.MilliDigit;
-
-    // "%4d/%2d/%2d %2d:%2d:%2d.%2d%1d,%3d,%3d,%3d,%3d.%c[,%2d]", with
-    // " -0.%c" for the byte FF and the whole part T + 1 below it.
-    LineWriter out;
-    out.Int(s.DecodeYear, 4);
-    out.Char('/');
-    out.Int(s.DecodeMonth, 2);
-    out.Char('/');
-    out.Int(day, 2);
-    out.Char(' ');
-    out.Int(hour, 2);
-    out.Char(':');
-    out.Int(minute, 2);
-    out.Char(':');
-    out.Int(second, 2);
-    out.Char('.');
-    out.Int(hundredths, 2);
-    out.Int(s.MilliDigit, 1);
-    out.Char(',');
-    out.Int(x, 3);
-    out.Char(',');
-    out.Int(y, 3);
-    out.Char(',');
-    out.Int(z, 3);
-    out.Char(',');
-    if (t == -1) {
-        out.Text(" -0");
-    } else {
-        out.Int(t <= -2 ? t + 1 : t, 3);
-    }
-    out.Char('.');
-    out.Char(tenths);
-    if (extra != 0) {
-        out.Char(',');
-        out.Int(extra, 2);
-    }
+    s.DateKey = s.YearBits * 10'000 + s.DecodeMonth * 100 + out.day;
+    s.TimeKey = out.hour * 10'000'000 + out.minute * 100'000 + out.second * 1'000 + out.hundredths * 10 + s.MilliDigit;
 
     // A record whose date and time do not advance.
     if (s.PreviousTimeKey != 0 && s.PreviousTimeKey >= s.TimeKey && s.PreviousDateKey >= s.DateKey &&
         (s.DateKey != 0 || s.PreviousMonth == s.DecodeMonth)) {
         s.IrregularFound = 1;
-        out.Data()[0] = kIrregularMark;
+        out.Set(Sample::kIrregular, true);
     }
     // Hundredths the logger cannot have counted.
-    if (hundredths >= 100) s.IrregularFound = 1;
+    if (out.hundredths >= 100) s.IrregularFound = 1;
+    return out;
+}
 
-    // Two digits for month, day, hour, minute, second and hundredths.
-    for (std::size_t pos : {5u, 8u, 11u, 14u, 17u, 20u})
-        if (pos < out.Length() && out.Data()[pos] == ' ') out.Data()[pos] = '0';
-
-    line.Assign(std::string_view(out.Data(), out.Length()));
+bool DecodeRecordLine(RecordBuffer& line, RecordDecoderState& s, std::int32_t fastSampling) {
+    const Sample sample = DecodeRecord(line.View(), s, fastSampling);
+    char out[Recording::kLineBuffer];
+    line.Assign(std::string_view(out, RenderSampleLine(sample, CaptureTexts{}, out)));
     return s.IrregularFound != 0;
 }
 

@@ -13,10 +13,11 @@
 //   char  20    millisecond digit (optional; read only in the millisecond
 //               sampling modes)
 //
-// DecodeRecordLine turns one record line into one listing line in place,
-// '2012/01/17 11:15:04.000,  5, -5,127, 25.0', and checks that the records'
-// time stamps advance: a record whose date and time are not later than the
-// one before starts with the byte 0x81 instead of the year's first digit.
+// DecodeRecord turns one record line into one sample (its listing line is
+// '2012/01/17 11:15:04.000,  5, -5,127, 25.0', written by RenderSampleLine),
+// and checks that the records' time stamps advance: a record whose date and
+// time are not later than the one before is marked irregular, and its line
+// starts with the byte 0x81 instead of the year's first digit.
 //
 // Lines the logger never sends are still decoded without reading outside
 // the line: missing digits (a line shorter than the layout) and characters
@@ -26,6 +27,7 @@
 #include <string_view>
 
 #include "core/FixedBuffer.h"
+#include "core/Recording.h"
 
 namespace zorv {
 
@@ -52,11 +54,10 @@ struct RecordDecoderState {
     void StartRun(std::int32_t year);
 };
 
-// The byte that replaces the year's first digit of an irregular record.
-inline constexpr char kIrregularMark = '\x81';
-// The line the listing shows before every record from the first irregular
-// one on: "//↓Irregular Record //" in Shift-JIS.
-inline constexpr std::string_view kIrregularMarkerLine = "//\x81\xabIrregular Record //";
+// Decodes one record line (its first 127 characters) into its sample.
+// `fastSampling` (1 in the millisecond modes) enables the millisecond digit.
+// The run's IrregularFound is set from the first irregular record on.
+Sample DecodeRecord(std::string_view record, RecordDecoderState& state, std::int32_t fastSampling);
 
 // Decodes the NUL-terminated record line in `line` into its listing line, in
 // place. `fastSampling` (1 in the millisecond modes) enables the millisecond

@@ -150,18 +150,25 @@ std::optional<std::string> RecordDownload::EndOfDownload() {
 
     s.RecordCount = stored_;
     const std::int32_t count = std::min<std::int32_t>(stored_, static_cast<std::int32_t>(s.RecordLines.size()));
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(count));
-    RecordBuffer decoded;  // each record in turn, decoded in place
+    Recording recording;
+    recording.countsPerG = s.CountsPerG;
+    recording.startYear = decoder_.DecodeYear;
+    recording.source.kind = RecordingSource::Kind::Logger;
+    recording.source.model = parts_.modelText ? parts_.modelText().toStdString() : std::string();
+    recording.source.unit = session_.Model().Get(LoggerModel::Text::UnitNumber).toStdString();
+    recording.Reserve(static_cast<std::size_t>(count), static_cast<std::size_t>(count));
+    RecordBuffer record;  // each record in turn, as far as its first NUL
+    Sample last;
     for (std::int32_t i = 0; i < count; ++i) {
-        decoded.Assign(s.RecordLines[static_cast<std::size_t>(i)]);
+        record.Assign(s.RecordLines[static_cast<std::size_t>(i)]);
         decoder_.MonthBefore = decoder_.DecodeMonth;
-        if (DecodeRecordLine(decoded, decoder_, s.FastSampling)) lines.emplace_back(kIrregularMarkerLine);
-        lines.emplace_back(decoded.View());
+        last = DecodeRecord(record.View(), decoder_, s.FastSampling);
+        if (decoder_.IrregularFound) recording.AddRaw(kIrregularMarkerLine);
+        recording.AddSample(last);
         const std::int32_t v = count + 2 - i;
         if (v % 100 == 0) parts_.progress.SetValue(v);
     }
-    session_.Memo1().AddMany(std::move(lines));
+    session_.Memo1().AddMany(std::move(recording));
     s.LineTotal = count;
 
     if (decoder_.IrregularFound) dialogs_.ShowMessage(QCoreApplication::translate("RecordDownload", "時間不整合"));
@@ -177,7 +184,8 @@ std::optional<std::string> RecordDownload::EndOfDownload() {
     parts_.listing.ShowListing(true);
     if (OnEnded) OnEnded(Result{!cutShort_, count, decoder_.IrregularFound != 0});
     if (count == 0) return std::nullopt;
-    return std::string(decoded.View());
+    char line[Recording::kLineBuffer];
+    return std::string(line, RenderSampleLine(last, CaptureTexts{}, line));
 }
 
 }  // namespace zorv

@@ -93,6 +93,43 @@ std::optional<HandedListing> HandOverListing(const std::vector<std::string>& lis
     return handed;
 }
 
+bool GraphReadsValues(const Recording& lines, const Sample& s) {
+    if (!lines.FixedColumns(s)) return false;
+    if (!s.Has(Sample::kCaptureLayout)) return true;
+    // The temperature is the row's fourth field and no field follows it.
+    return s.Has(Sample::kHasTemperature) && lines.Capture().temperature.size() <= std::size_t{kFieldBytes};
+}
+
+std::optional<HandedRecording> HandOverRecording(const Recording& listing) {
+    char buffer[Recording::kLineBuffer];
+    const std::string_view header = listing.Empty() ? std::string_view() : listing.LineView(0, buffer);
+    if (header.substr(0, 5) != "Start") return std::nullopt;
+    HandedRecording handed;
+    handed.countsPerG = HeaderCountsPerG(header);
+    Recording& lines = handed.lines;
+    lines.countsPerG = listing.countsPerG;
+    lines.startYear = listing.startYear;
+    lines.source = listing.source;
+    lines.SetCapture(listing.Capture());
+    lines.Reserve(std::min<std::size_t>(listing.Count(), kGraphLineLimit), std::min<std::size_t>(listing.SampleCount(), kGraphLineLimit));
+    for (std::size_t i = 0; i < listing.Count(); ++i) {
+        const Sample* s = listing.SampleAt(i);
+        const bool byValue = s && GraphReadsValues(listing, *s);
+        const std::string_view line = byValue ? std::string_view() : listing.LineView(i, buffer);
+        if (!byValue && IsHandOverSkipped(line)) continue;
+        if (lines.Count() == std::size_t{kGraphLineLimit}) {
+            ++handed.linesLeftOut;
+            continue;
+        }
+        if (byValue) {
+            lines.AddSample(*s);  // its line is as HandOverLine leaves it
+        } else {
+            lines.AddRaw(HandOverLine(line));
+        }
+    }
+    return handed;
+}
+
 std::optional<std::int32_t> ParseWholeInteger(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) ++i;
@@ -177,6 +214,102 @@ std::optional<std::string> LineConverter::Convert(int i, std::string_view line) 
     }
     result.lastTime = std::string(Sub(rest, 0, 14));
     return std::nullopt;
+}
+
+namespace {
+
+void Two(char*& p, int v) {
+    *p++ = static_cast<char>('0' + v / 10 % 10);
+    *p++ = static_cast<char>('0' + v % 10);
+}
+
+// "MM/DD hh:mm:ss.CCd": places 5 to 22 of the sample's line.
+void SampleLabel(const Recording& lines, const Sample& s, SampleLabelText& label) {
+    char text[kSampleLabelBytes];
+    char* p = text;
+    if (s.Has(Sample::kCaptureLayout)) {
+        const std::string_view head = lines.Capture().head;  // "yyyy/mm/dd hh:mm:"
+        for (std::size_t i = 5; i < 17; ++i) *p++ = head[i];
+        Two(p, s.second);
+        *p++ = '.';
+        *p++ = static_cast<char>('0' + s.hundredths / 10);
+        *p++ = static_cast<char>('0' + s.hundredths % 10);
+        *p++ = static_cast<char>('0' + s.milliDigit);
+    } else {
+        Two(p, s.month);
+        *p++ = '/';
+        Two(p, s.day);
+        *p++ = ' ';
+        Two(p, s.hour);
+        *p++ = ':';
+        Two(p, s.minute);
+        *p++ = ':';
+        Two(p, s.second);
+        *p++ = '.';
+        Two(p, s.hundredths);
+        *p++ = static_cast<char>('0' + s.milliDigit);
+    }
+    label.Assign(std::string_view(text, kSampleLabelBytes));
+}
+
+}  // namespace
+
+void LineConverter::ConvertSample(int i, const Sample& s, const Recording& lines) {
+    SampleLabelText& label = arrays.SampleLabel[std::size_t(i)];
+    SampleLabel(lines, s, label);
+    const std::string_view time = label.View().substr(0, 14);
+    const bool isFirst = i == first;
+    if (isFirst) {
+        result.firstTime.assign(time);
+        previousDay = s.day;
+    }
+    if (s.day != previousDay) result.dayOffset += kMsPerDay;
+    previousDay = s.day;
+    const std::int64_t t = std::int64_t{s.second} * 1000 + s.Millisecond() + std::int64_t{s.minute} * 60000 +
+                           std::int64_t{s.hour} * 3600000 + result.dayOffset;
+    arrays.SampleTimeMs[std::size_t(i)] = t;
+    if (!isFirst && t < arrays.SampleTimeMs[std::size_t(i) - 1]) ++result.backStepCount;
+    arrays.SampleX[std::size_t(i)] = s.x;
+    arrays.SampleY[std::size_t(i)] = s.y;
+    arrays.SampleZ[std::size_t(i)] = s.z;
+    arrays.SampleTemp[std::size_t(i)] = s.TemperatureWhole();
+    arrays.SampleRh[std::size_t(i)] = s.Has(Sample::kCaptureLayout) ? 0 : s.extra;
+    result.lastTime.assign(time);
+}
+
+ConversionResult ConvertRecording(const Recording& lines, int lineTotal, int first, GraphArrays& arrays) {
+    char buffer[Recording::kLineBuffer];
+    const auto count = static_cast<int>(std::min<std::size_t>(lines.Count(), std::size_t{kGraphCapacity}));
+    const auto byValue = [&](int i) -> const Sample* {
+        if (i >= count) return nullptr;
+        const Sample* s = lines.SampleAt(std::size_t(i));
+        return s && GraphReadsValues(lines, *s) ? s : nullptr;
+    };
+    const auto text = [&](int i) -> std::string_view {
+        return i < count ? lines.LineView(std::size_t(i), buffer) : std::string_view();
+    };
+    const auto isRecord = [&](int i) { return byValue(i) != nullptr || IsRecordLine(text(i)); };
+
+    ConversionResult result;
+    ClearNumericArrays(arrays);
+    const int end = std::min(lineTotal, kGraphCapacity);
+    int from = std::max(first, 0);
+    while (from < end && !isRecord(from)) ++from;
+    int to = end - 1;
+    while (to > from && !isRecord(to)) --to;
+    result.firstConverted = from;
+    LineConverter converter{arrays, result, from};
+    for (int i = from; i <= to; ++i) {
+        if (const Sample* s = byValue(i)) {
+            converter.ConvertSample(i, *s, lines);
+        } else if (auto bad = converter.Convert(i, text(i))) {
+            result.notAnInteger = std::move(bad);
+            break;
+        }
+        result.lastConverted = i;
+    }
+    result.medianStepMs = MedianStepMs(arrays, from, result.lastConverted);
+    return result;
 }
 
 std::int64_t MedianStepMs(const GraphArrays& arrays, int first, int last) {

@@ -2,6 +2,11 @@
 // The graph's data: how the listing is handed to the graph window and how its
 // lines become the seven per-sample graph arrays. Plain C++, no widgets.
 //
+// The window hands over and converts a Recording: a sample whose line has
+// the fixed columns gives its values as they are; any other line (raw
+// bytes, a sample written in a layout of its own) is read by its text as
+// below. Both give the same arrays for the same line.
+//
 // A listing line as the graph reads it (positions from 0):
 //   "2012/01/17 11:15:04.000,  5, -5,127, 25.0[,RH]"
 //   0-3 year, 5-6 month, 8-9 day, 11-12 h, 14-15 min, 17-18 s, 20-22 ms,
@@ -14,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Recording.h"
 #include "graph/GraphScale.h"
 
 namespace zorv {
@@ -85,6 +91,20 @@ struct HandedListing {
     std::size_t linesLeftOut = 0;
 };
 std::optional<HandedListing> HandOverListing(const std::vector<std::string>& listing);
+
+// The same hand-over of a recording: the samples the graph reads by value
+// stay samples; every other line is handed over as HandOverLine makes it.
+struct HandedRecording {
+    std::optional<std::int32_t> countsPerG;
+    Recording lines;
+    std::size_t linesLeftOut = 0;
+};
+std::optional<HandedRecording> HandOverRecording(const Recording& listing);
+
+// Whether the conversion takes the sample's values rather than its line's
+// text (they give the same entries): its line has the fixed columns, and a
+// capture row's temperature text reads as a temperature.
+bool GraphReadsValues(const Recording& lines, const Sample& s);
 
 // ---- Conversion ---------------------------------------------------------
 
@@ -172,7 +192,13 @@ struct LineConverter {
     int first;
     int previousDay = 0;
     std::optional<std::string> Convert(int i, std::string_view line);
+    // A sample the graph reads by value into entry i.
+    void ConvertSample(int i, const Sample& s, const Recording& lines);
 };
+
+// ConvertLines over a recording's entries (entries past its end read as
+// empty lines).
+ConversionResult ConvertRecording(const Recording& lines, int lineTotal, int first, GraphArrays& arrays);
 
 void ClearNumericArrays(GraphArrays& arrays);
 

@@ -146,9 +146,9 @@ TEST(AnalysisExport, ALoadedFileAndWhatIsRefused) {
     zorv::Listing saved;
     saved.ReplaceAll(lines);
     SaveListingFile(saved, dir.filePath("rec.csv"));
-    ListingText loaded = LoadListingFile(dir.filePath("rec.csv"));
+    LoadedListing loaded = LoadListingFile(dir.filePath("rec.csv"));
     zorv::Listing listing;
-    listing.ReplaceAll(std::move(loaded.lines), loaded.finalLineEnd);
+    listing.ReplaceAll(std::move(loaded.recording), loaded.finalLineEnd);
     SaveAnalysisFile(listing, dir.filePath("rec-analysis.csv"));
     QFile file(dir.filePath("rec-analysis.csv"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

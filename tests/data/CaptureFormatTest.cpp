@@ -94,24 +94,25 @@ protected:
 
 TEST_F(CaptureRows, AFiveSecondCaptureListsRowsOneTo999) {
     Fill(1, 1001);
-    std::vector<std::string> lines{"header"};
+    Recording lines;
+    lines.AddRaw("header");
     std::vector<int> progress;
     AppendCaptureLines(lines, rows->data(), kCaptureRowCapacity, 1000, "2026/12/13 23:07:20", " 23.0",
                        [&](int row) { progress.push_back(row); }, 400);
-    ASSERT_EQ(lines.size(), 1u + 999u);
-    EXPECT_EQ(lines[1], "2026/12/13 23:07:00.005,  1,  0,  0, 23.0");
-    EXPECT_EQ(lines[999], "2026/12/13 23:07:04.995,-25,  0,  0, 23.0");  // row 999 = 0x3E7: byte E7
+    ASSERT_EQ(lines.Count(), 1u + 999u);
+    EXPECT_EQ(lines.Line(1), "2026/12/13 23:07:00.005,  1,  0,  0, 23.0");
+    EXPECT_EQ(lines.Line(999), "2026/12/13 23:07:04.995,-25,  0,  0, 23.0");  // row 999 = 0x3E7: byte E7
     EXPECT_EQ(progress, (std::vector<int>{400, 800, 999}));
 }
 
 TEST_F(CaptureRows, NothingBeyondTheStoreIsRead) {
     Fill(1, kCaptureRowCapacity - 1);
-    std::vector<std::string> lines;
+    Recording lines;
     AppendCaptureLines(lines, rows->data(), kCaptureRowCapacity, kCaptureRowCapacity + 500, "2026/12/13 23:07:20", " ");
-    EXPECT_EQ(lines.size(), static_cast<std::size_t>(kCaptureRowCapacity - 1));
-    lines.clear();
+    EXPECT_EQ(lines.Count(), static_cast<std::size_t>(kCaptureRowCapacity - 1));
+    lines.Clear();
     AppendCaptureLines(lines, rows->data(), kCaptureRowCapacity, 1, "2026/12/13 23:07:20", " ");
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(lines.Empty());
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ protected:
         dialogs.whileAsking = [this, reading] { port.Receive(reading + "\r\n#"); };
         ui().Button40->click();
     }
-    const std::vector<std::string>& Lines() { return form->Memo1().Lines(); }
+    std::vector<std::string> Lines() { return form->Memo1().Lines(); }
 };
 
 TEST_F(CaptureTest, StartAsksForSecondsKeepsTheReadingAndStartsTheStream) {

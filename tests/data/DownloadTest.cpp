@@ -43,7 +43,7 @@ protected:
         ui().ProgressBar1->setMaximum(1000);
         form->Memo1().Clear();
     }
-    const std::vector<std::string>& Lines() { return form->Memo1().Lines(); }
+    std::vector<std::string> Lines() { return form->Memo1().Lines(); }
 };
 
 TEST_F(DownloadTest, TheFourStartersSendTheirLetterAndHeadersAndShapeTheWindow) {

@@ -48,7 +48,7 @@ protected:
         form4.reset();
     }
     QString Path(const QString& name) const { return dir.filePath(name); }
-    const std::vector<std::string>& Lines() { return form->Memo1().Lines(); }
+    std::vector<std::string> Lines() { return form->Memo1().Lines(); }
 
     // Opens the file as the user does with "読込".
     void Open(const QString& name) {

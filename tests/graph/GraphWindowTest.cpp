@@ -71,7 +71,7 @@ TEST_F(GraphWindowTest, GraphButtonHandsTheListingOverAndShowsTheGraph) {
     EXPECT_EQ(form2->Outer(), QSize(800, 550));
     EXPECT_EQ(state->CountsPerG, 50);
     EXPECT_EQ(graph.GraphLineTotal, 1002);
-    EXPECT_EQ(graph.GraphLines[5], lines[5]);
+    EXPECT_EQ(graph.GraphLines.Line(5), lines[5]);
     EXPECT_EQ(form2->Behaviour().Memo1Lines().size(), 1002u);
     EXPECT_EQ(ui2().Label2->text(), QStringLiteral("01/17 11:00:00"));  // line 2: the first record
     EXPECT_EQ(ui2().Label3->text(), QStringLiteral("01/17 11:16:39"));  // line 1001: the last

@@ -39,7 +39,7 @@ protected:
         button->click();
         return WaitUntil([&] { return !form->Session().Modes().In(LinkMode::Download) && !ui().Memo1->isHidden(); }, ms);
     }
-    const std::vector<std::string>& Lines() { return form->Memo1().Lines(); }
+    std::vector<std::string> Lines() { return form->Memo1().Lines(); }
 };
 
 class EmptyRecording : public DownloadIntegration {

@@ -68,7 +68,7 @@ protected:
     bool Downloaded(int ms = 30000) {
         return WaitUntil([&] { return !form->Session().Modes().In(LinkMode::Download) && !ui().Memo1->isHidden(); }, ms);
     }
-    const std::vector<std::string>& Lines() { return form->Memo1().Lines(); }
+    std::vector<std::string> Lines() { return form->Memo1().Lines(); }
 
     // A status request goes and its answer is read: the link works.
     void ExpectTheStatusReadsAgain(const QString& year) {

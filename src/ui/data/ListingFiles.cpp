@@ -46,8 +46,8 @@ void ListingFiles::Button11Click() {
     open_->Options = FileDialog::FileMustExist;
     if (open_->Execute()) {
         // Read first: a file that cannot be read leaves the listing as it was.
-        ListingText text = LoadListingFile(open_->FileName);
-        ctx_.Memo1.ReplaceAll(std::move(text.lines), text.finalLineEnd);
+        LoadedListing loaded = LoadListingFile(open_->FileName);
+        ctx_.Memo1.ReplaceAll(std::move(loaded.recording), loaded.finalLineEnd);
     }
     ctx_.state.DataSourceTitle = open_->FileName;
 }

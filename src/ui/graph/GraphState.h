@@ -15,8 +15,8 @@ namespace zorv {
 
 struct GraphState {
     // The listing lines handed over by "グラフ" (the graph's own copy, at most
-    // kGraphLineLimit), and how many there are.
-    std::vector<std::string> GraphLines;
+    // kGraphLineLimit: samples and raw lines), and how many there are.
+    Recording GraphLines;
     std::int32_t GraphLineTotal = 0;
 
     GraphArrays arrays;

@@ -38,7 +38,7 @@ GraphWindow::GraphWindow(TForm2& form, SharedState& state, GraphState& graph, Di
 // ---- Hand-over and conversion ---------------------------------------------
 
 void GraphWindow::Button12Click(const Listing& listing) {
-    std::optional<HandedListing> handed = HandOverListing(listing.Lines());
+    std::optional<HandedRecording> handed = HandOverRecording(listing.Data());
     if (!handed) return;
 
     if (const auto counts = handed->countsPerG) {
@@ -53,7 +53,7 @@ void GraphWindow::Button12Click(const Listing& listing) {
     }
 
     graph_.GraphLines = std::move(handed->lines);
-    graph_.GraphLineTotal = static_cast<std::int32_t>(graph_.GraphLines.size());
+    graph_.GraphLineTotal = static_cast<std::int32_t>(graph_.GraphLines.Count());
 
     FormClose();
     form_.hide();
@@ -61,8 +61,8 @@ void GraphWindow::Button12Click(const Listing& listing) {
     form_.show();  // runs FormShow
     if (handed->linesLeftOut > 0)
         dialogs_.ShowMessage(QCoreApplication::translate("GraphWindow", "一覧の %1 行のうち、グラフには最初の %2 行を描きます")
-                                 .arg(qulonglong(graph_.GraphLines.size() + handed->linesLeftOut))
-                                 .arg(graph_.GraphLines.size()));
+                                 .arg(qulonglong(graph_.GraphLines.Count() + handed->linesLeftOut))
+                                 .arg(graph_.GraphLines.Count()));
 }
 
 void GraphWindow::FormCreate() {
@@ -89,8 +89,11 @@ void GraphWindow::FormClose() {
 }
 
 void GraphWindow::Button1Click() {
-    const int total = std::clamp<int>(graph_.GraphLineTotal, 0, int(graph_.GraphLines.size()));
-    memoLines_.assign(graph_.GraphLines.begin(), graph_.GraphLines.begin() + total);
+    const int total = std::clamp<int>(graph_.GraphLineTotal, 0, int(graph_.GraphLines.Count()));
+    if (std::size_t(total) == graph_.GraphLines.Count())
+        memoLines_ = graph_.GraphLines;
+    else
+        memoLines_ = graph_.GraphLines.Slice(0, std::size_t(total));
     ShowMemo1();
 }
 
@@ -109,12 +112,13 @@ void GraphWindow::Memo1InView() {
     if (!memoStale_ || !form_.rect().intersects(memo->geometry())) return;
     memoStale_ = false;
     QString text;
+    char buffer[Recording::kLineBuffer];
     std::size_t bytes = 0;
-    for (const auto& line : memoLines_) bytes += line.size() + 1;
+    for (std::size_t i = 0; i < memoLines_.Count(); ++i) bytes += memoLines_.LineView(i, buffer).size() + 1;
     text.reserve(qsizetype(bytes));
-    for (std::size_t i = 0; i < memoLines_.size(); ++i) {
+    for (std::size_t i = 0; i < memoLines_.Count(); ++i) {
         if (i) text += u'\n';
-        text += FromCp932(memoLines_[i]);
+        text += FromCp932(memoLines_.LineView(i, buffer));
     }
     fillingMemo_ = true;
     form_.ui.Memo1->setPlainText(text);
@@ -122,28 +126,38 @@ void GraphWindow::Memo1InView() {
     memoEdited_ = false;
 }
 
+std::vector<std::string> GraphWindow::Memo1Lines() const {
+    std::vector<std::string> lines;
+    lines.reserve(memoLines_.Count());
+    for (std::size_t i = 0; i < memoLines_.Count(); ++i) lines.push_back(memoLines_.Line(i));
+    return lines;
+}
+
 void GraphWindow::Button3Click() {
     // Reads each handed-over line into a scratch copy; nothing is shown.
     FixedBuffer<64> scratch;
-    const int total = std::clamp<int>(graph_.GraphLineTotal, 0, int(graph_.GraphLines.size()));
-    for (int i = 0; i < total; ++i) scratch.Assign(graph_.GraphLines[std::size_t(i)]);
+    char buffer[Recording::kLineBuffer];
+    const int total = std::clamp<int>(graph_.GraphLineTotal, 0, int(graph_.GraphLines.Count()));
+    for (int i = 0; i < total; ++i) scratch.Assign(graph_.GraphLines.LineView(std::size_t(i), buffer));
 }
 
 void GraphWindow::Button4Click() {
     if (memoEdited_) {
         // The user changed the copy: read it back from the widget once.
+        // Lines that read as records again become samples.
         const QStringList lines = form_.ui.Memo1->toPlainText().split(u'\n');
-        memoLines_.clear();
-        memoLines_.reserve(std::size_t(lines.size()));
-        for (const QString& line : lines) memoLines_.push_back(ToCp932(line));
+        Recording edited;
+        edited.countsPerG = memoLines_.countsPerG;
+        edited.startYear = memoLines_.startYear;
+        edited.source = memoLines_.source;
+        edited.Reserve(std::size_t(lines.size()), std::size_t(lines.size()));
+        for (const QString& line : lines) edited.AddLine(ToCp932(line));
+        memoLines_ = std::move(edited);
         memoEdited_ = false;
     }
     auto& ui = form_.ui;
     const int total = graph_.GraphLineTotal;
-    const auto lineAt = [this](int i) -> std::string_view {
-        return std::size_t(i) < memoLines_.size() ? std::string_view(memoLines_[std::size_t(i)]) : std::string_view();
-    };
-    graph_.conversion = ConvertLines(lineAt, total, kFirstRecordLine, graph_.arrays);
+    graph_.conversion = ConvertRecording(memoLines_, total, kFirstRecordLine, graph_.arrays);
     const ConversionResult& r = graph_.conversion;
     const bool converted = r.lastConverted >= r.firstConverted;
     if (converted) ui.Label2->setText(LabelText(r.firstTime));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Recording.h"
 #include "ui/graph/GraphPainter.h"
 
 class QPainter;
@@ -60,7 +61,7 @@ public:
     void Memo1Edited() { memoEdited_ = memoEdited_ || !fillingMemo_; }
     // The window's size changed: the copy is filled once it comes into view.
     void Memo1InView();
-    const std::vector<std::string>& Memo1Lines() const { return memoLines_; }
+    std::vector<std::string> Memo1Lines() const;
 
     // The screen's height, for placing the statistics window.
     std::function<int()> screenHeight;
@@ -74,7 +75,7 @@ private:
     GraphState& graph_;
     Dialogs& dialogs_;
     GraphPainter painter_;
-    std::vector<std::string> memoLines_;  // the window's copy of the lines (Shift-JIS)
+    Recording memoLines_;  // the window's copy of the lines
     bool memoEdited_ = false;
     bool fillingMemo_ = false;
     bool memoStale_ = false;  // Memo1 does not show memoLines_ yet

@@ -43,12 +43,12 @@ public:
             followEnd_ = followEnd_ || AtEnd();
             QueueShow();
         };
-        listing_.OnAddedMany = [this](std::size_t first, std::size_t count) {
-            for (std::size_t i = first; i < first + count; ++i) Widen(listing_.Lines()[i].size());
+        listing_.OnAddedMany = [this](std::size_t, std::size_t) {
+            Widen(listing_.Data().WidestLine());  // the lines before are in it already
             ShowAdded();
             followEnd_ = false;  // a whole document is read from its top
         };
-        for (const auto& line : listing_.Lines()) Widen(line.size());
+        Widen(listing_.Data().WidestLine());
         shown_ = static_cast<int>(listing_.Count());
     }
     ~ListingModel() override {
@@ -63,11 +63,12 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         const int row = index.row();
         if (row < 0 || row >= shown_ || static_cast<std::size_t>(row) >= listing_.Count()) return {};
-        const std::string& line = listing_.Lines()[static_cast<std::size_t>(row)];
+        char buffer[Recording::kLineBuffer];
+        const std::string_view line = listing_.Data().LineView(static_cast<std::size_t>(row), buffer);
         switch (role) {
             case Qt::DisplayRole:  // a row shows no more than fits any screen
                 if (line.size() > kShownBytes)
-                    return FromCp932(std::string_view(line).substr(0, kShownBytes)) + QChar(0x2026);
+                    return FromCp932(line.substr(0, kShownBytes)) + QChar(0x2026);
                 return FromCp932(line);
             case kFullTextRole:
                 return FromCp932(line);
@@ -89,6 +90,7 @@ private:
 
     void Widen(std::size_t bytes) { widest_ = std::max(widest_, bytes); }
 
+
     bool AtEnd() const {
         const QScrollBar* bar = view_.verticalScrollBar();
         return bar->value() >= bar->maximum();
@@ -97,7 +99,7 @@ private:
     void Reset() {
         beginResetModel();
         widest_ = 0;
-        for (const auto& line : listing_.Lines()) Widen(line.size());
+        Widen(listing_.Data().WidestLine());
         shown_ = static_cast<int>(std::min<std::size_t>(listing_.Count(), kMaxRows));
         endResetModel();
         view_.scrollToTop();
