@@ -111,9 +111,8 @@ bool PlainRecord(const Sample& s) {
            s.second < 100 && s.hundredths < 100 && s.milliDigit < 10;
 }
 
-// The record's line when PlainRecord holds; what WriteRecordLine writes.
-std::size_t WritePlainRecordLine(const Sample& s, char* out) {
-    char* p = out;
+// "yyyy/mm/dd hh:mm:" of a record whose PlainRecord holds.
+void WritePlainPrefix(const Sample& s, char* p) {
     const int year = s.year;
     if (year >= 1000) {
         std::memcpy(p, kTwoDigits[std::size_t(year / 100)].data(), 2);
@@ -141,7 +140,27 @@ std::size_t WritePlainRecordLine(const Sample& s, char* out) {
     p[13] = ':';
     std::memcpy(p + 14, kTwoDigits[s.minute].data(), 2);
     p[16] = ':';
-    std::memcpy(p + 17, kTwoDigits[s.second].data(), 2);
+}
+
+// The record's line when PlainRecord holds; what WriteRecordLine writes.
+// With `last`, the date and time up to the minute come from the line before
+// when they are the same.
+std::size_t WritePlainRecordLine(const Sample& s, char* out, LinePrefix* last) {
+    char* p = out;
+    const std::uint64_t key = (std::uint64_t(std::uint32_t(s.year)) << 32) | (std::uint64_t(s.month) << 24) |
+                              (std::uint64_t(s.day) << 16) | (std::uint64_t(s.hour) << 8) | s.minute;
+    if (last && last->valid && last->key == key) {
+        std::memcpy(p, last->text.data(), 17);
+    } else {
+        WritePlainPrefix(s, p);
+        if (last) {
+            std::memcpy(last->text.data(), p, 17);
+            last->key = key;
+            last->valid = true;
+        }
+    }
+    p[17] = kTwoDigits[s.second][0];
+    p[18] = kTwoDigits[s.second][1];
     p[19] = '.';
     std::memcpy(p + 20, kTwoDigits[s.hundredths].data(), 2);
     p[22] = static_cast<char>('0' + s.milliDigit);
@@ -310,7 +329,7 @@ std::string RecordingSource::Describe() const {
 // ---- Writing and reading a line -------------------------------------------------
 
 std::size_t RenderSampleLine(const Sample& s, const CaptureTexts& capture, char* out) {
-    if (!s.Has(Sample::kCaptureLayout) && PlainRecord(s)) return WritePlainRecordLine(s, out);
+    if (!s.Has(Sample::kCaptureLayout) && PlainRecord(s)) return WritePlainRecordLine(s, out, nullptr);
     LineOut line(out, Recording::kLineBuffer);
     if (s.Has(Sample::kCaptureLayout)) {
         WriteCaptureLine(line, capture.head, std::int64_t{s.second} * 1000 + s.Millisecond(), s.x, s.y, s.z,
@@ -319,6 +338,11 @@ std::size_t RenderSampleLine(const Sample& s, const CaptureTexts& capture, char*
         WriteRecordLine(line, s);
     }
     return line.Length();
+}
+
+std::size_t LineWriter::Write(const Sample& s, char* out) {
+    if (!s.Has(Sample::kCaptureLayout) && PlainRecord(s)) return WritePlainRecordLine(s, out, &last_);
+    return RenderSampleLine(s, recording_.Capture(), out);
 }
 
 std::string RenderCaptureLine(std::string_view head, long long elapsedMs, int x, int y, int z,

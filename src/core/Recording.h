@@ -10,6 +10,7 @@
 //
 // Samples are packed (20 bytes each): a full record store of 72,020 samples
 // costs about 1.7 MB with its entries.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -173,6 +174,26 @@ private:
 // milliseconds ("%.3d"), X, Y, Z ("%3d") and the temperature text.
 // Writes into `out` (at least Recording::kLineBuffer bytes); returns the length.
 std::size_t RenderSampleLine(const Sample& s, const CaptureTexts& capture, char* out);
+
+// The date and time up to the minute of the line written last.
+struct LinePrefix {
+    std::uint64_t key = 0;
+    std::array<char, 17> text{};
+    bool valid = false;
+};
+
+// Writes the lines of a recording's samples one after another, as
+// RenderSampleLine writes them (the date and time up to the minute are
+// taken from the line before when they are the same).
+class LineWriter {
+public:
+    explicit LineWriter(const Recording& recording) : recording_(recording) {}
+    std::size_t Write(const Sample& s, char* out);
+
+private:
+    const Recording& recording_;
+    LinePrefix last_;
+};
 
 // A capture row's line from its parts (`elapsedMs` since the head's minute).
 std::string RenderCaptureLine(std::string_view head, long long elapsedMs, int x, int y, int z,

@@ -32,13 +32,20 @@ std::string JoinListingLines(const std::vector<std::string>& lines, bool finalLi
     return bytes;
 }
 
-std::string ListingBytes(const Recording& recording, bool finalLineEnd) {
+namespace {
+
+// Writes the recording's lines in pieces of about `piece` bytes, each
+// handed to `take` (a piece holds whole lines unless a line alone is larger).
+template <class Take>
+void WriteListing(const Recording& recording, bool finalLineEnd, std::size_t piece, Take&& take) {
     std::string bytes;
-    bytes.reserve(recording.SampleCount() * 48 + recording.Count() * 2 + 64);
+    bytes.reserve(piece + Recording::kLineBuffer + 2);
     char line[Recording::kLineBuffer + 2];
-    for (std::size_t i = 0; i < recording.Count(); ++i) {
+    LineWriter writer(recording);
+    const std::size_t count = recording.Count();
+    for (std::size_t i = 0; i < count; ++i) {
         if (const Sample* s = recording.SampleAt(i)) {
-            const std::size_t n = RenderSampleLine(*s, recording.Capture(), line);
+            const std::size_t n = writer.Write(*s, line);
             line[n] = '\r';
             line[n + 1] = '\n';
             bytes.append(line, n + 2);
@@ -46,8 +53,21 @@ std::string ListingBytes(const Recording& recording, bool finalLineEnd) {
             bytes += recording.RawAt(i);
             bytes += "\r\n";
         }
+        if (i + 1 == count && !finalLineEnd) bytes.resize(bytes.size() - 2);
+        if (bytes.size() >= piece) {
+            take(std::string_view(bytes));
+            bytes.clear();
+        }
     }
-    if (!finalLineEnd && recording.Count() > 0) bytes.resize(bytes.size() - 2);
+    if (!bytes.empty()) take(std::string_view(bytes));
+}
+
+}  // namespace
+
+std::string ListingBytes(const Recording& recording, bool finalLineEnd) {
+    std::string bytes;
+    bytes.reserve(recording.SampleCount() * 48 + recording.Count() * 2 + 64);
+    WriteListing(recording, finalLineEnd, 1 << 16, [&bytes](std::string_view part) { bytes += part; });
     return bytes;
 }
 
@@ -120,7 +140,19 @@ LoadedListing ReadListingBytes(std::string_view bytes) {
 }
 
 void SaveListingFile(const Listing& listing, const QString& path) {
-    SaveFileBytes(path, ListingBytes(listing.Data(), listing.FinalLineEnd()));
+    // Written in pieces as the lines are made: no copy of the whole text.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) Fail(path, file.errorString());
+    bool written = true;
+    WriteListing(listing.Data(), listing.FinalLineEnd(), 1 << 18, [&](std::string_view part) {
+        written = written && file.write(part.data(), static_cast<qint64>(part.size())) == static_cast<qint64>(part.size());
+    });
+    if (!written) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        Fail(path, reason);
+    }
+    if (!file.commit()) Fail(path, file.errorString());
 }
 
 void SaveFileBytes(const QString& path, std::string_view bytes) {
