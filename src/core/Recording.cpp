@@ -375,31 +375,35 @@ bool PaddedAt(const char*& p, const char* end, int& value, bool& negative) {
     return n > 0 && n < 5;
 }
 
-// A "%3d" field as the writer writes it: "ddd", " dd", "  d", "-dd",
-// " -d", or "-ddd" from -100 down. Whatever else it takes is refused when
-// the line is written back.
-bool ThreeAt(const char*& p, const char* end, int& value, bool& negative) {
-    if (end - p >= 4 && p[0] == '-' && DigitAt(p + 1) <= 9 && DigitAt(p + 2) <= 9 && DigitAt(p + 3) <= 9) {
+// "%3d" of a value from -128 to 127 exactly as the writer writes it: "  d",
+// " -d", " dd", "-dd", "1dd", "-1dd"; with `minusZero`, " -0" too (the
+// temperature byte FF).
+bool ThreeAt(const char*& p, const char* end, int& value, bool& negative, bool minusZero = false) {
+    if (end - p >= 4 && p[0] == '-' && p[1] == '1' && DigitAt(p + 2) <= 9 && DigitAt(p + 3) <= 9) {
+        const int v = 100 + static_cast<int>(DigitAt(p + 2) * 10 + DigitAt(p + 3));
+        if (v > 128) return false;
         negative = true;
-        value = -static_cast<int>(DigitAt(p + 1) * 100 + DigitAt(p + 2) * 10 + DigitAt(p + 3));
+        value = -v;
         p += 4;
         return true;
     }
     if (end - p < 3 || DigitAt(p + 2) > 9) return false;
-    int v = static_cast<int>(DigitAt(p + 2));
+    const int last = static_cast<int>(DigitAt(p + 2));
+    int v = 0;
     negative = false;
-    if (DigitAt(p + 1) <= 9) {
-        v += 10 * static_cast<int>(DigitAt(p + 1));
-        if (DigitAt(p) <= 9) {
-            v += 100 * static_cast<int>(DigitAt(p));
-        } else if (p[0] == '-') {
-            negative = true;
-        } else if (p[0] != ' ') {
-            return false;
-        }
-    } else if (p[1] == '-' || p[1] == ' ') {
-        negative = p[1] == '-';
-        if (p[0] != ' ') return false;
+    if (p[0] == '1' && DigitAt(p + 1) <= 9) {
+        v = 100 + static_cast<int>(DigitAt(p + 1)) * 10 + last;
+        if (v > 127) return false;
+    } else if (p[0] == '-' && DigitAt(p + 1) >= 1 && DigitAt(p + 1) <= 9) {
+        negative = true;
+        v = static_cast<int>(DigitAt(p + 1)) * 10 + last;
+    } else if (p[0] == ' ' && DigitAt(p + 1) >= 1 && DigitAt(p + 1) <= 9) {
+        v = static_cast<int>(DigitAt(p + 1)) * 10 + last;
+    } else if (p[0] == ' ' && p[1] == '-' && (last != 0 || minusZero)) {
+        negative = true;
+        v = last;
+    } else if (p[0] == ' ' && p[1] == ' ') {
+        v = last;
     } else {
         return false;
     }
@@ -425,16 +429,20 @@ std::optional<Sample> ParseSampleLine(std::string_view line, int yearDigit) {
     const auto two = [p](int i) { return static_cast<int>(DigitAt(p + i) * 10 + DigitAt(p + i + 1)); };
     Sample s;
     // The year, "%4d"; an irregular record's mark hides its first digit.
+    // "%4d" writes no leading zeros; under the mark three digits are the
+    // last three of a year of four.
     const bool irregular = p[0] == kIrregularMark;
     int from = irregular ? 1 : 0;
-    const bool allDigits = DigitAt(p + 1) <= 9 && DigitAt(p + 2) <= 9 && DigitAt(p + 3) <= 9 && (irregular || DigitAt(p) <= 9);
-    while (from < 4 && p[from] == ' ') ++from;
-    if (from == 4) return std::nullopt;
+    const bool threeDigits = irregular && DigitAt(p + 1) <= 9 && DigitAt(p + 2) <= 9 && DigitAt(p + 3) <= 9;
+    if (!threeDigits) {
+        while (from < 4 && p[from] == ' ') ++from;
+        if (from == 4 || (p[from] == '0' && from < 3)) return std::nullopt;
+    }
     for (int i = from; i < 4; ++i) {
         if (DigitAt(p + i) > 9) return std::nullopt;
         s.year = s.year * 10 + static_cast<int>(DigitAt(p + i));
     }
-    if (irregular && allDigits) s.year += (yearDigit >= 1 && yearDigit <= 9 ? yearDigit : 2) * 1000;
+    if (threeDigits) s.year += (yearDigit >= 1 && yearDigit <= 9 ? yearDigit : 2) * 1000;
     s.month = static_cast<std::uint8_t>(two(5));
     s.day = static_cast<std::uint8_t>(two(8));
     s.hour = static_cast<std::uint8_t>(two(11));
@@ -454,15 +462,27 @@ std::optional<Sample> ParseSampleLine(std::string_view line, int yearDigit) {
         *axis = static_cast<std::int8_t>(v);
     }
     // " -0" is the byte FF; a whole part W below it is the byte W - 1.
-    if (!ThreeAt(p, end, v, negative) || p == end || *p++ != '.') return std::nullopt;
+    if (!ThreeAt(p, end, v, negative, true) || p == end || *p++ != '.') return std::nullopt;
     const int byte = negative ? v - 1 : v;
     if (byte < -128 || byte > 127 || p == end) return std::nullopt;
     s.temperatureByte = static_cast<std::int8_t>(byte);
     s.tenthsDigit = *p++;
     if (HexDigitValue(s.tenthsDigit) < 0) return std::nullopt;
     if (p < end && *p == ',') {
+        // "%2d" of 1 to 255: " d", "dd", "ddd", no leading zero.
         ++p;
-        if (!PaddedAt(p, end, v, negative) || v < 1 || v > 255) return std::nullopt;
+        const auto n = end - p;
+        if (n == 2 && p[0] == ' ' && DigitAt(p + 1) >= 1 && DigitAt(p + 1) <= 9) {
+            v = static_cast<int>(DigitAt(p + 1));
+        } else if ((n == 2 || n == 3) && DigitAt(p) >= 1 && DigitAt(p) <= 9 && DigitAt(p + 1) <= 9 &&
+                   (n == 2 || DigitAt(p + 2) <= 9)) {
+            v = static_cast<int>(DigitAt(p) * 10 + DigitAt(p + 1));
+            if (n == 3) v = v * 10 + static_cast<int>(DigitAt(p + 2));
+            if (v > 255) return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+        p = end;
         s.extra = static_cast<std::uint8_t>(v);
         s.Set(Sample::kHasExtra, true);
     }
@@ -578,15 +598,13 @@ void Recording::AddLine(std::string_view bytes) {
         const std::int32_t y = samples_.back().year;
         if (y >= 1000 && y <= 9999) yearDigit = y / 1000;
     }
+    // The reader takes only what the writer writes: a line it reads is
+    // written back to the same bytes.
     if (const std::optional<Sample> s = ParseSampleLine(bytes, yearDigit)) {
-        char buffer[kLineBuffer];
-        if (RenderSampleLine(*s, capture_, buffer) == bytes.size() &&
-            std::memcmp(buffer, bytes.data(), bytes.size()) == 0) {
-            entries_.push_back(static_cast<std::uint32_t>(samples_.size()));
-            samples_.push_back(*s);
-            widest_ = std::max(widest_, bytes.size());
-            return;
-        }
+        entries_.push_back(static_cast<std::uint32_t>(samples_.size()));
+        samples_.push_back(*s);
+        widest_ = std::max(widest_, bytes.size());
+        return;
     }
     AddRaw(bytes);
 }

@@ -199,10 +199,11 @@ private:
 std::string RenderCaptureLine(std::string_view head, long long elapsedMs, int x, int y, int z,
                               std::string_view temperature);
 
-// A listing line read back into a sample (the download's layout); nothing
-// when it is no record line. `yearDigit` stands for the year's first digit
-// that an irregular record's mark hides. The caller checks that the sample
-// writes back to the same bytes.
+// A listing line read back into a sample (the download's layout, a year of
+// at most four digits, hundredths below 100); nothing when it is no record
+// line as RenderSampleLine writes one, so that a sample read is written
+// back to exactly its bytes. `yearDigit` stands for the year's first digit
+// that an irregular record's mark hides.
 std::optional<Sample> ParseSampleLine(std::string_view line, int yearDigit = 2);
 
 // A temperature text as a capture shows it (" 25.3", "-0.5") as the
