@@ -34,8 +34,7 @@ QString FirmwareStopText(const FirmwareLoader::Result& result) {
         case FirmwareLoader::Phase::Sending:
             return QStringLiteral("Firmware update stopped: no answer to line %1 of %2.").arg(result.lineSent).arg(result.lineTotal);
         case FirmwareLoader::Phase::Finishing:
-            return QStringLiteral("Firmware update stopped: every line was sent, but the logger did not report its restart (\"M\").")
-                ;
+            return QStringLiteral("Firmware update stopped: every line was sent, but the logger did not report its restart (\"M\").");
         case FirmwareLoader::Phase::Idle:
             break;
     }

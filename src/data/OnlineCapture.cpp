@@ -1,6 +1,5 @@
 #include "data/OnlineCapture.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 #include <algorithm>
 #include <string>

@@ -136,7 +136,7 @@ void FirmwareLoader::FirmwareReceive() {
         }
     } catch (...) {
         // The port failed under the update.
-        Abandon(Result{false, phase_, session_.State().FirmwareLine - 1, session_.State().FirmwareLineTotal});
+        Abandon(Where(false));
         throw;
     }
 }
@@ -213,7 +213,7 @@ void FirmwareLoader::ReceiveFinish() {
     session_.Modes().Leave(LinkMode::Firmware);
     phase_ = Phase::Idle;
     port.PutString(kWakeUp);  // its answer goes through the normal reply handling
-    if (OnFinished) OnFinished(Result{true, Phase::Idle, s.FirmwareLine - 1, s.FirmwareLineTotal});
+    if (OnFinished) OnFinished(Where(true));
 }
 
 // An empty line is sent as nothing.
@@ -226,11 +226,14 @@ void FirmwareLoader::Arm(int ms) { limit_.start(std::max(ms, 1)); }
 
 void FirmwareLoader::OnTimeLimit() {
     if (phase_ == Phase::Idle) return;
-    const Phase where = phase_;
-    const int sent = session_.State().FirmwareLine - 1;
-    const int total = session_.State().FirmwareLineTotal;
-    Abandon(Result{false, where, sent, total});
-    dialogs_.ShowMessage(StoppedText(where, sent, total));
+    const Result stopped = Where(false);
+    Abandon(stopped);
+    dialogs_.ShowMessage(StoppedText(stopped.stoppedIn, stopped.lineSent, stopped.lineTotal));
+}
+
+FirmwareLoader::Result FirmwareLoader::Where(bool completed) const {
+    const SharedState& s = session_.State();
+    return {completed, completed ? Phase::Idle : phase_, s.FirmwareLine - 1, s.FirmwareLineTotal};
 }
 
 void FirmwareLoader::Abandon(Result stopped) {

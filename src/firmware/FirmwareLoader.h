@@ -83,6 +83,9 @@ private:
     // Ends an update that cannot go on: the link back to normal handling.
     // `stopped` says where it stopped, for the update's result.
     void Abandon(Result stopped);
+    // The update's result as it stands: the phase (Idle when completed) and
+    // the lines sent.
+    Result Where(bool completed) const;
 
     LinkSession& session_;
     Dialogs& dialogs_;
