@@ -55,7 +55,8 @@ private:
     static std::optional<QString> Script(const QStringList& args) {
         QProcess p;
         p.start(QStringLiteral(ZORV_SOURCE_DIR "/tests/support/pg_test_server.sh"), args);
-        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
+        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return std::nullopt;
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
     std::unique_ptr<QTemporaryDir> state_;
@@ -69,8 +70,9 @@ private:
 class Where {
 public:
     explicit Where(benchmark::State& st, bool forList = false)
-        : dir_(forList && QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/zorv-archive-XXXXXX")
-                                                                    : QDir::currentPath() + QStringLiteral("/zorv-archive-XXXXXX")) {
+        : dir_(forList && QDir(QStringLiteral("/dev/shm")).exists()
+                   ? QStringLiteral("/dev/shm/zorv-archive-XXXXXX")
+                   : QDir::currentPath() + QStringLiteral("/zorv-archive-XXXXXX")) {
         if (st.range(0) == 0) {
             location_.kind = ArchiveLocation::Kind::SQLite;
             location_.path = dir_.filePath(QStringLiteral("recordings.sqlite"));
@@ -99,9 +101,9 @@ public:
     void FillQuickly(bool on) {
         if (!scratch_) return;
         test::RawConnection admin(*ParseArchiveLocation(BenchServer::Get().url()).location);
-        admin.Exec(QStringLiteral("ALTER DATABASE %1 %2").arg(location_.database,
-                                                              on ? QStringLiteral("SET synchronous_commit = off")
-                                                                 : QStringLiteral("RESET synchronous_commit")));
+        admin.Exec(QStringLiteral("ALTER DATABASE %1 %2")
+                       .arg(location_.database, on ? QStringLiteral("SET synchronous_commit = off")
+                                                   : QStringLiteral("RESET synchronous_commit")));
     }
 
 private:
@@ -149,8 +151,7 @@ void BM_ArchiveFullDownloadShared(benchmark::State& st) {
         st.SkipWithError("the shared setup needs the server");
         return;
     }
-    RecordingArchive archive(ResolveArchiveConfig(where.ServerUrl(), {},
-                                                  where.LocalPath(QStringLiteral("pc.sqlite"))));
+    RecordingArchive archive(ResolveArchiveConfig(where.ServerUrl(), {}, where.LocalPath(QStringLiteral("pc.sqlite"))));
     QByteArray listing = FullListing();
     int round = 0;
     for (auto _ : st) {
@@ -173,8 +174,8 @@ void BM_ArchiveList(benchmark::State& st) {
     {
         ArchiveStore filler(where.location());
         for (int i = 0; i < kArchived; ++i) {
-            RecordingDescription d = test::MakeDescription(QString::asprintf("%02d", 1 + i % 20),
-                                                           QStringLiteral("Crate %1").arg(i % 10 == 0 ? 7 : i % 97 + 100));
+            RecordingDescription d = test::MakeDescription(
+                QString::asprintf("%02d", 1 + i % 20), QStringLiteral("Crate %1").arg(i % 10 == 0 ? 7 : i % 97 + 100));
             d.firstSample = QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).addSecs(qint64(i) * 3600);
             d.lastSample = d.firstSample.addSecs(1800);
             if (filler.Add(test::MakeListing(4, i), d).result != ArchiveReceipt::Result::Added) {
@@ -187,13 +188,16 @@ void BM_ArchiveList(benchmark::State& st) {
     ArchiveStore store(where.location());
     ArchiveFilter filter;
     switch (st.range(1)) {
-    case 0:
-        filter.unit = 7;
-        filter.since = QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC);
-        filter.until = QDateTime(QDate(2026, 4, 1), QTime(0, 0), Qt::UTC);
-        break;
-    case 1: filter.noteContains = QStringLiteral("CRATE 7"); break;
-    default: break;
+        case 0:
+            filter.unit = 7;
+            filter.since = QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC);
+            filter.until = QDateTime(QDate(2026, 4, 1), QTime(0, 0), Qt::UTC);
+            break;
+        case 1:
+            filter.noteContains = QStringLiteral("CRATE 7");
+            break;
+        default:
+            break;
     }
     std::size_t found = 0;
     for (auto _ : st) {

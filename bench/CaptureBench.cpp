@@ -54,8 +54,8 @@ void BM_CaptureListingBuild(benchmark::State& st) {
         listing.ReplaceAll(std::move(lines), true);
         benchmark::DoNotOptimize(listing.Count());
     }
-    st.counters["rows/s"] = benchmark::Counter(static_cast<double>(st.iterations()) * (kRows - 1),
-                                               benchmark::Counter::kIsRate);
+    st.counters["rows/s"] =
+        benchmark::Counter(static_cast<double>(st.iterations()) * (kRows - 1), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CaptureListingBuild)->Unit(benchmark::kMillisecond);
 
@@ -64,8 +64,8 @@ struct Window {
     test::FakeComPort port;
     NoPorts catalog;
     QuietDialogs dialogs;
-    TForm1 form{{state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); },
-                 [] { return QSize(1280, 1024); }}};
+    TForm1 form{
+        {state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }}};
 };
 
 // The whole end of a capture in the main window: the last sample arrives, the
@@ -89,8 +89,8 @@ void BM_CaptureEndInWindow(benchmark::State& st) {
         w.form.Capture().ReadCapture(static_cast<int>(last.size()));
         if (w.state.CaptureRow != 0) st.SkipWithError("capture did not end");
     }
-    st.counters["rows/s"] = benchmark::Counter(static_cast<double>(st.iterations()) * (kRows - 1),
-                                               benchmark::Counter::kIsRate);
+    st.counters["rows/s"] =
+        benchmark::Counter(static_cast<double>(st.iterations()) * (kRows - 1), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CaptureEndInWindow)->Unit(benchmark::kMillisecond);
 

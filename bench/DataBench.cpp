@@ -18,17 +18,17 @@
 #include "app/TForm1.h"
 #include "core/Listing.h"
 #include "core/SharedState.h"
-#include "protocol/StatusHandling.h"
 #include "data/AnalysisExport.h"
 #include "data/ListingFile.h"
-#include "ui/widgets/ListingView.h"
 #include "data/RecordDecoder.h"
 #include "data/RecordDownload.h"
-#include "session/LinkSession.h"
 #include "platform/Dialogs.h"
 #include "platform/PortCatalog.h"
+#include "protocol/StatusHandling.h"
+#include "session/LinkSession.h"
 #include "support/FakeComPort.h"
 #include "support/QuietFakes.h"
+#include "ui/widgets/ListingView.h"
 
 #ifdef ZORV_VLOGGER_EXE
 #include "integration/VirtualLogger.h"
@@ -65,7 +65,8 @@ std::vector<std::string> RecordLines(int count, int repeatAt = 0) {
                            unsigned(i % 10);
         char buf[24];
         std::snprintf(buf, sizeof buf, "%08X%02X%02X0A%02X%02X", w, unsigned((i * 7) % 41 - 20) & 0xFF,
-                      unsigned(15 - (i * 11) % 31) & 0xFF, unsigned(i % 70 - 35) & 0xFF, unsigned((repeat ? i - 1 : i) % 100));
+                      unsigned(15 - (i * 11) % 31) & 0xFF, unsigned(i % 70 - 35) & 0xFF,
+                      unsigned((repeat ? i - 1 : i) % 100));
         lines.emplace_back(buf);
         t += 10;
     }
@@ -246,7 +247,8 @@ void BM_EndOfDownload(benchmark::State& st) {
     test::FakeComPort port;
     NoPorts catalog;
     QuietDialogs dialogs;
-    TForm1 form({state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
+    TForm1 form(
+        {state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
     form.show();
     form.Session().Modes().Leave(LinkMode::Connecting);
     form.Session().SetLoggerReady(true);
@@ -311,9 +313,12 @@ void BM_DownloadFromVirtualLogger(benchmark::State& st) {
     QtComPort port{[] { return std::optional<std::string>(); }};
     QuietDialogs dialogs;
     SysfsPortCatalog catalog(logger.Root().toStdString());
-    TForm1 form({state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
+    TForm1 form(
+        {state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
     form.show();
-    auto idle = [&] { return form.ui().Button4->text() == QStringLiteral("接続") && !port.Open() && form.Timer1().Interval() != 0; };
+    auto idle = [&] {
+        return form.ui().Button4->text() == QStringLiteral("接続") && !port.Open() && form.Timer1().Interval() != 0;
+    };
     if (!test::WaitUntil(idle, 20000)) {
         st.SkipWithError("not connected");
         return;
@@ -328,13 +333,15 @@ void BM_DownloadFromVirtualLogger(benchmark::State& st) {
     // follows is the host's own end step.
     std::chrono::steady_clock::time_point lastRecord{};
     QObject::connect(form.ui().ProgressBar1, &QProgressBar::valueChanged, [&](int v) {
-        if (v == records && form.Session().Modes().In(LinkMode::Download)) lastRecord = std::chrono::steady_clock::now();
+        if (v == records && form.Session().Modes().In(LinkMode::Download))
+            lastRecord = std::chrono::steady_clock::now();
     });
     double tail = 0;
     for (auto _ : st) {
         const auto start = std::chrono::steady_clock::now();
         form.Download().Button30Click();
-        if (!test::WaitUntil([&] { return !form.Session().Modes().In(LinkMode::Download); }, 600000) || state.LineTotal != records) {
+        if (!test::WaitUntil([&] { return !form.Session().Modes().In(LinkMode::Download); }, 600000) ||
+            state.LineTotal != records) {
             st.SkipWithError("download incomplete");
             break;
         }

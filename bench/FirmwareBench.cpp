@@ -16,13 +16,13 @@
 
 #include "app/TForm1.h"
 #include "core/SharedState.h"
-#include "ui/firmware/FirmwareUpdate.h"
 #include "platform/Dialogs.h"
 #include "platform/PortCatalog.h"
 #include "platform/QtComPort.h"
 #include "platform/SysfsPortCatalog.h"
 #include "support/FakeComPort.h"
 #include "support/QuietFakes.h"
+#include "ui/firmware/FirmwareUpdate.h"
 #ifdef ZORV_VLOGGER_EXE
 #include "integration/VirtualLogger.h"
 #endif
@@ -43,7 +43,8 @@ void BM_FirmwareHostTimePerRecord(benchmark::State& st) {
     test::FakeComPort port;
     NoPorts catalog;
     YesDialogs dialogs;
-    TForm1 form({state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
+    TForm1 form(
+        {state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
     form.Session().Modes().Leave(LinkMode::Connecting);
     form.Session().SetLoggerReady(true);
     const auto lines = static_cast<int64_t>(form.Firmware().Image().lines.size());
@@ -57,8 +58,8 @@ void BM_FirmwareHostTimePerRecord(benchmark::State& st) {
         port.ClearWrites();
         port.SetOpen(false);
     }
-    st.counters["per_record"] =
-        benchmark::Counter(static_cast<double>(st.iterations() * lines), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    st.counters["per_record"] = benchmark::Counter(static_cast<double>(st.iterations() * lines),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FirmwareHostTimePerRecord)->Unit(benchmark::kMillisecond);
 
@@ -104,7 +105,9 @@ void BM_FirmwareRigBaseline(benchmark::State& st) {
     tcgetattr(fd, &tio);
     cfmakeraw(&tio);
     tcsetattr(fd, TCSANOW, &tio);
-    auto send = [&](std::string_view s) { return s.empty() || ::write(fd, s.data(), s.size()) == static_cast<ssize_t>(s.size()); };
+    auto send = [&](std::string_view s) {
+        return s.empty() || ::write(fd, s.data(), s.size()) == static_cast<ssize_t>(s.size());
+    };
     auto readUntil = [&](char last) {
         char c = 0;
         pollfd p{fd, POLLIN, 0};
@@ -151,8 +154,11 @@ void BM_FirmwareUpdateAtWireSpeed(benchmark::State& st) {
     QtComPort port{[] { return std::optional<std::string>(); }};
     SysfsPortCatalog catalog(logger.Root().toStdString());
     YesDialogs dialogs;
-    TForm1 form({state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
-    auto idle = [&] { return form.ui().Button4->text() == QStringLiteral("接続") && !port.Open() && form.Timer1().Interval() != 0; };
+    TForm1 form(
+        {state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
+    auto idle = [&] {
+        return form.ui().Button4->text() == QStringLiteral("接続") && !port.Open() && form.Timer1().Interval() != 0;
+    };
     if (!RunUntil(idle, 20000)) {
         st.SkipWithError("no connection to the virtual logger");
         return;

@@ -6,20 +6,20 @@
 
 #include <QFileInfo>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QPainter>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <cstdio>
 
 #include "core/Listing.h"
 #include "core/SharedState.h"
+#include "platform/Dialogs.h"
+#include "support/QuietFakes.h"
 #include "ui/graph/GraphPainter.h"
 #include "ui/graph/GraphPrint.h"
 #include "ui/graph/GraphState.h"
 #include "ui/graph/GraphWindow.h"
 #include "ui/graph/TForm2.h"
-#include "platform/Dialogs.h"
-#include "support/QuietFakes.h"
 
 namespace zorv {
 namespace {

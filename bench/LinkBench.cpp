@@ -7,15 +7,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/SharedState.h"
 #include "app/TForm1.h"
+#include "core/SharedState.h"
 #include "link/PortSearch.h"
 #include "platform/Dialogs.h"
 #include "platform/PortCatalog.h"
 #include "platform/SysfsPortCatalog.h"
-#include "session/LinkSession.h"
-#include "protocol/StatusLine.h"
 #include "protocol/RecordingTables.h"
+#include "protocol/StatusLine.h"
+#include "session/LinkSession.h"
 #include "support/FakeComPort.h"
 #include "support/QuietFakes.h"
 
@@ -31,7 +31,8 @@ class Store : public DownloadCollector {
 public:
     explicit Store(SharedState& s) : state(s) {}
     bool CollectRecordLine(std::string_view line) override {
-        if (state.RecordCount < kRecordLineCapacity) state.RecordLines[static_cast<std::size_t>(state.RecordCount++)] = line;
+        if (state.RecordCount < kRecordLineCapacity)
+            state.RecordLines[static_cast<std::size_t>(state.RecordCount++)] = line;
         return true;
     }
     std::optional<std::string> EndOfDownload() override { return std::nullopt; }
@@ -44,7 +45,8 @@ void BM_DispatchDownloadReply(benchmark::State& st) {
     test::FakeComPort port;
     NoPorts catalog;
     QuietDialogs dialogs;
-    TForm1 form({state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
+    TForm1 form(
+        {state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
     Store store(state);
     form.Hooks().download = &store;
     form.Session().Modes().Leave(LinkMode::Connecting);
@@ -63,14 +65,27 @@ void BM_DispatchDownloadReply(benchmark::State& st) {
         benchmark::DoNotOptimize(state.RecordCount);
     }
     st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * static_cast<int64_t>(reply.size()));
-    st.counters["lines/s"] = benchmark::Counter(static_cast<double>(st.iterations()) * lines, benchmark::Counter::kIsRate);
+    st.counters["lines/s"] =
+        benchmark::Counter(static_cast<double>(st.iterations()) * lines, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DispatchDownloadReply)->Arg(72000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadStatusLines(benchmark::State& st) {
-    const std::string lines[] = {"@M=U0042", "@T=TYP20", "@G=1 ZORV QRD-20", "@I=5", "@R=J", "@D=3.7",
-                                 "@C=345 64000", "@Y=2031", "@A h= 0005, 0001, 0000", "@F a= 0004,-0005, 0006",
-                                 "@L=ADJ09", "@B=BUZ 1", "@W=DET 0", "@w=W07", "@s=RUN 0"};
+    const std::string lines[] = {"@M=U0042",
+                                 "@T=TYP20",
+                                 "@G=1 ZORV QRD-20",
+                                 "@I=5",
+                                 "@R=J",
+                                 "@D=3.7",
+                                 "@C=345 64000",
+                                 "@Y=2031",
+                                 "@A h= 0005, 0001, 0000",
+                                 "@F a= 0004,-0005, 0006",
+                                 "@L=ADJ09",
+                                 "@B=BUZ 1",
+                                 "@W=DET 0",
+                                 "@w=W07",
+                                 "@s=RUN 0"};
     for (auto _ : st)
         for (const auto& line : lines) benchmark::DoNotOptimize(ReadStatusLine(line));
     st.SetItemsProcessed(static_cast<int64_t>(st.iterations()) * static_cast<int64_t>(std::size(lines)));

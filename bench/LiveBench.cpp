@@ -14,9 +14,9 @@
 
 #include "app/TForm1.h"
 #include "core/SharedState.h"
+#include "data/RecordDownload.h"
 #include "support/FakeComPort.h"
 #include "support/QuietFakes.h"
-#include "data/RecordDownload.h"
 
 namespace zorv {
 namespace {
@@ -36,7 +36,8 @@ void BM_LiveAnswerAtWireRate(benchmark::State& st) {
     test::FakeComPort port;
     test::NoPorts catalog;
     test::QuietDialogs dialogs;
-    TForm1 form({state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
+    TForm1 form(
+        {state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
     form.show();
     QApplication::processEvents();
     form.Session().Modes().Leave(LinkMode::Connecting);
@@ -63,7 +64,8 @@ void BM_LiveAnswerAtWireRate(benchmark::State& st) {
         std::size_t sent = 0;
         QElapsedTimer wall;
         QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-            const auto due = std::min(answer.size(), std::size_t(double(wall.nsecsElapsed()) / 1e9 * kWireBytesPerSecond));
+            const auto due =
+                std::min(answer.size(), std::size_t(double(wall.nsecsElapsed()) / 1e9 * kWireBytesPerSecond));
             if (due > sent) {
                 port.Receive(std::string_view(answer).substr(sent, due - sent));
                 sent = due;

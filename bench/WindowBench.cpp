@@ -55,8 +55,9 @@ struct Parts {
     test::NoPorts catalog;
     test::QuietDialogs dialogs;
     std::unique_ptr<TForm1> Make() {
-        return std::make_unique<TForm1>(TForm1::Dependencies{
-            state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
+        return std::make_unique<TForm1>(TForm1::Dependencies{state, port, catalog, dialogs,
+                                                             [] { return QDateTime::currentDateTime(); },
+                                                             [] { return QSize(1280, 1024); }});
     }
 };
 

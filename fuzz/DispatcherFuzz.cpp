@@ -14,15 +14,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     LinkModes& modes = w.form->Session().Modes();
     switch (input.Byte() % 5) {
-        case 1: modes.Enter(LinkMode::Download); break;
-        case 2: modes.Enter(LinkMode::Monitor); break;
+        case 1:
+            modes.Enter(LinkMode::Download);
+            break;
+        case 2:
+            modes.Enter(LinkMode::Monitor);
+            break;
         case 3:
             s.CaptureRowsWanted = 1 + input.Byte() * 16;
             s.CaptureRow = 1;
             modes.Enter(LinkMode::Capture);
             break;
-        case 4: modes.Enter(LinkMode::Firmware); break;
-        default: break;
+        case 4:
+            modes.Enter(LinkMode::Firmware);
+            break;
+        default:
+            break;
     }
     w.port.SetOpen(true);
     while (!input.Empty()) {

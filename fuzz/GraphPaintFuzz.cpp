@@ -11,7 +11,6 @@
 #include "graph/GraphData.h"
 #include "ui/graph/GraphPainter.h"
 
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zorv;
     fuzz::EnsureApplication();  // fonts for the painter; no window is made
@@ -27,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<HandedListing> handed = HandOverListing(text.lines);
     if (!handed) return 0;
     const auto lineAt = [&](int i) -> std::string_view {
-        return std::size_t(i) < handed->lines.size() ? std::string_view(handed->lines[std::size_t(i)]) : std::string_view();
+        return std::size_t(i) < handed->lines.size() ? std::string_view(handed->lines[std::size_t(i)])
+                                                     : std::string_view();
     };
     const int total = int(handed->lines.size());
     const ConversionResult r = ConvertLines(lineAt, total, kFirstRecordLine, *arrays);

@@ -24,9 +24,9 @@ void EnsureApplication() {
 Window::Window() {
     EnsureApplication();
     state = std::make_unique<SharedState>();
-    form = std::make_unique<TForm1>(TForm1::Dependencies{
-        *state, port, catalog, dialogs, [] { return QDateTime(QDate(2026, 1, 15), QTime(9, 0)); },
-        [] { return QSize(1280, 1024); }});
+    form = std::make_unique<TForm1>(TForm1::Dependencies{*state, port, catalog, dialogs,
+                                                         [] { return QDateTime(QDate(2026, 1, 15), QTime(9, 0)); },
+                                                         [] { return QSize(1280, 1024); }});
     // Connected: the probe answered, both status requests answered.
     form->Session().Timer1Timer();
     port.Receive("ZORV\n#");
@@ -34,9 +34,7 @@ Window::Window() {
     port.Receive("#");
 }
 
-Window::~Window() {
-    form.reset();
-}
+Window::~Window() { form.reset(); }
 
 Window& Window::Shared() {
     static Window* window = new Window;  // lives for the whole process
@@ -46,7 +44,8 @@ Window& Window::Shared() {
 void Window::ResetConnected() {
     SharedState& s = *state;
     LinkModes& modes = form->Session().Modes();
-    for (const LinkMode mode : {LinkMode::Connecting, LinkMode::Download, LinkMode::Monitor, LinkMode::Capture, LinkMode::Firmware})
+    for (const LinkMode mode :
+         {LinkMode::Connecting, LinkMode::Download, LinkMode::Monitor, LinkMode::Capture, LinkMode::Firmware})
         modes.Leave(mode);
     s.CaptureRow = 0;
     s.CaptureRowsWanted = s.CaptureColumn = s.FirmwareLine = s.LineTotal = 0;

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/SharedState.h"
+#include "Input.h"
 #include "app/TForm1.h"
+#include "core/SharedState.h"
 #include "platform/Dialogs.h"
 #include "platform/PortCatalog.h"
 #include "support/FakeComPort.h"
 #include "support/QuietFakes.h"
-#include "Input.h"
 
 namespace zorv::fuzz {
 

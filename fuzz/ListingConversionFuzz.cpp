@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (handed->lines.size() > std::size_t{kGraphLineLimit}) std::abort();
 
     const auto lineAt = [&](int i) -> std::string_view {
-        return std::size_t(i) < handed->lines.size() ? std::string_view(handed->lines[std::size_t(i)]) : std::string_view();
+        return std::size_t(i) < handed->lines.size() ? std::string_view(handed->lines[std::size_t(i)])
+                                                     : std::string_view();
     };
     const ConversionResult r = ConvertLines(lineAt, int(handed->lines.size()), first, *arrays);
     if (r.lastConverted >= kGraphCapacity) std::abort();

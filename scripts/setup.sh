@@ -31,7 +31,7 @@ if [ "$mode" = all ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-pandas poppler-utils
-    clang libclang-rt-14-dev
+    clang clang-format libclang-rt-14-dev
     g++-mingw-w64-x86-64-posix wine wine64
     dpkg-dev lintian desktop-file-utils appstream
   )

@@ -13,6 +13,8 @@ build="${1:-$here/build}"
 export QT_QPA_PLATFORM=offscreen
 status=0
 
+# Every C++ file laid out as .clang-format says.
+"$here/scripts/check_format.sh" || { status=1; echo "FAILED: the layout check (above)"; }
 # The Windows layer, cross-built and run under wine.
 "$here/scripts/test_windows.sh" "$build/windows" || { status=1; echo "FAILED: the Windows layer under wine (above)"; }
 # The Debian package: lintian, contents; under CI also install and remove it.

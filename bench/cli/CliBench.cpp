@@ -5,6 +5,10 @@
 // wire (target 30 ms).
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,11 +18,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
-#include <fcntl.h>
-#include <poll.h>
-#include <termios.h>
 #include <thread>
-#include <unistd.h>
 
 #include "integration/VirtualLogger.h"
 

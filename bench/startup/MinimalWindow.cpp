@@ -7,8 +7,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QLabel label(QStringLiteral("ZORV QRD UPDATER 接続"));
     QFont font = label.font();
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("Noto Sans CJK JP"),
-                      QStringLiteral("Noto Sans JP")});
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                      QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP")});
     font.setPixelSize(13);
     label.setFont(font);
     label.resize(366, 372);

@@ -17,9 +17,9 @@ bool IsInformationOption(const QString& a) {
 
 // Qt's own options, as QGuiApplication and QApplication read them (with one
 // dash or two): those that take a value (next, or after '='), and switches.
-constexpr std::array kQtValueOptions{"platform", "platformpluginpath", "platformtheme", "plugin",   "qwindowgeometry",
-                                     "qwindowicon", "qwindowtitle",   "session",       "display",  "geometry",
-                                     "style",    "stylesheet",         "qmljsdebugger", "dialogs",  "fontengine"};
+constexpr std::array kQtValueOptions{"platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+                                     "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",
+                                     "style",       "stylesheet",         "qmljsdebugger", "dialogs", "fontengine"};
 constexpr std::array kQtSwitches{"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
 template <std::size_t N>
@@ -59,7 +59,9 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
     if (!asked) {
         const QString problem = CommandLineProblem(arguments);
         if (problem.isEmpty()) return std::nullopt;
-        std::fputs(QStringLiteral("zorv_updater: %1 (see zorv_updater --help)\n").arg(problem).toLocal8Bit().constData(), stderr);
+        std::fputs(
+            QStringLiteral("zorv_updater: %1 (see zorv_updater --help)\n").arg(problem).toLocal8Bit().constData(),
+            stderr);
         return 2;
     }
 

@@ -9,18 +9,18 @@
 #include <QShortcut>
 
 #include "app/TForm1.h"
-#include "ui/widgets/ClickLabel.h"
 #include "core/Handlers.h"
 #include "ui/settings/DetectionOptions.h"
 #include "ui/settings/IdWaitDialogs.h"
-#include "ui/widgets/KeyPressFilter.h"
 #include "ui/settings/ReservationDialog.h"
 #include "ui/settings/ServiceCommands.h"
 #include "ui/settings/StartControl.h"
 #include "ui/settings/TForm3.h"
 #include "ui/settings/TForm5.h"
 #include "ui/settings/TForm6.h"
+#include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/ComboBoxEvents.h"
+#include "ui/widgets/KeyPressFilter.h"
 
 namespace zorv {
 namespace {
@@ -37,7 +37,8 @@ void TForm1::WireSettings() {
     auto* serviceKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this);
     serviceKey->setContext(Qt::WindowShortcut);
     connect(serviceKey, &QShortcut::activated, this, [this] { ToggleServiceWidth(); });
-    ui_.Label20->setToolTip(QCoreApplication::translate("TForm1", "↓ / ↑: 下段の表示\nCtrl+Shift+S: 調整・サービス欄の表示"));
+    ui_.Label20->setToolTip(
+        QCoreApplication::translate("TForm1", "↓ / ↑: 下段の表示\nCtrl+Shift+S: 調整・サービス欄の表示"));
 }
 
 // The settings controls beyond the compact window get their handlers when
@@ -108,8 +109,11 @@ void TForm1::WireMoreSettings(Ui::TForm1More& more) {
     // The logger does not report its scheduled start: the field holds the
     // clock read at connection (`zorv status` names it so), where a schedule
     // begins, or the start scheduled since.
-    more.Label25->setToolTip(QCoreApplication::translate(
-        "TForm1", "接続時刻: ロガーを接続したときのPCの時計\n（その後に予約した開始時刻）。\nロガーは予約開始の時刻を報告しません。\nダブルクリック: 予約開始"));
+    more.Label25->setToolTip(
+        QCoreApplication::translate("TForm1",
+                                    "接続時刻: "
+                                    "ロガーを接続したときのPCの時計\n（その後に予約した開始時刻）。\nロガーは予約開始の"
+                                    "時刻を報告しません。\nダブルクリック: 予約開始"));
 }
 
 void TForm1::ToggleServiceWidth() {
@@ -120,9 +124,7 @@ void TForm1::ToggleServiceWidth() {
 
 void TForm1::AttachDialogs(TForm3& form3, TForm5& form5, TForm6& form6) {
     Dialogs& dialogs = deps_.dialogs;
-    auto run = [&dialogs](auto handler) {
-        return [&dialogs, handler] { RunHandler(dialogs, handler); };
-    };
+    auto run = [&dialogs](auto handler) { return [&dialogs, handler] { RunHandler(dialogs, handler); }; };
 
     deviceId_ = std::make_unique<DeviceIdDialog>(form3, session_.Commands(), dialogs);
     DeviceIdDialog* id = deviceId_.get();

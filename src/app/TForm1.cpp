@@ -6,43 +6,43 @@
 #include <QLineEdit>
 #include <QScreen>
 
-#include "ui/widgets/DesignFont.h"
-#include "ui/widgets/FullTextTips.h"
 #include "core/Handlers.h"
 #include "core/SharedState.h"
-#include "ui/widgets/FileDialog.h"
-#include "ui/data/ListingFiles.h"
-#include "ui/widgets/ListingView.h"
-#include "link/PortOpenMessage.h"
-#include "platform/PortOpenError.h"
 #include "data/LiveMonitoring.h"
 #include "data/OnlineCapture.h"
+#include "data/RecordDownload.h"
+#include "link/PortOpenMessage.h"
+#include "platform/ComPort.h"
+#include "platform/Dialogs.h"
+#include "platform/PortOpenError.h"
+#include "protocol/RecordingTables.h"
+#include "session/CommandSet.h"
 #include "ui/data/CaptureControl.h"
+#include "ui/data/ListingFiles.h"
 #include "ui/data/MonitorControl.h"
 #include "ui/firmware/FirmwareUpdate.h"
-#include "data/RecordDownload.h"
-#include "ui/graph/GraphWindow.h"
 #include "ui/graph/GraphState.h"
+#include "ui/graph/GraphWindow.h"
 #include "ui/graph/TForm2.h"
 #include "ui/graph/TForm4.h"
-#include "ui/settings/TForm3.h"
-#include "ui/settings/TForm5.h"
-#include "ui/settings/TForm6.h"
-#include "platform/ComPort.h"
-#include "ui/widgets/ComboBoxEvents.h"
-#include "platform/Dialogs.h"
-#include "session/CommandSet.h"
 #include "ui/main/LinkDisplay.h"
-#include "ui/main/SharedParts.h"
 #include "ui/main/ModelDisplay.h"
-#include "ui/widgets/DeviceManager.h"
+#include "ui/main/SharedParts.h"
 #include "ui/settings/DetectionOptions.h"
 #include "ui/settings/IdWaitDialogs.h"
 #include "ui/settings/RecordingSettings.h"
 #include "ui/settings/ReservationDialog.h"
 #include "ui/settings/ServiceCommands.h"
 #include "ui/settings/StartControl.h"
-#include "protocol/RecordingTables.h"
+#include "ui/settings/TForm3.h"
+#include "ui/settings/TForm5.h"
+#include "ui/settings/TForm6.h"
+#include "ui/widgets/ComboBoxEvents.h"
+#include "ui/widgets/DesignFont.h"
+#include "ui/widgets/DeviceManager.h"
+#include "ui/widgets/FileDialog.h"
+#include "ui/widgets/FullTextTips.h"
+#include "ui/widgets/ListingView.h"
 
 // The pictures live in the program's library; make sure they are linked in.
 static void InitImages() { Q_INIT_RESOURCE(images); }
@@ -110,12 +110,13 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
     start_ = std::make_unique<StartControl>(ctx_, StartControl::Widgets{Later(&More::ComboBox4)}, commands);
     service_ = std::make_unique<ServiceCommands>(
         ctx_,
-        ServiceCommands::Widgets{Later(&More::Edit14), Later(&More::Edit15), Later(&More::Edit16),
-                                 Later(&More::Edit17), Later(&More::Button46)},
+        ServiceCommands::Widgets{Later(&More::Edit14), Later(&More::Edit15), Later(&More::Edit16), Later(&More::Edit17),
+                                 Later(&More::Button46)},
         commands, [this] { controls_.More().Button45->hide(); });
     download_ = std::make_unique<RecordDownload>(
-        session_, ctx_.dialogs, RecordDownload::Parts{*progress_, *listing_, [this] { return recording_->ModelText(); },
-                                    [this](const QString& summary) { ui_.Label33->setText(summary); }});
+        session_, ctx_.dialogs,
+        RecordDownload::Parts{*progress_, *listing_, [this] { return recording_->ModelText(); },
+                              [this](const QString& summary) { ui_.Label33->setText(summary); }});
     session_.Hooks().download = download_.get();
     saveDialog1_ = std::make_unique<QtFileDialog>(QtFileDialog::Kind::Save, this);
     openDialog1_ = std::make_unique<QtFileDialog>(QtFileDialog::Kind::Open, this);
@@ -185,7 +186,8 @@ void TForm1::Run(F&& handler) {
 
 void TForm1::Wire() {
     auto onClick = [this](QAbstractButton* button, void (LinkSession::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this, [this, handler] { Run([this, handler] { (session_.*handler)(); }); });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, handler] { Run([this, handler] { (session_.*handler)(); }); });
     };
     onClick(ui_.Button4, &LinkSession::Button4Click);
     onClick(ui_.Button42, &LinkSession::Button42Click);
@@ -215,13 +217,15 @@ void TForm1::WireMore(Ui::TForm1More& more) {
     connect(more.CheckBox2, &QCheckBox::toggled, this, [this] { Run([this] { detection_->CheckBox2Click(); }); });
 
     auto onDownload = [this](QAbstractButton* button, void (RecordDownload::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this, [this, handler] { Run([this, handler] { (download_.get()->*handler)(); }); });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, handler] { Run([this, handler] { (download_.get()->*handler)(); }); });
     };
     onDownload(more.Button47, &RecordDownload::Button47Click);
     onDownload(more.Button3, &RecordDownload::Button3Click);
     onDownload(more.Button28, &RecordDownload::Button28Click);
     auto onFile = [this](QAbstractButton* button, void (ListingFiles::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this, [this, handler] { Run([this, handler] { (files_.get()->*handler)(); }); });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, handler] { Run([this, handler] { (files_.get()->*handler)(); }); });
     };
     onFile(more.Button6, &ListingFiles::Button6Click);
     onFile(more.Button27, &ListingFiles::Button27Click);
@@ -260,7 +264,7 @@ void TForm1::WireFirmware() {
 
 void TForm1::FormCreate() {
     SharedState& s = deps_.state;
-    const QSize screen = deps_.screenSize ? deps_.screenSize()
+    const QSize screen = deps_.screenSize                   ? deps_.screenSize()
                          : QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry().size()
                                                             : QSize(1024, 768);
     move(FormPlacement(screen));
@@ -293,9 +297,10 @@ void TForm1::FormCreate() {
 // The settings controls give way to the live monitor's and come back after it.
 void TForm1::ShowSettingsControls(bool visible) {
     Ui::TForm1More& more = controls_.More();
-    QWidget* const settings[] = {ui_.ComboBox1,  ui_.ComboBox2, more.ComboBox3, more.ComboBox4, ui_.ComboBox5, ui_.Button30,
-                                 more.CheckBox2, more.Label19,  ui_.Button4,    more.Button3,   more.Button6,  more.Button9,
-                                 more.Button2,   ui_.Button11,  ui_.Button12,   ui_.Button17};
+    QWidget* const settings[] = {ui_.ComboBox1, ui_.ComboBox2, more.ComboBox3, more.ComboBox4,
+                                 ui_.ComboBox5, ui_.Button30,  more.CheckBox2, more.Label19,
+                                 ui_.Button4,   more.Button3,  more.Button6,   more.Button9,
+                                 more.Button2,  ui_.Button11,  ui_.Button12,   ui_.Button17};
     for (QWidget* w : settings) w->setVisible(visible);
 }
 

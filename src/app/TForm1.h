@@ -157,7 +157,7 @@ private:
     std::unique_ptr<FileDialog> openDialog1_;
     std::unique_ptr<RecordDownload> download_;
     std::unique_ptr<ListingFiles> files_;
-    bool lowerShown_ = false;  // Label20 has shown the lower part ("↑")
+    bool lowerShown_ = false;    // Label20 has shown the lower part ("↑")
     QString unitNumberAtStart_;  // the device-ID dialog's first text
     std::unique_ptr<GraphState> graph_;
     std::unique_ptr<TForm2> form2_;

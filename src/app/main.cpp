@@ -5,10 +5,10 @@
 #include <exception>
 
 #include "app/AppIdentity.h"
-#include "core/SharedState.h"
 #include "app/CommandLine.h"
 #include "app/TForm1.h"
 #include "app/UiLanguage.h"
+#include "core/SharedState.h"
 #include "platform/InstanceLock.h"
 #include "platform/PortCatalog.h"
 #include "platform/PortClaim.h"

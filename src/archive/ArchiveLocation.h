@@ -27,7 +27,7 @@ struct ArchiveLocation {
     Kind kind = Kind::SQLite;
     QString path;  // SQLite: the file, absolute
     // PostgreSQL:
-    QString host;  // a name, an address, or a socket folder (starts with '/')
+    QString host;   // a name, an address, or a socket folder (starts with '/')
     int port = -1;  // -1: libpq's default
     QString user;
     QString password;

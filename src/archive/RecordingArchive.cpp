@@ -116,7 +116,8 @@ ArchiveAnswer<bool> RecordingArchive::SetNote(ArchiveSide side, qint64 id, const
         if (!entry.ok()) return Done(entry.problem, side);
         if (ArchiveProblem problem = server_->SetNote(id, note)) return Done(problem, side);
         // This PC's copy follows; the server's note is the one that counts.
-        if (const auto copy = local_.FindByHash(entry.value.contentHash); copy.ok()) local_.SetNote(copy.value.id, note);
+        if (const auto copy = local_.FindByHash(entry.value.contentHash); copy.ok())
+            local_.SetNote(copy.value.id, note);
         return Done({}, side);
     }
     if (ArchiveProblem problem = local_.SetNote(id, note)) return Done(problem, side);

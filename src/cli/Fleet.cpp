@@ -18,9 +18,9 @@
 #include "data/AnalysisExport.h"
 #include "data/ListingFile.h"
 #include "data/LiveMonitoring.h"
-#include "platform/PlatformError.h"
 #include "firmware/FirmwareImage.h"
 #include "link/PortSearch.h"
+#include "platform/PlatformError.h"
 #include "platform/PortCatalog.h"
 
 #ifdef _WIN32
@@ -169,7 +169,8 @@ int Fleet::CheckDownloadOutput() {
     };
     if (!inv_.output) {
         if (const QString problem = FolderProblem(QDir::currentPath()); !problem.isEmpty())
-            return refuse(QStringLiteral("cannot write in the working folder %1: %2").arg(QDir::currentPath(), problem));
+            return refuse(
+                QStringLiteral("cannot write in the working folder %1: %2").arg(QDir::currentPath(), problem));
         return -1;
     }
     const QString& out = *inv_.output;
@@ -189,8 +190,9 @@ int Fleet::CheckDownloadOutput() {
     const QString path = CsvSavePath(out);
     const QFileInfo file(path);
     if (!file.absoluteDir().exists())
-        return refuse(QStringLiteral("cannot save %1: the folder %2 does not exist (-o ending in '/' names a folder to make)")
-                          .arg(path, file.path()));
+        return refuse(
+            QStringLiteral("cannot save %1: the folder %2 does not exist (-o ending in '/' names a folder to make)")
+                .arg(path, file.path()));
     if (file.isDir()) return refuse(QStringLiteral("cannot save %1: it is a folder").arg(path));
     if (file.exists() && !inv_.force) return refuse(QStringLiteral("%1 exists; --force replaces it").arg(path));
     if (const QString problem = FolderProblem(file.absolutePath()); !problem.isEmpty())
@@ -262,7 +264,8 @@ void Fleet::Act() {
     // The loggers worked on, and the others that answered.
     std::vector<LoggerJob*> working, others;
     for (const auto& job : jobs_)
-        if (job->Connected()) (targetPort_.empty() || job->Port() == targetPort_ ? working : others).push_back(job.get());
+        if (job->Connected())
+            (targetPort_.empty() || job->Port() == targetPort_ ? working : others).push_back(job.get());
 
     if (inv_.target && inv_.target->unit != 0) {
         const QString unit = QStringLiteral("%1").arg(inv_.target->unit, 2, 10, QLatin1Char('0'));
@@ -273,11 +276,13 @@ void Fleet::Act() {
             (Unit(*job) == unit ? matching : others).push_back(job);
         }
         if (matching.size() != 1) {
-            const bool allAnswered = std::all_of(jobs_.begin(), jobs_.end(), [](const auto& job) { return !job->Failed(); });
+            const bool allAnswered =
+                std::all_of(jobs_.begin(), jobs_.end(), [](const auto& job) { return !job->Failed(); });
             if (matching.empty())
-                Complain(QStringLiteral("no logger%1 has unit %2; units: %3")
-                             .arg(allAnswered ? QString() : QStringLiteral(" that answered"), unit,
-                                  units.isEmpty() ? QStringLiteral("none answered") : units.join(QStringLiteral(", "))));
+                Complain(
+                    QStringLiteral("no logger%1 has unit %2; units: %3")
+                        .arg(allAnswered ? QString() : QStringLiteral(" that answered"), unit,
+                             units.isEmpty() ? QStringLiteral("none answered") : units.join(QStringLiteral(", "))));
             else
                 Complain(QStringLiteral("several loggers have unit %1; name the port instead").arg(unit));
             // A target that names no logger is a usage error; one that may be
@@ -296,8 +301,9 @@ void Fleet::Act() {
             for (LoggerJob* other : others)
                 if (Unit(*other) == setting.text)
                     for (LoggerJob* job : working)
-                        job->Fail(QStringLiteral("unit: %1 is the unit of the logger on %2 already; --force sets it anyway")
-                                      .arg(setting.text, PortName(other->Port())));
+                        job->Fail(
+                            QStringLiteral("unit: %1 is the unit of the logger on %2 already; --force sets it anyway")
+                                .arg(setting.text, PortName(other->Port())));
         }
     }
     for (LoggerJob* job : others) job->Finish();
@@ -333,7 +339,8 @@ void Fleet::Act() {
             if (inv_.json && inv_.all)
                 Print(stdout, QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
             else if (inv_.json && !array.isEmpty())
-                Print(stdout, QString::fromUtf8(QJsonDocument(array.first().toObject()).toJson(QJsonDocument::Indented)));
+                Print(stdout,
+                      QString::fromUtf8(QJsonDocument(array.first().toObject()).toJson(QJsonDocument::Indented)));
             else
                 Print(stdout, blocks.join(u'\n'));
             return;
@@ -376,8 +383,8 @@ void Fleet::Act() {
 }
 
 bool Fleet::SetsUnit() const {
-    return inv_.command == Command::Set &&
-           std::any_of(inv_.settings.begin(), inv_.settings.end(), [](const Setting& s) { return s.name == Setting::Name::Unit; });
+    return inv_.command == Command::Set && std::any_of(inv_.settings.begin(), inv_.settings.end(),
+                                                       [](const Setting& s) { return s.name == Setting::Name::Unit; });
 }
 
 std::vector<LoggerJob::Step> Fleet::StepsFor(LoggerJob& job) {
@@ -386,12 +393,23 @@ std::vector<LoggerJob::Step> Fleet::StepsFor(LoggerJob& job) {
         case Command::Set:
             for (const Setting& setting : inv_.settings) steps.push_back(job.Set(setting));
             break;
-        case Command::NewStart: steps.push_back(job.NewStart()); break;
-        case Command::On: steps.push_back(job.On()); break;
-        case Command::Sleep: steps.push_back(job.Sleep()); break;
-        case Command::Schedule: steps.push_back(job.Schedule(inv_.schedule)); break;
-        case Command::FirmwareUpdate: steps.push_back(job.FirmwareUpdate()); break;
-        default: break;
+        case Command::NewStart:
+            steps.push_back(job.NewStart());
+            break;
+        case Command::On:
+            steps.push_back(job.On());
+            break;
+        case Command::Sleep:
+            steps.push_back(job.Sleep());
+            break;
+        case Command::Schedule:
+            steps.push_back(job.Schedule(inv_.schedule));
+            break;
+        case Command::FirmwareUpdate:
+            steps.push_back(job.FirmwareUpdate());
+            break;
+        default:
+            break;
     }
     return steps;
 }
@@ -417,20 +435,24 @@ bool Fleet::ConfirmNewStart(const std::vector<LoggerJob*>& jobs) {
             holding << QStringLiteral("%1 (unit %2): %3 records").arg(PortName(job->Port()), Unit(*job)).arg(*records);
     if (holding.isEmpty()) return true;
     if (jobs.size() == 1)
-        return Ask(QStringLiteral("The logger on %1 (unit %2) holds %3 records; a new start erases them.\nStart a new recording?")
+        return Ask(QStringLiteral(
+                       "The logger on %1 (unit %2) holds %3 records; a new start erases them.\nStart a new recording?")
                        .arg(PortName(jobs.front()->Port()), Unit(*jobs.front()))
                        .arg(*Records(*jobs.front())));
-    return Ask(QStringLiteral("A new start erases the recordings the loggers hold:\n  %1\nStart new recordings on %2 loggers?")
-                   .arg(holding.join(QStringLiteral("\n  ")))
-                   .arg(jobs.size()));
+    return Ask(
+        QStringLiteral("A new start erases the recordings the loggers hold:\n  %1\nStart new recordings on %2 loggers?")
+            .arg(holding.join(QStringLiteral("\n  ")))
+            .arg(jobs.size()));
 }
 
 QString Fleet::DownloadPath(const LoggerJob& job, bool clash) const {
     if (inv_.output && downloadDir_.isEmpty() && *inv_.output != u"-") return CsvSavePath(*inv_.output);
     const LoggerModel& m = job.Model();
-    QString name = QStringLiteral("ZORV%1_U%2_%3").arg(m.Get(T::Model), m.Get(T::UnitNumber), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+    QString name =
+        QStringLiteral("ZORV%1_U%2_%3")
+            .arg(m.Get(T::Model), m.Get(T::UnitNumber), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     if (clash) name += u'_' + BaseName(job.Port());
-    name += inv_.command == Command::Capture            ? QStringLiteral("-capture.csv")
+    name += inv_.command == Command::Capture      ? QStringLiteral("-capture.csv")
             : inv_.format == FileFormat::Analysis ? QStringLiteral("-analysis.csv")
                                                   : QStringLiteral(".csv");
     return downloadDir_.isEmpty() ? name : QDir(downloadDir_).filePath(name);
@@ -454,7 +476,9 @@ void Fleet::DrawProgress(bool final) {
                 if (p.total > p.done) line += QStringLiteral("  %1 left").arg(Minutes((p.total - p.done) / rate));
             }
         } else {
-            line += job->Failed() ? QStringLiteral("failed") : job->Done() ? QStringLiteral("done") : QStringLiteral("waiting");
+            line += job->Failed() ? QStringLiteral("failed")
+                    : job->Done() ? QStringLiteral("done")
+                                  : QStringLiteral("waiting");
         }
         text += QStringLiteral("\x1b[2K") + line + u'\n';
         ++lines;

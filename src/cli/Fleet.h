@@ -32,7 +32,7 @@ public:
     void Interrupt(int signal);
 
 private:
-    int Prepare();  // -1: go on; otherwise the exit status
+    int Prepare();              // -1: go on; otherwise the exit status
     int CheckDownloadOutput();  // the same
     int Convert();
     void OnJobConnected();

@@ -116,8 +116,9 @@ std::optional<Setting> ParseSetting(const QString& pair, QString* error) {
         return Setting{N::Unit, TwoDigitText(*n)};
     }
     if (error)
-        *error = QStringLiteral("unknown setting '%1'; the settings are interval, sampling, threshold, model, "
-                                "threshold-detect, buzzer, wait and unit")
+        *error = QStringLiteral(
+                     "unknown setting '%1'; the settings are interval, sampling, threshold, model, "
+                     "threshold-detect, buzzer, wait and unit")
                      .arg(name);
     return std::nullopt;
 }
@@ -134,7 +135,8 @@ QStringList SettingsOfStatus(const QByteArray& json, QString* error) {
     if (doc.isArray()) {
         const QJsonArray loggers = doc.array();
         if (loggers.size() != 1)
-            return refuse(QStringLiteral("holds %1 loggers' status; give one logger's (zorv status TARGET --json)").arg(loggers.size()));
+            return refuse(QStringLiteral("holds %1 loggers' status; give one logger's (zorv status TARGET --json)")
+                              .arg(loggers.size()));
         status = loggers.first().toObject();
     }
     // The keys of `status --json` and the names `set` takes, in the order the
@@ -143,8 +145,9 @@ QStringList SettingsOfStatus(const QByteArray& json, QString* error) {
         const char* json;
         const char* setting;
     };
-    constexpr Key kKeys[] = {{"interval", "interval"}, {"sampling", "sampling"}, {"threshold", "threshold"},
-                             {"wait", "wait"},         {"buzzer", "buzzer"},     {"threshold_detect", "threshold-detect"}};
+    constexpr Key kKeys[] = {{"interval", "interval"},   {"sampling", "sampling"},
+                             {"threshold", "threshold"}, {"wait", "wait"},
+                             {"buzzer", "buzzer"},       {"threshold_detect", "threshold-detect"}};
     QStringList pairs;
     for (const Key& key : kKeys) {
         const QJsonValue v = status.value(QLatin1String(key.json));
@@ -189,16 +192,18 @@ bool TargetNamesPort(const Target& target, const std::string& port) {
 ScheduleVerdict CheckSchedule(const QString& text, const QDateTime& now) {
     static const QRegularExpression form(QStringLiteral("^([0-9]{1,2})/([0-9]{1,2}) ([0-9]{1,2}):([0-9]{2})$"));
     const auto m = form.match(text);
-    const QString shape = QStringLiteral("'%1' is not a schedule: give \"MM/DD hh:mm\" with month 01-12, day 01-31, "
-                                         "hour 00-23 and minute 00-59")
+    const QString shape = QStringLiteral(
+                              "'%1' is not a schedule: give \"MM/DD hh:mm\" with month 01-12, day 01-31, "
+                              "hour 00-23 and minute 00-59")
                               .arg(text);
     if (!m.hasMatch()) return {shape, {}, {}};
     const int month = m.captured(1).toInt(), day = m.captured(2).toInt();
     const int hour = m.captured(3).toInt(), minute = m.captured(4).toInt();
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59) return {shape, {}, {}};
     // One-digit fields are read as two, as the logger takes them.
-    const QString reservation = QStringLiteral("%1/%2 %3:%4")
-                                    .arg(TwoDigitText(month), TwoDigitText(day), TwoDigitText(hour), TwoDigitText(minute));
+    const QString reservation =
+        QStringLiteral("%1/%2 %3:%4")
+            .arg(TwoDigitText(month), TwoDigitText(day), TwoDigitText(hour), TwoDigitText(minute));
 
     const DayVerdict dayVerdict = CheckDay(month, day);
     if (dayVerdict.correctedDay != 0)
@@ -207,7 +212,9 @@ ScheduleVerdict CheckSchedule(const QString& text, const QDateTime& now) {
                 {},
                 {}};
     if (dayVerdict.message)
-        return {{}, QStringLiteral("%1/%2 exists only in a leap year").arg(TwoDigitText(month), TwoDigitText(day)), reservation};
+        return {{},
+                QStringLiteral("%1/%2 exists only in a leap year").arg(TwoDigitText(month), TwoDigitText(day)),
+                reservation};
 
     // The schedule carries no year: the logger starts at the next such
     // minute, this year's or, once that has passed, next year's.
@@ -216,10 +223,11 @@ ScheduleVerdict CheckSchedule(const QString& text, const QDateTime& now) {
     if (start < minuteNow) start = start.addYears(1);
     const QString nowText = minuteNow.toString(QStringLiteral("MM/dd hh:mm"));
     if (minuteNow.secsTo(start) > kScheduleQuestionDays * 24 * 3600)
-        return {{}, QStringLiteral("%1 is %2 days ahead: the logger would start on %3 (now %4)")
-                        .arg(reservation)
-                        .arg(minuteNow.secsTo(start) / (24 * 3600))
-                        .arg(start.toString(QStringLiteral("yyyy/MM/dd")), nowText),
+        return {{},
+                QStringLiteral("%1 is %2 days ahead: the logger would start on %3 (now %4)")
+                    .arg(reservation)
+                    .arg(minuteNow.secsTo(start) / (24 * 3600))
+                    .arg(start.toString(QStringLiteral("yyyy/MM/dd")), nowText),
                 reservation};
     return {{}, {}, reservation};
 }
@@ -255,7 +263,8 @@ Parsed ParseCommandLine(const QStringList& arguments) {
         } else if (a == u"--generic") {
             inv.generic = true;
         } else if (a == u"--timeout" || a.startsWith(u"--timeout=")) {
-            if (!value(QStringLiteral("--timeout"), &v)) return {std::nullopt, {}, Usage(QStringLiteral("--timeout needs a number of seconds"))};
+            if (!value(QStringLiteral("--timeout"), &v))
+                return {std::nullopt, {}, Usage(QStringLiteral("--timeout needs a number of seconds"))};
             bool ok = false;
             const int seconds = v.toInt(&ok);
             if (!ok || seconds < 1 || seconds > 600)
@@ -277,11 +286,15 @@ Parsed ParseCommandLine(const QStringList& arguments) {
             bool ok = false;
             if (value(QStringLiteral("--seconds"), &v)) inv.seconds = v.toInt(&ok);
             if (!ok || inv.seconds < kCaptureMinSeconds || inv.seconds > kCaptureMaxSeconds)
-                return {std::nullopt, {}, Usage(QStringLiteral("--seconds takes %1 to %2").arg(kCaptureMinSeconds).arg(kCaptureMaxSeconds))};
+                return {
+                    std::nullopt,
+                    {},
+                    Usage(QStringLiteral("--seconds takes %1 to %2").arg(kCaptureMinSeconds).arg(kCaptureMaxSeconds))};
         } else if (a == u"--count" || a.startsWith(u"--count=")) {
             bool ok = false;
             if (value(QStringLiteral("--count"), &v)) inv.count = v.toInt(&ok);
-            if (!ok || inv.count < 1) return {std::nullopt, {}, Usage(QStringLiteral("--count takes a number of readings, 1 or more"))};
+            if (!ok || inv.count < 1)
+                return {std::nullopt, {}, Usage(QStringLiteral("--count takes a number of readings, 1 or more"))};
         } else if (a == u"--test-image") {
             inv.testImage = true;
         } else if (a == u"--format" || a.startsWith(u"--format=")) {
@@ -318,27 +331,33 @@ Parsed ParseCommandLine(const QStringList& arguments) {
     const Command c = *command;
 
     const auto misplaced = [&](bool given, const char* option, bool allowed) -> std::optional<Parsed> {
-        if (given && !allowed) return Parsed{std::nullopt, {}, Usage(QStringLiteral("%1 does not go with this command").arg(QLatin1String(option)))};
+        if (given && !allowed)
+            return Parsed{
+                std::nullopt, {}, Usage(QStringLiteral("%1 does not go with this command").arg(QLatin1String(option)))};
         return std::nullopt;
     };
-    const bool takesAll = c != Command::List && c != Command::FirmwareUpdate && c != Command::Convert && c != Command::Monitor;
+    const bool takesAll =
+        c != Command::List && c != Command::FirmwareUpdate && c != Command::Convert && c != Command::Monitor;
     const bool writes = c == Command::Download || c == Command::Convert || c == Command::Capture;
-    for (const auto& check : {misplaced(inv.json, "--json", c == Command::List || c == Command::Status || c == Command::Monitor),
-                              misplaced(inv.all, "--all", takesAll),
-                              misplaced(inv.yes, "--yes", c == Command::Schedule || c == Command::FirmwareUpdate || c == Command::NewStart),
-                              misplaced(inv.force, "--force", writes || c == Command::Set),
-                              misplaced(inv.output.has_value(), "-o", writes),
-                              misplaced(inv.seconds != 0, "--seconds", c == Command::Capture),
-                              misplaced(inv.count != 0, "--count", c == Command::Monitor),
-                              misplaced(formatGiven, "--format", c == Command::Download || c == Command::Convert),
-                              misplaced(!inv.settingsFile.isEmpty(), "--from", c == Command::Set),
-                              misplaced(inv.testImage, "--test-image", c == Command::FirmwareUpdate)})
+    for (const auto& check :
+         {misplaced(inv.json, "--json", c == Command::List || c == Command::Status || c == Command::Monitor),
+          misplaced(inv.all, "--all", takesAll),
+          misplaced(inv.yes, "--yes", c == Command::Schedule || c == Command::FirmwareUpdate || c == Command::NewStart),
+          misplaced(inv.force, "--force", writes || c == Command::Set), misplaced(inv.output.has_value(), "-o", writes),
+          misplaced(inv.seconds != 0, "--seconds", c == Command::Capture),
+          misplaced(inv.count != 0, "--count", c == Command::Monitor),
+          misplaced(formatGiven, "--format", c == Command::Download || c == Command::Convert),
+          misplaced(!inv.settingsFile.isEmpty(), "--from", c == Command::Set),
+          misplaced(inv.testImage, "--test-image", c == Command::FirmwareUpdate)})
         if (check) return *check;
     if (inv.all && inv.output == QStringLiteral("-"))
-        return {std::nullopt, {}, Usage(QStringLiteral("-o - writes one file to standard output; with --all, -o names a directory"))};
+        return {std::nullopt,
+                {},
+                Usage(QStringLiteral("-o - writes one file to standard output; with --all, -o names a directory"))};
 
     if (c == Command::Convert) {
-        if (positionals.size() != 1) return {std::nullopt, {}, Usage(QStringLiteral("convert needs one logger-format file"))};
+        if (positionals.size() != 1)
+            return {std::nullopt, {}, Usage(QStringLiteral("convert needs one logger-format file"))};
         if (!formatGiven) inv.format = FileFormat::Analysis;
         if (inv.format != FileFormat::Analysis)
             return {std::nullopt, {}, Usage(QStringLiteral("convert writes --format analysis"))};
@@ -346,7 +365,11 @@ Parsed ParseCommandLine(const QStringList& arguments) {
         return {inv, {}, {}};
     }
     if (c == Command::Capture && inv.seconds == 0)
-        return {std::nullopt, {}, Usage(QStringLiteral("capture needs --seconds N (%1 to %2)").arg(kCaptureMinSeconds).arg(kCaptureMaxSeconds))};
+        return {std::nullopt,
+                {},
+                Usage(QStringLiteral("capture needs --seconds N (%1 to %2)")
+                          .arg(kCaptureMinSeconds)
+                          .arg(kCaptureMaxSeconds))};
     if (c == Command::Schedule) {
         if (positionals.isEmpty()) return {std::nullopt, {}, Usage(QStringLiteral("schedule needs \"MM/DD hh:mm\""))};
         inv.schedule = positionals.takeLast();
@@ -357,7 +380,11 @@ Parsed ParseCommandLine(const QStringList& arguments) {
     if (!positionals.isEmpty()) {
         inv.target = ParseTarget(positionals.first());
         if (!inv.target)
-            return {std::nullopt, {}, Usage(QStringLiteral("'%1' is neither a port nor a unit number from 1 to 99").arg(positionals.first()))};
+            return {
+                std::nullopt,
+                {},
+                Usage(
+                    QStringLiteral("'%1' is neither a port nor a unit number from 1 to 99").arg(positionals.first()))};
         if (inv.all) return {std::nullopt, {}, Usage(QStringLiteral("give a target or --all, not both"))};
     }
     if (c == Command::Set) {
@@ -369,10 +396,13 @@ Parsed ParseCommandLine(const QStringList& arguments) {
             if (!file.open(QIODevice::ReadOnly))
                 return {std::nullopt, {}, QStringLiteral("--from %1: %2").arg(inv.settingsFile, file.errorString())};
             QString why;
-            const QStringList fromFile = file.size() > kLargestStatus ? QStringList() : SettingsOfStatus(file.read(kLargestStatus), &why);
+            const QStringList fromFile =
+                file.size() > kLargestStatus ? QStringList() : SettingsOfStatus(file.read(kLargestStatus), &why);
             if (fromFile.isEmpty())
-                return {std::nullopt, {},
-                        QStringLiteral("--from %1: %2").arg(inv.settingsFile, why.isEmpty() ? QStringLiteral("too large for a status") : why)};
+                return {std::nullopt,
+                        {},
+                        QStringLiteral("--from %1: %2")
+                            .arg(inv.settingsFile, why.isEmpty() ? QStringLiteral("too large for a status") : why)};
             fromFileCount = fromFile.size();
             pairs = fromFile + pairs;
         }
@@ -380,9 +410,15 @@ Parsed ParseCommandLine(const QStringList& arguments) {
         for (qsizetype i = 0; i < pairs.size(); ++i) {
             QString error;
             const auto setting = ParseSetting(pairs[i], &error);
-            if (!setting) return {std::nullopt, {}, i < fromFileCount ? QStringLiteral("--from %1: %2").arg(inv.settingsFile, error) : error};
+            if (!setting)
+                return {std::nullopt,
+                        {},
+                        i < fromFileCount ? QStringLiteral("--from %1: %2").arg(inv.settingsFile, error) : error};
             if (setting->name == Setting::Name::Unit && inv.all)
-                return {std::nullopt, {}, QStringLiteral("unit: every logger would get the same unit number; give one target, not --all")};
+                return {
+                    std::nullopt,
+                    {},
+                    QStringLiteral("unit: every logger would get the same unit number; give one target, not --all")};
             inv.settings.push_back(*setting);
         }
     }
@@ -474,7 +510,8 @@ QString CommandHelp(Command command) {
                        "`zorv status TARGET --json` (interval, sampling, threshold, wait, buzzer,\n"
                        "threshold-detect; not the unit number or the model), so one logger's set-up\n"
                        "copies to others: zorv set --all --from one.json\n")
-                .arg(IntervalSelectorItems().join(u'|'), SamplingSelectorItems().join(u'|'), ModelSelectorItems().join(u'|'));
+                .arg(IntervalSelectorItems().join(u'|'), SamplingSelectorItems().join(u'|'),
+                     ModelSelectorItems().join(u'|'));
         case Command::NewStart:
             return QStringLiteral(
                 "Usage: zorv new-start [TARGET|--all] [--yes]\n"

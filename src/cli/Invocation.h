@@ -12,7 +12,20 @@
 
 namespace zorv::cli {
 
-enum class Command { List, Status, Set, NewStart, On, Sleep, Schedule, Download, Capture, Monitor, FirmwareUpdate, Convert };
+enum class Command {
+    List,
+    Status,
+    Set,
+    NewStart,
+    On,
+    Sleep,
+    Schedule,
+    Download,
+    Capture,
+    Monitor,
+    FirmwareUpdate,
+    Convert
+};
 
 // The file a download or a conversion writes: the logger's listing as the
 // window saves it, or the analysis file.
@@ -23,8 +36,8 @@ enum class FileFormat { Logger, Analysis };
 struct Setting {
     enum class Name { Interval, Sampling, Threshold, Model, ThresholdDetect, Buzzer, Wait, Unit };
     Name name;
-    QString text;    // the value as the logger reports it ("10min", "16Hz", "07", "10", "05")
-    char code = 0;   // interval and sampling: the code letter
+    QString text;     // the value as the logger reports it ("10min", "16Hz", "07", "10", "05")
+    char code = 0;    // interval and sampling: the code letter
     bool on = false;  // switches
 };
 
@@ -55,7 +68,7 @@ struct Invocation {
     bool force = false;
     bool testImage = false;
     FileFormat format = FileFormat::Logger;
-    QString input;  // convert: the logger-format file
+    QString input;         // convert: the logger-format file
     QString settingsFile;  // set --from: a `status --json` file whose settings come first
     int seconds = 0;       // capture: how long the logger streams
     int count = 0;         // monitor: readings before it ends (0: until interrupted)

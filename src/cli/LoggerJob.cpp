@@ -32,9 +32,12 @@ QString FirmwareStopText(const FirmwareLoader::Result& result) {
         case FirmwareLoader::Phase::EnteringLoader:
             return QStringLiteral("Firmware update stopped: the logger did not enter its loader.");
         case FirmwareLoader::Phase::Sending:
-            return QStringLiteral("Firmware update stopped: no answer to line %1 of %2.").arg(result.lineSent).arg(result.lineTotal);
+            return QStringLiteral("Firmware update stopped: no answer to line %1 of %2.")
+                .arg(result.lineSent)
+                .arg(result.lineTotal);
         case FirmwareLoader::Phase::Finishing:
-            return QStringLiteral("Firmware update stopped: every line was sent, but the logger did not report its restart (\"M\").");
+            return QStringLiteral(
+                "Firmware update stopped: every line was sent, but the logger did not report its restart (\"M\").");
         case FirmwareLoader::Phase::Idle:
             break;
     }
@@ -153,7 +156,8 @@ LoggerJob::LoggerJob(std::string port, PortCatalog& catalog, int timeoutMs, QObj
             // the second one ends on its own.
             ++connectionAnswers_;
             if (connectionAnswers_ == 1 && connecting_) Complete();
-            if (connectionAnswers_ >= 2 && settling_) QMetaObject::invokeMethod(this, &LoggerJob::Settled, Qt::QueuedConnection);
+            if (connectionAnswers_ >= 2 && settling_)
+                QMetaObject::invokeMethod(this, &LoggerJob::Settled, Qt::QueuedConnection);
             return;
         }
         if (busy_ && waiting_ == Wait::Exchange) {
@@ -321,8 +325,9 @@ void LoggerJob::Interrupt() {
     ++interrupts_;
     if (firmware_ && firmware_->CurrentPhase() != FirmwareLoader::Phase::Idle) {
         if (interrupts_ == 1) {
-            emit warning(QStringLiteral("the firmware update goes on: stopping it now leaves the logger without "
-                                        "firmware; press Ctrl+C again to stop it anyway"));
+            emit warning(
+                QStringLiteral("the firmware update goes on: stopping it now leaves the logger without "
+                               "firmware; press Ctrl+C again to stop it anyway"));
             return;
         }
         failure_ = QStringLiteral("firmware update stopped by Ctrl+C");
@@ -347,49 +352,63 @@ LoggerJob::Step LoggerJob::Set(const cli::Setting& setting) {
     CommandSet& commands = session_.Commands();
     LoggerModel& model = session_.Model();
     // A value: its command with the argument, then the status must report it.
-    const auto value = [&commands, &model, &setting](const char* what, const zorv::Command& command, std::string argument,
-                                                     T field) -> Step {
+    const auto value = [&commands, &model, &setting](const char* what, const zorv::Command& command,
+                                                     std::string argument, T field) -> Step {
         return {QLatin1String(what),
                 [&commands, &command, argument] { return commands.Send(command, [argument] { return argument; }); },
                 [&model, field, wanted = setting.text]() -> QString {
                     const QString now = model.Get(field);
                     if (now == wanted) return {};
-                    return QStringLiteral("the logger reports %1, not %2").arg(now.isEmpty() ? QStringLiteral("nothing") : now, wanted);
+                    return QStringLiteral("the logger reports %1, not %2")
+                        .arg(now.isEmpty() ? QStringLiteral("nothing") : now, wanted);
                 }};
     };
     // A switch: nothing is sent when it is already so.
-    const auto toggle = [on = setting.on](const char* what, std::function<bool()> reported, std::function<bool()> send) -> Step {
+    const auto toggle = [on = setting.on](const char* what, std::function<bool()> reported,
+                                          std::function<bool()> send) -> Step {
         return {QLatin1String(what), [on, reported, send] { return reported() != on && send(); },
                 [on, reported]() -> QString {
                     if (reported() == on) return {};
-                    return QStringLiteral("the logger reports it %1").arg(on ? QStringLiteral("off") : QStringLiteral("on"));
+                    return QStringLiteral("the logger reports it %1")
+                        .arg(on ? QStringLiteral("off") : QStringLiteral("on"));
                 }};
     };
     const std::string text = ControlText(setting.text);
     switch (setting.name) {
-        case N::Interval: return value("interval", cmd::Interval, std::string(1, setting.code), T::Interval);
-        case N::Sampling: return value("sampling", cmd::Sampling, std::string(1, setting.code), T::Sampling);
-        case N::Threshold: return value("threshold", cmd::Threshold, text, T::Threshold);
-        case N::Model: return value("model", cmd::Model, text, T::Model);
-        case N::Wait: return value("wait", cmd::SetWait, text, T::Wait);
-        case N::Unit: return value("unit", cmd::SetMyId, text, T::UnitNumber);
+        case N::Interval:
+            return value("interval", cmd::Interval, std::string(1, setting.code), T::Interval);
+        case N::Sampling:
+            return value("sampling", cmd::Sampling, std::string(1, setting.code), T::Sampling);
+        case N::Threshold:
+            return value("threshold", cmd::Threshold, text, T::Threshold);
+        case N::Model:
+            return value("model", cmd::Model, text, T::Model);
+        case N::Wait:
+            return value("wait", cmd::SetWait, text, T::Wait);
+        case N::Unit:
+            return value("unit", cmd::SetMyId, text, T::UnitNumber);
         case N::ThresholdDetect:
-            return toggle("threshold-detect", [&model] { return model.ThresholdDetect(); },
-                          [this, &commands, on = setting.on] {
-                              state_.ThresholdDetectOn = on ? 1 : 0;
-                              return commands.Send(on ? cmd::ThresholdDetectOn : cmd::ThresholdDetectOff);
-                          });
+            return toggle(
+                "threshold-detect", [&model] { return model.ThresholdDetect(); },
+                [this, &commands, on = setting.on] {
+                    state_.ThresholdDetectOn = on ? 1 : 0;
+                    return commands.Send(on ? cmd::ThresholdDetectOn : cmd::ThresholdDetectOff);
+                });
         case N::Buzzer:
             // The logger reports '0' as "BZ-ON"; "z0" is the command after
             // which it does, "z1" the one after which it reports '1'.
-            return toggle("buzzer", [&model] { return model.BuzzerShowsOn(); },
-                          [&commands, on = setting.on] { return commands.Send(on ? cmd::BuzzerOff : cmd::BuzzerOn); });
+            return toggle(
+                "buzzer", [&model] { return model.BuzzerShowsOn(); },
+                [&commands, on = setting.on] { return commands.Send(on ? cmd::BuzzerOff : cmd::BuzzerOn); });
     }
     return {};
 }
 
 LoggerJob::Step LoggerJob::NewStart() {
-    return {QStringLiteral("new start"), [this] { return session_.Commands().Send(cmd::NewStart, [this] { return ClockText(session_.Clock().text); }); }, {}};
+    return {
+        QStringLiteral("new start"),
+        [this] { return session_.Commands().Send(cmd::NewStart, [this] { return ClockText(session_.Clock().text); }); },
+        {}};
 }
 
 LoggerJob::Step LoggerJob::On() {
@@ -423,33 +442,35 @@ LoggerJob::Step LoggerJob::Schedule(const QString& reservation) {
 }
 
 LoggerJob::Step LoggerJob::Download(const DownloadTarget& target, bool force, FileFormat format) {
-    return {QString(),
-            [this, target, force] {
-                if (!target.standardOutput && !force && QFileInfo::exists(target.path)) {
-                    Fail(QStringLiteral("%1 exists; --force replaces it").arg(target.path));
-                    return false;
-                }
-                if (!download_) {
-                    progressView_ = std::make_unique<CountingProgress>(progress_, [this] { return session_.Modes().In(LinkMode::Download); });
-                    download_ = std::make_unique<RecordDownload>(
-                        session_, *messages_,
-                        RecordDownload::Parts{*progressView_, noWindow_, [this] { return session_.Model().Get(T::Model); },
-                                              [](const QString&) {}});
-                    download_->SetSilenceLimit(std::chrono::milliseconds(timeoutMs_));
-                    download_->OnEnded = [this](const RecordDownload::Result& result) {
-                        downloadComplete_ = result.complete;
-                        irregularRecords_ = result.irregular;
-                        progress_.running = false;
-                        Complete();
-                    };
-                    session_.Hooks().download = download_.get();
-                }
-                StartProgress("records", std::max(Number(session_.Model().Get(T::RecordCount)).value_or(0), 0));
-                irregularRecords_ = false;
-                download_->Button30Click();
-                return session_.Modes().In(LinkMode::Download);
-            },
-            [this, target, format] { return DownloadOutcome(target, format); }, Wait::Download};
+    return {
+        QString(),
+        [this, target, force] {
+            if (!target.standardOutput && !force && QFileInfo::exists(target.path)) {
+                Fail(QStringLiteral("%1 exists; --force replaces it").arg(target.path));
+                return false;
+            }
+            if (!download_) {
+                progressView_ = std::make_unique<CountingProgress>(
+                    progress_, [this] { return session_.Modes().In(LinkMode::Download); });
+                download_ = std::make_unique<RecordDownload>(
+                    session_, *messages_,
+                    RecordDownload::Parts{*progressView_, noWindow_, [this] { return session_.Model().Get(T::Model); },
+                                          [](const QString&) {}});
+                download_->SetSilenceLimit(std::chrono::milliseconds(timeoutMs_));
+                download_->OnEnded = [this](const RecordDownload::Result& result) {
+                    downloadComplete_ = result.complete;
+                    irregularRecords_ = result.irregular;
+                    progress_.running = false;
+                    Complete();
+                };
+                session_.Hooks().download = download_.get();
+            }
+            StartProgress("records", std::max(Number(session_.Model().Get(T::RecordCount)).value_or(0), 0));
+            irregularRecords_ = false;
+            download_->Button30Click();
+            return session_.Modes().In(LinkMode::Download);
+        },
+        [this, target, format] { return DownloadOutcome(target, format); }, Wait::Download};
 }
 
 // A long transfer begins: its progress counts from nothing.
@@ -484,7 +505,8 @@ QString LoggerJob::KeepListing(const DownloadTarget& target, FileFormat format, 
         bytes = std::move(analysis.bytes);
         notMade = analysis.problem;
     }
-    if (format == FileFormat::Logger || !notMade.isEmpty()) bytes = ListingBytes(listing.Data(), listing.FinalLineEnd());
+    if (format == FileFormat::Logger || !notMade.isEmpty())
+        bytes = ListingBytes(listing.Data(), listing.FinalLineEnd());
 
     const auto saved = [this](const QString& where) {
         if (irregularRecords_)
@@ -510,8 +532,7 @@ QString LoggerJob::KeepListing(const DownloadTarget& target, FileFormat format, 
     QString reason;
     const QString kept = KeepPartial(target, bytes, &reason);
     const QString form = notMade.isEmpty() ? QString() : QStringLiteral(", in the logger's format");
-    if (kept.isEmpty())
-        return QStringLiteral("%1; what came could not be kept anywhere: %2").arg(why, reason);
+    if (kept.isEmpty()) return QStringLiteral("%1; what came could not be kept anywhere: %2").arg(why, reason);
     if (cutShort)
         return QStringLiteral("%1 after %2%3 %4; kept in %5%6")
             .arg(why)
@@ -522,21 +543,22 @@ QString LoggerJob::KeepListing(const DownloadTarget& target, FileFormat format, 
 }
 
 std::vector<LoggerJob::Step> LoggerJob::Capture(const DownloadTarget& target, bool force, int seconds) {
-    Step reading{QStringLiteral("capture"),
-                 [this, target, force] {
-                     if (!target.standardOutput && !force && QFileInfo::exists(target.path)) {
-                         Fail(QStringLiteral("%1 exists; --force replaces it").arg(target.path));
-                         return false;
-                     }
-                     if (!capture_) {
-                         progressView_ = std::make_unique<CountingProgress>(progress_, [this] { return capture_->Running(); });
-                         capture_ = std::make_unique<OnlineCapture>(session_, OnlineCapture::Parts{*progressView_, noWindow_});
-                         capture_->SetSilenceLimit(std::chrono::milliseconds(timeoutMs_));
-                         session_.Hooks().capture = capture_.get();
-                     }
-                     return capture_->AskReading();
-                 },
-                 {}};
+    Step reading{
+        QStringLiteral("capture"),
+        [this, target, force] {
+            if (!target.standardOutput && !force && QFileInfo::exists(target.path)) {
+                Fail(QStringLiteral("%1 exists; --force replaces it").arg(target.path));
+                return false;
+            }
+            if (!capture_) {
+                progressView_ = std::make_unique<CountingProgress>(progress_, [this] { return capture_->Running(); });
+                capture_ = std::make_unique<OnlineCapture>(session_, OnlineCapture::Parts{*progressView_, noWindow_});
+                capture_->SetSilenceLimit(std::chrono::milliseconds(timeoutMs_));
+                session_.Hooks().capture = capture_.get();
+            }
+            return capture_->AskReading();
+        },
+        {}};
     auto outcome = std::make_shared<CaptureOutcome>();
     Step stream{QString(),
                 [this, seconds, outcome] {
@@ -570,7 +592,8 @@ QString LoggerJob::CaptureResult(const DownloadTarget& target, const CaptureOutc
     }
     const int asked = std::max(seconds * kCaptureRowsPerSecond - 1, 0);
     return KeepListing(target, FileFormat::Logger, why, outcome.samplesReceived,
-                       outcome.end == CaptureOutcome::End::Complete ? std::nullopt : std::optional<int>(asked), "samples");
+                       outcome.end == CaptureOutcome::End::Complete ? std::nullopt : std::optional<int>(asked),
+                       "samples");
 }
 
 LoggerJob::Step LoggerJob::Monitor(int count, std::function<void(const LiveReading&, int countsPerG)> show) {
@@ -592,7 +615,8 @@ LoggerJob::Step LoggerJob::Monitor(int count, std::function<void(const LiveReadi
                 };
                 return monitoring_->Start();
             },
-            {}, Wait::Monitor};
+            {},
+            Wait::Monitor};
 }
 
 // An answer to the monitor's request has ended: its reading is shown.

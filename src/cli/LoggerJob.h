@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/Invocation.h"
 #include "core/LoggerModel.h"
 #include "core/SharedState.h"
+#include "firmware/FirmwareLoader.h"
 #include "platform/Dialogs.h"
 #include "platform/QtComPort.h"
 #include "session/FrontEnd.h"
 #include "session/LinkSession.h"
-#include "cli/Invocation.h"
-#include "firmware/FirmwareLoader.h"
 
 namespace zorv {
 class LiveMonitoring;
@@ -59,7 +59,7 @@ public:
     struct Progress {
         bool running = false;
         int done = 0;
-        int total = 0;       // 0: not known
+        int total = 0;  // 0: not known
         const char* unit = "records";
         QElapsedTimer clock;
     };

@@ -55,11 +55,11 @@ constexpr Field kSettings[] = {
     {"connected_at", "Connected at", T::Reservation, Kind::Text},
 };
 constexpr Field kService[] = {
-    {"hazard", "Hazard", T::Hazard, Kind::Number},          {"gravity", "Gravity", T::Gravity, Kind::Switch},
-    {"endless", "Endless", T::Endless, Kind::Switch},       {"hz100", "100Hz", T::Hz100, Kind::Switch},
-    {"display", "Display", T::DisplayValue, Kind::Number},  {"df", "DF", T::DfValue, Kind::Number},
-    {"lvalue", "L value", T::LValue, Kind::Number},         {"adjust_x", "Adjust X", T::AdjustX, Kind::Number},
-    {"adjust_y", "Adjust Y", T::AdjustY, Kind::Number},     {"adjust_z", "Adjust Z", T::AdjustZ, Kind::Number},
+    {"hazard", "Hazard", T::Hazard, Kind::Number},         {"gravity", "Gravity", T::Gravity, Kind::Switch},
+    {"endless", "Endless", T::Endless, Kind::Switch},      {"hz100", "100Hz", T::Hz100, Kind::Switch},
+    {"display", "Display", T::DisplayValue, Kind::Number}, {"df", "DF", T::DfValue, Kind::Number},
+    {"lvalue", "L value", T::LValue, Kind::Number},        {"adjust_x", "Adjust X", T::AdjustX, Kind::Number},
+    {"adjust_y", "Adjust Y", T::AdjustY, Kind::Number},    {"adjust_z", "Adjust Z", T::AdjustZ, Kind::Number},
 };
 
 QJsonValue Typed(const Field& f, const QString& text) {
@@ -129,12 +129,14 @@ QString ListTable(const std::vector<LoggerReport>& loggers) {
     std::vector<QStringList> rows{head};
     for (const LoggerReport& r : loggers) {
         const LoggerModel& m = *r.model;
-        rows.push_back({Port(r), m.Get(T::UnitNumber), m.Get(T::Model), m.Get(T::FirmwareText), m.Get(T::RecordCount).trimmed(),
-                        m.Get(T::RecordCapacity).trimmed(), RunStateWord(m.Get(T::RunState))});
+        rows.push_back({Port(r), m.Get(T::UnitNumber), m.Get(T::Model), m.Get(T::FirmwareText),
+                        m.Get(T::RecordCount).trimmed(), m.Get(T::RecordCapacity).trimmed(),
+                        RunStateWord(m.Get(T::RunState))});
     }
     std::vector<qsizetype> width(static_cast<std::size_t>(head.size()), 0);
     for (const QStringList& row : rows)
-        for (qsizetype c = 0; c < row.size(); ++c) width[static_cast<std::size_t>(c)] = std::max(width[static_cast<std::size_t>(c)], row[c].size());
+        for (qsizetype c = 0; c < row.size(); ++c)
+            width[static_cast<std::size_t>(c)] = std::max(width[static_cast<std::size_t>(c)], row[c].size());
     QString out;
     for (const QStringList& row : rows) {
         QString line;
@@ -186,13 +188,16 @@ QString ReadingLine(const LiveReading& reading, int countsPerG, const QDateTime&
             o.insert(QLatin1String(name) + QStringLiteral("_g"),
                      axis->value ? QJsonValue(static_cast<double>(*axis->value) / perG) : QJsonValue(QJsonValue::Null));
         }
-        o.insert(QStringLiteral("temperature_c"), temperature ? QJsonValue(*temperature) : QJsonValue(QJsonValue::Null));
+        o.insert(QStringLiteral("temperature_c"),
+                 temperature ? QJsonValue(*temperature) : QJsonValue(QJsonValue::Null));
         return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + u'\n';
     }
     QString line = when.toString(QStringLiteral("hh:mm:ss.zzz"));
     for (const auto& [name, axis] : axes) {
         line += QStringLiteral("  %1 ").arg(QChar::fromLatin1(name[0]).toUpper());
-        line += axis->value ? QStringLiteral("%1 (%2 g)").arg(*axis->value, 4).arg(static_cast<double>(*axis->value) / perG, 6, 'f', 2)
+        line += axis->value ? QStringLiteral("%1 (%2 g)")
+                                  .arg(*axis->value, 4)
+                                  .arg(static_cast<double>(*axis->value) / perG, 6, 'f', 2)
                             : QStringLiteral("   - (     - g)");
     }
     line += temperature ? QStringLiteral("  %1 C").arg(*temperature, 5, 'f', 1) : QStringLiteral("      - C");

@@ -14,7 +14,7 @@ class QDateTime;
 namespace zorv {
 class LoggerModel;
 struct LiveReading;
-}
+}  // namespace zorv
 
 namespace zorv::cli {
 

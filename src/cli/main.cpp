@@ -12,9 +12,9 @@
 #endif
 #include <windows.h>
 #else
+#include <unistd.h>
 #include <QSocketNotifier>
 #include <csignal>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -30,7 +30,8 @@ constexpr int kCtrlC = 2;  // SIGINT's number: the exit status is 130 as on Linu
 
 BOOL WINAPI OnConsoleEvent(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { Interrupt(kCtrlC); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { Interrupt(kCtrlC); }, Qt::QueuedConnection);
     return TRUE;
 }
 #else

@@ -39,7 +39,7 @@ public:
     // Hooks for the view.
     std::function<void()> OnCleared;
     std::function<void(const std::string&)> OnAdded;
-    std::function<void()> OnReplaced;                              // every line replaced
+    std::function<void()> OnReplaced;  // every line replaced
     std::function<void(std::size_t first, std::size_t count)> OnAddedMany;
 
 private:

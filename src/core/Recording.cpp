@@ -54,7 +54,8 @@ public:
 private:
     // The magnitude's digits, lowest first.
     static int Digits(long long v, char* digits) {
-        unsigned long long magnitude = v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+        unsigned long long magnitude =
+            v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
         int n = 0;
         do {
             digits[n++] = static_cast<char>('0' + magnitude % 10);
@@ -422,9 +423,9 @@ std::optional<Sample> ParseSampleLine(std::string_view line, int yearDigit) {
     if (p[4] != '/' || p[7] != '/' || p[10] != ' ' || p[13] != ':' || p[16] != ':' || p[19] != '.' || p[23] != ',')
         return std::nullopt;
     const bool digits = DigitAt(p + 5) <= 9 && DigitAt(p + 6) <= 9 && DigitAt(p + 8) <= 9 && DigitAt(p + 9) <= 9 &&
-                        DigitAt(p + 11) <= 9 && DigitAt(p + 12) <= 9 && DigitAt(p + 14) <= 9 &&
-                        DigitAt(p + 15) <= 9 && DigitAt(p + 17) <= 9 && DigitAt(p + 18) <= 9 &&
-                        DigitAt(p + 20) <= 9 && DigitAt(p + 21) <= 9 && DigitAt(p + 22) <= 9;
+                        DigitAt(p + 11) <= 9 && DigitAt(p + 12) <= 9 && DigitAt(p + 14) <= 9 && DigitAt(p + 15) <= 9 &&
+                        DigitAt(p + 17) <= 9 && DigitAt(p + 18) <= 9 && DigitAt(p + 20) <= 9 && DigitAt(p + 21) <= 9 &&
+                        DigitAt(p + 22) <= 9;
     if (!digits) return std::nullopt;
     const auto two = [p](int i) { return static_cast<int>(DigitAt(p + i) * 10 + DigitAt(p + i + 1)); };
     Sample s;
@@ -543,7 +544,9 @@ std::size_t Recording::SampleLineLength(const Sample& s) const {
     const auto three = [](int v) -> std::size_t { return kThreeWide[std::size_t(v + 128)].size; };
     const int t = s.temperatureByte;
     return 24 + three(s.x) + 1 + three(s.y) + 1 + three(s.z) + 1 + (t == -1 ? 3 : three(t <= -2 ? t + 1 : t)) + 2 +
-           (s.extra == 0 ? 0 : s.extra >= 100 ? 4 : 3);
+           (s.extra == 0     ? 0
+            : s.extra >= 100 ? 4
+                             : 3);
 }
 
 std::size_t Recording::LineLength(std::size_t entry) const {

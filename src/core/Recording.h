@@ -30,28 +30,28 @@ inline constexpr std::string_view kIrregularMarkerLine = "//\x81\xabIrregular Re
 // date (a month of 0, a day of 31 in April): the listing prints them so.
 struct Sample {
     enum Flag : std::uint8_t {
-        kHasHundredths = 1,   // the record carried its hundredths (and the tenths digit)
-        kHasExtra = 2,        // the record carried its extra field
-        kHasMilliDigit = 4,   // the millisecond digit was read (millisecond modes)
-        kIrregular = 8,       // its time does not advance on the record before (the 0x81 mark)
-        kCaptureLayout = 16,  // an online capture's row: written in the capture's layout
-        kHasTemperature = 32, // the temperature is known (always for a record)
+        kHasHundredths = 1,    // the record carried its hundredths (and the tenths digit)
+        kHasExtra = 2,         // the record carried its extra field
+        kHasMilliDigit = 4,    // the millisecond digit was read (millisecond modes)
+        kIrregular = 8,        // its time does not advance on the record before (the 0x81 mark)
+        kCaptureLayout = 16,   // an online capture's row: written in the capture's layout
+        kHasTemperature = 32,  // the temperature is known (always for a record)
     };
 
-    std::int32_t year = 0;         // the year the listing prints
-    std::uint8_t month = 0;        // 0-15 as received
-    std::uint8_t day = 0;          // 0-31
-    std::uint8_t hour = 0;         // 0-31
-    std::uint8_t minute = 0;       // 0-63
-    std::uint16_t second = 0;      // 0-63; a capture row: seconds since its start minute
-    std::uint8_t hundredths = 0;   // 0-255 as received (0 when absent)
-    std::uint8_t milliDigit = 0;   // 0-15 (0 when absent)
-    std::int8_t x = 0;             // counts
+    std::int32_t year = 0;        // the year the listing prints
+    std::uint8_t month = 0;       // 0-15 as received
+    std::uint8_t day = 0;         // 0-31
+    std::uint8_t hour = 0;        // 0-31
+    std::uint8_t minute = 0;      // 0-63
+    std::uint16_t second = 0;     // 0-63; a capture row: seconds since its start minute
+    std::uint8_t hundredths = 0;  // 0-255 as received (0 when absent)
+    std::uint8_t milliDigit = 0;  // 0-15 (0 when absent)
+    std::int8_t x = 0;            // counts
     std::int8_t y = 0;
     std::int8_t z = 0;
     std::int8_t temperatureByte = 0;  // the whole part as sent: FF prints -0, FD prints -2
-    std::uint8_t extra = 0;        // 0-255 (0 when absent; the listing prints it when not 0)
-    char tenthsDigit = '0';        // the tenths digit as sent (a hex digit)
+    std::uint8_t extra = 0;           // 0-255 (0 when absent; the listing prints it when not 0)
+    char tenthsDigit = '0';           // the tenths digit as sent (a hex digit)
     std::uint8_t flags = 0;
 
     bool Has(Flag f) const { return (flags & f) != 0; }
@@ -156,10 +156,10 @@ private:
 
     std::vector<std::uint32_t> entries_;  // sample index, or kRawBit | raw index
     std::vector<Sample> samples_;
-    std::string rawBytes_;                  // every raw line's bytes, end to end
-    std::vector<std::uint32_t> rawEnds_;    // where each raw line ends in rawBytes_
+    std::string rawBytes_;                // every raw line's bytes, end to end
+    std::vector<std::uint32_t> rawEnds_;  // where each raw line ends in rawBytes_
     CaptureTexts capture_;
-    bool captureHeadFixed_ = false;         // the head is "dddd/dd/dd dd:dd:"
+    bool captureHeadFixed_ = false;  // the head is "dddd/dd/dd dd:dd:"
     std::size_t widest_ = 0;
 };
 

@@ -73,8 +73,11 @@ std::optional<int> CountsPerG(std::string_view header) {
 }
 
 QString LineProblem(std::size_t index, std::string_view line) {
-    const QString text = QString::fromLatin1(line.data(), static_cast<qsizetype>(std::min<std::size_t>(line.size(), 60)));
-    return QCoreApplication::translate("AnalysisExport", "line %1 is not a record of a download: \"%2\"").arg(index + 1).arg(text);
+    const QString text =
+        QString::fromLatin1(line.data(), static_cast<qsizetype>(std::min<std::size_t>(line.size(), 60)));
+    return QCoreApplication::translate("AnalysisExport", "line %1 is not a record of a download: \"%2\"")
+        .arg(index + 1)
+        .arg(text);
 }
 
 }  // namespace
@@ -94,7 +97,8 @@ std::string CountsInG(int counts, int countsPerG) {
     const bool negative = q < 0;
     std::string digits = std::to_string(negative ? -q : q);
     if (decimals > 0) {
-        if (digits.size() <= static_cast<std::size_t>(decimals)) digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+        if (digits.size() <= static_cast<std::size_t>(decimals))
+            digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
         digits.insert(digits.size() - static_cast<std::size_t>(decimals), 1, '.');
     }
     return negative ? "-" + digits : digits;
@@ -201,7 +205,8 @@ AnalysisText AnalysisCsv(const Recording& listing) {
     const auto cpg = listing.Empty() ? std::nullopt : CountsPerG(listing.LineView(0, buffer));
     if (!cpg || *cpg <= 0) {
         result.problem = QCoreApplication::translate(
-            "AnalysisExport", "the listing's first line gives no counts per G (\"Start Year=... @1G=n\" with n above 0)");
+            "AnalysisExport",
+            "the listing's first line gives no counts per G (\"Start Year=... @1G=n\" with n above 0)");
         return result;
     }
     bool rh = false;

@@ -19,7 +19,7 @@ namespace zorv {
 inline constexpr int kCaptureRowsPerSecond = 200;  // one sample every 5 ms
 inline constexpr int kCaptureMinSeconds = 5;
 inline constexpr int kCaptureMaxSeconds = 360;
-inline constexpr int kCaptureDefaultSeconds = 10;  // a text that is not a number
+inline constexpr int kCaptureDefaultSeconds = 10;              // a text that is not a number
 inline constexpr int kCaptureRowChars = kCaptureRowBytes - 1;  // without the NUL
 
 // A whole number (blanks around it and a sign allowed) raised to 5 and
@@ -44,8 +44,7 @@ std::string CaptureTemperatureText(std::string_view readingLine);
 // digits, not carried into the minutes) and milliseconds, X, Y, Z at least
 // three wide, and the temperature text:
 // "2012/01/17 11:15:01.015,  5, -5,127, 25.3" for row 203.
-std::string CaptureLine(std::string_view startText, int row, const CaptureSample& sample,
-                        std::string_view temperature);
+std::string CaptureLine(std::string_view startText, int row, const CaptureSample& sample, std::string_view temperature);
 
 // Appends the samples of rows 1 to rowsWanted - 1 (rows beyond the store
 // are never read) in the capture's layout; `out` takes the start text and

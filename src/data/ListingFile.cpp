@@ -145,7 +145,8 @@ void SaveListingFile(const Listing& listing, const QString& path) {
     if (!file.open(QIODevice::WriteOnly)) Fail(path, file.errorString());
     bool written = true;
     WriteListing(listing.Data(), listing.FinalLineEnd(), 1 << 18, [&](std::string_view part) {
-        written = written && file.write(part.data(), static_cast<qint64>(part.size())) == static_cast<qint64>(part.size());
+        written =
+            written && file.write(part.data(), static_cast<qint64>(part.size())) == static_cast<qint64>(part.size());
     });
     if (!written) {
         const QString reason = file.errorString();
@@ -170,8 +171,9 @@ LoadedListing LoadListingFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) Fail(path, file.errorString());
     if (file.size() > kMaxListingFileBytes)
-        Fail(path, QCoreApplication::translate("ListingFile", "The file is too large for the listing (more than %1 MB).")
-                       .arg(kMaxListingFileBytes / (1024 * 1024)));
+        Fail(path,
+             QCoreApplication::translate("ListingFile", "The file is too large for the listing (more than %1 MB).")
+                 .arg(kMaxListingFileBytes / (1024 * 1024)));
     // Read to the end rather than trusting the size (pipes, growing files).
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(file.size()));
@@ -182,8 +184,9 @@ LoadedListing LoadListingFile(const QString& path) {
         if (got == 0) break;
         bytes.append(chunk, static_cast<std::size_t>(got));
         if (static_cast<qint64>(bytes.size()) > kMaxListingFileBytes)
-            Fail(path, QCoreApplication::translate("ListingFile", "The file is too large for the listing (more than %1 MB).")
-                           .arg(kMaxListingFileBytes / (1024 * 1024)));
+            Fail(path,
+                 QCoreApplication::translate("ListingFile", "The file is too large for the listing (more than %1 MB).")
+                     .arg(kMaxListingFileBytes / (1024 * 1024)));
     }
     LoadedListing loaded = ReadListingBytes(bytes);
     loaded.recording.source.kind = RecordingSource::Kind::File;

@@ -7,9 +7,9 @@
 #include <QString>
 #include <string>
 
-#include "core/Recording.h"
 #include <string_view>
 #include <vector>
+#include "core/Recording.h"
 
 namespace zorv {
 

@@ -23,8 +23,8 @@ QString CaptureEndText(const QDateTime& when, const QLocale& locale) {
     // listing keeps the clock time only.
     QString timeFormat = locale.timeFormat(QLocale::LongFormat);
     timeFormat.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b")));
-    QString text = locale.toString(when.date(), QLocale::ShortFormat) + u' ' +
-                   locale.toString(when.time(), timeFormat.trimmed());
+    QString text =
+        locale.toString(when.date(), QLocale::ShortFormat) + u' ' + locale.toString(when.time(), timeFormat.trimmed());
     // Some locales separate "PM" by a no-break space, which the listing's
     // code page does not have.
     text.replace(QChar(0x202F), u' ').replace(QChar(0x00A0), u' ');
@@ -32,9 +32,7 @@ QString CaptureEndText(const QDateTime& when, const QLocale& locale) {
 }
 
 OnlineCapture::OnlineCapture(LinkSession& session, Parts parts)
-    : session_(session),
-      parts_(parts),
-      silence_(session.Messages(), std::chrono::seconds(3), [this] {
+    : session_(session), parts_(parts), silence_(session.Messages(), std::chrono::seconds(3), [this] {
           // The stream has stopped (logger pulled or reset): the capture ends
           // as if stopped, and says why.
           if (Running()) End(CaptureOutcome::End::Silence);
@@ -84,7 +82,8 @@ void OnlineCapture::Start(int seconds) {
     parts_.progress.Start(s.CaptureRowsWanted);
 
     startText_ = session_.Clock().text;
-    listing.Add(ToCp932(QStringLiteral("Start Time=") + startText_ + QStringLiteral(" @1G=") + QString::number(s.CountsPerG)));
+    listing.Add(
+        ToCp932(QStringLiteral("Start Time=") + startText_ + QStringLiteral(" @1G=") + QString::number(s.CountsPerG)));
     listing.Add(reading);
 
     // A late answer to "n" is not a sample.

@@ -36,18 +36,18 @@ using RecordBuffer = FixedBuffer<128>;
 // The decoder's running state for one decode run; names as the download's
 // decode loop uses them.
 struct RecordDecoderState {
-    std::int32_t DecodeYear = 0;        // year printed in listing lines
-    std::int32_t DecodeMonth = 0;       // month of the record decoded last
-    std::int32_t MonthBefore = 0;       // the caller copies DecodeMonth here before each call
+    std::int32_t DecodeYear = 0;   // year printed in listing lines
+    std::int32_t DecodeMonth = 0;  // month of the record decoded last
+    std::int32_t MonthBefore = 0;  // the caller copies DecodeMonth here before each call
     std::int32_t PreviousMonth = 0;
-    std::int32_t YearBits = 0;          // year field of the last record, plus YearWrap
+    std::int32_t YearBits = 0;  // year field of the last record, plus YearWrap
     std::int32_t PreviousYearBits = 0;
-    std::int32_t YearWrap = 0;          // 4 once the year field went from 3 to 0
-    std::int32_t TimeKey = 0;           // hour*10^7 + minute*10^5 + second*10^3 + hundredths*10 + ms digit
-    std::int32_t PreviousTimeKey = 0;   // 0: no previous record to compare with
-    std::int32_t DateKey = 0;           // YearBits*10^4 + month*100 + day
+    std::int32_t YearWrap = 0;         // 4 once the year field went from 3 to 0
+    std::int32_t TimeKey = 0;          // hour*10^7 + minute*10^5 + second*10^3 + hundredths*10 + ms digit
+    std::int32_t PreviousTimeKey = 0;  // 0: no previous record to compare with
+    std::int32_t DateKey = 0;          // YearBits*10^4 + month*100 + day
     std::int32_t PreviousDateKey = 0;
-    std::int32_t IrregularFound = 0;    // some record of this run was irregular
+    std::int32_t IrregularFound = 0;  // some record of this run was irregular
     std::int32_t MilliDigit = 0;
 
     // A new decode run printing `year` for the first records.

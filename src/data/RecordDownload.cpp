@@ -20,7 +20,7 @@
 namespace zorv {
 namespace {
 
-constexpr int kHeightDuringEnq = 160;  // "ENQ" and "V3"
+constexpr int kHeightDuringEnq = 160;   // "ENQ" and "V3"
 constexpr int kProgressBarMargin = 45;  // "取得": the window ends just below the bar
 
 constexpr std::string_view kColumnsLine = "date time,x(G),y(G),z(G),temperature(C)";
@@ -39,7 +39,10 @@ QString DownloadSummary(int records, double elapsedDays) {
 }
 
 RecordDownload::RecordDownload(LinkSession& session, Dialogs& dialogs, Parts parts)
-    : session_(session), dialogs_(dialogs), parts_(std::move(parts)), silence_(dialogs, std::chrono::seconds(10), [this] { OnSilence(); }) {}
+    : session_(session),
+      dialogs_(dialogs),
+      parts_(std::move(parts)),
+      silence_(dialogs, std::chrono::seconds(10), [this] { OnSilence(); }) {}
 
 void RecordDownload::SetSilenceLimit(std::chrono::milliseconds limit) { silence_.SetLimit(limit); }
 
@@ -47,9 +50,9 @@ void RecordDownload::SetSilenceLimit(std::chrono::milliseconds limit) { silence_
 // the exchange ends as at its '#', and the records that came are listed.
 void RecordDownload::OnSilence() {
     if (!CutShort()) return;
-    dialogs_.ShowMessage(
-        QCoreApplication::translate("RecordDownload", "The logger stopped answering: the download ended with %1 records.")
-            .arg(session_.State().LineTotal));
+    dialogs_.ShowMessage(QCoreApplication::translate(
+                             "RecordDownload", "The logger stopped answering: the download ended with %1 records.")
+                             .arg(session_.State().LineTotal));
 }
 
 bool RecordDownload::CutShort() {
@@ -80,7 +83,8 @@ void RecordDownload::Start(Starter which) {
     const bool timed = which == Starter::Button30 || which == Starter::Button47;
     if (timed) {
         s.SavedFormHeight = parts_.listing.WindowHeight();
-        parts_.listing.SetWindowHeight(which == Starter::Button30 ? parts_.progress.Top() + kProgressBarMargin : kHeightDuringEnq);
+        parts_.listing.SetWindowHeight(which == Starter::Button30 ? parts_.progress.Top() + kProgressBarMargin
+                                                                  : kHeightDuringEnq);
         parts_.progress.Show();
         s.DownloadStart = ToDayCount(session_.Now());
     } else if (which == Starter::Button3) {
@@ -173,8 +177,9 @@ std::optional<std::string> RecordDownload::EndOfDownload() {
 
     if (decoder_.IrregularFound) dialogs_.ShowMessage(QCoreApplication::translate("RecordDownload", "時間不整合"));
     if (count > kRecordLineCapacity)
-        dialogs_.ShowMessage(
-            QStringLiteral("%1 records: more than the %2 a logger holds; all are in the listing.").arg(count).arg(kRecordLineCapacity));
+        dialogs_.ShowMessage(QStringLiteral("%1 records: more than the %2 a logger holds; all are in the listing.")
+                                 .arg(count)
+                                 .arg(kRecordLineCapacity));
 
     parts_.progress.Hide();
     s.DownloadElapsed = ToDayCount(session_.Now()) - s.DownloadStart;

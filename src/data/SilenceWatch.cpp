@@ -18,8 +18,8 @@ SilenceWatch::SilenceWatch(Dialogs& dialogs, std::chrono::milliseconds limit, st
 
 void SilenceWatch::SetLimit(std::chrono::milliseconds limit) {
     limit_ = limit;
-    timer_.setInterval(
-        std::clamp<std::chrono::milliseconds>(limit / 4, std::chrono::milliseconds(10), std::chrono::milliseconds(500)));
+    timer_.setInterval(std::clamp<std::chrono::milliseconds>(limit / 4, std::chrono::milliseconds(10),
+                                                             std::chrono::milliseconds(500)));
 }
 
 void SilenceWatch::Start() {

@@ -11,8 +11,8 @@ namespace zorv {
 
 struct FirmwareImage {
     std::span<const std::string_view> lines;
-    bool standIn = false;        // the stand-in (erased flash), not a real firmware
-    std::string_view source;     // the file's name, for the user
+    bool standIn = false;     // the stand-in (erased flash), not a real firmware
+    std::string_view source;  // the file's name, for the user
 };
 
 // The image this build carries.

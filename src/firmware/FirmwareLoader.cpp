@@ -34,7 +34,8 @@ FirmwareLoader::FirmwareLoader(LinkSession& session, Dialogs& dialogs, ProgressV
 }
 
 QString FirmwareLoader::WarningText() {
-    return QCoreApplication::translate("FirmwareLoader", "ファームウェアの書き換えをします。終了するまで操作しないでください。");
+    return QCoreApplication::translate("FirmwareLoader",
+                                       "ファームウェアの書き換えをします。終了するまで操作しないでください。");
 }
 
 QString FirmwareLoader::StandInQuestion(const FirmwareImage& image) {
@@ -51,22 +52,27 @@ QString FirmwareLoader::StoppedText(Phase phase, int lineSent, int lineTotal) {
     const QString head = QCoreApplication::translate("FirmwareLoader", "ファームウェアの書き換えを中止しました。\n");
     switch (phase) {
         case Phase::EnteringLoader:
-            return head + QCoreApplication::translate("FirmwareLoader", "ロガーがローダーに入りません (\"e\" の後の \"#\" が届きません)。\n\n"
-                                         "Firmware update stopped: the logger did not enter its loader.");
+            return head +
+                   QCoreApplication::translate("FirmwareLoader",
+                                               "ロガーがローダーに入りません (\"e\" の後の \"#\" が届きません)。\n\n"
+                                               "Firmware update stopped: the logger did not enter its loader.");
         case Phase::Sending:
-            return head + QCoreApplication::translate("FirmwareLoader", "%1 行目 (0 から数えて、全 %2 行) への応答がありません。\n"
-                                         "ロガーを確かめて、もう一度「更新」を押してください。\n\n"
-                                         "Firmware update stopped: no answer to line %1 of %2.")
+            return head + QCoreApplication::translate("FirmwareLoader",
+                                                      "%1 行目 (0 から数えて、全 %2 行) への応答がありません。\n"
+                                                      "ロガーを確かめて、もう一度「更新」を押してください。\n\n"
+                                                      "Firmware update stopped: no answer to line %1 of %2.")
                               .arg(lineSent)
                               .arg(lineTotal);
         case Phase::Finishing:
         case Phase::Idle:
             break;
     }
-    return head + QCoreApplication::translate("FirmwareLoader", "全 %1 行を送りましたが、終了の応答 \"M\" が届きません。\n\n"
-                                 "Firmware update stopped: every line was sent, but the logger did not report "
-                                 "its restart (\"M\").")
-                      .arg(lineTotal);
+    return head +
+           QCoreApplication::translate("FirmwareLoader",
+                                       "全 %1 行を送りましたが、終了の応答 \"M\" が届きません。\n\n"
+                                       "Firmware update stopped: every line was sent, but the logger did not report "
+                                       "its restart (\"M\").")
+               .arg(lineTotal);
 }
 
 // ---------------------------------------------------------------- buttons
@@ -176,7 +182,8 @@ void FirmwareLoader::ReceiveAnswer() {
 
     // The image's last line is never sent; the image's own size bounds the
     // index as well.
-    const std::int64_t lastLine = std::min<std::int64_t>(s.FirmwareLineTotal, static_cast<std::int64_t>(image_.lines.size())) - 1;
+    const std::int64_t lastLine =
+        std::min<std::int64_t>(s.FirmwareLineTotal, static_cast<std::int64_t>(image_.lines.size())) - 1;
     if (s.FirmwareLine >= lastLine) {
         progress_.Hide();
         session_.Memo1().Clear();
@@ -191,7 +198,7 @@ void FirmwareLoader::ReceiveAnswer() {
     Arm(limits_.lineAnswerMs);
     progress_.SetValue(line);
     progress_.ShowText(Text(image_.lines[static_cast<std::size_t>(line)]) + QString::number(line) +
-                            QString::number(s.FirmwareLineTotal));
+                       QString::number(s.FirmwareLineTotal));
 }
 
 // The logger restarts after "qs" and reports it with 'M'. An event whose

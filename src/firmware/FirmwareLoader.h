@@ -44,8 +44,8 @@ public:
     FirmwareLoader(LinkSession& session, Dialogs& dialogs, ProgressView& progress,
                    FirmwareImage image = CarriedFirmwareImage(), QObject* parent = nullptr);
 
-    void Button37Click();  // "準備": loader preparation
-    void Button38Click();  // "確認": a reading, or the connected state without the wire
+    void Button37Click();                    // "準備": loader preparation
+    void Button38Click();                    // "確認": a reading, or the connected state without the wire
     void Button39Click() { StartUpdate(); }  // "更新"
     // The update: asks about a stand-in image, warns, then puts the logger
     // into its loader and sends the image.

@@ -111,7 +111,8 @@ std::optional<HandedRecording> HandOverRecording(const Recording& listing) {
     lines.startYear = listing.startYear;
     lines.source = listing.source;
     lines.SetCapture(listing.Capture());
-    lines.Reserve(std::min<std::size_t>(listing.Count(), kGraphLineLimit), std::min<std::size_t>(listing.SampleCount(), kGraphLineLimit));
+    lines.Reserve(std::min<std::size_t>(listing.Count(), kGraphLineLimit),
+                  std::min<std::size_t>(listing.SampleCount(), kGraphLineLimit));
     for (std::size_t i = 0; i < listing.Count(); ++i) {
         const Sample* s = listing.SampleAt(i);
         const bool byValue = s && GraphReadsValues(listing, *s);
@@ -357,8 +358,8 @@ std::optional<WholeView> WholeRecordingView(const GraphArrays& arrays, int first
     const auto [lo, hi] = std::minmax_element(t.begin() + first, t.begin() + last + 1);
     const std::int64_t tMin = *lo, tMax = *hi;
     // Where the marker should sit: the span split in the window's proportions.
-    const std::int64_t wanted = tMin + (tMax - tMin) / (left + right) * left +
-                                (tMax - tMin) % (left + right) * left / (left + right);
+    const std::int64_t wanted =
+        tMin + (tMax - tMin) / (left + right) * left + (tMax - tMin) % (left + right) * left / (left + right);
     WholeView view;
     view.marker = first;
     std::int64_t nearest = std::numeric_limits<std::int64_t>::max();

@@ -24,17 +24,17 @@
 
 namespace zorv {
 
-inline constexpr int kGraphCapacity = 72500;     // entries of every graph array
+inline constexpr int kGraphCapacity = 72500;  // entries of every graph array
 // Lines handed to the graph: as many as the arrays have entries, so a
 // download's whole record store (72,020 records under two header lines and
 // any short lines) is graphed.
 inline constexpr int kGraphLineLimit = kGraphCapacity;
 // The first line that may hold a record: the one after the two header lines.
 inline constexpr int kFirstRecordLine = 2;
-inline constexpr int kHandOverLineBytes = 63;    // working copy of a line at hand-over
-inline constexpr int kConvertRestBytes = 59;     // line without its year, as converted
-inline constexpr int kFieldBytes = 7;            // one comma-separated field
-inline constexpr int kSampleLabelBytes = 18;     // "MM/DD hh:mm:ss.CCd"
+inline constexpr int kHandOverLineBytes = 63;  // working copy of a line at hand-over
+inline constexpr int kConvertRestBytes = 59;   // line without its year, as converted
+inline constexpr int kFieldBytes = 7;          // one comma-separated field
+inline constexpr int kSampleLabelBytes = 18;   // "MM/DD hh:mm:ss.CCd"
 inline constexpr std::int64_t kMsPerDay = 86400000;
 
 // The marker the download puts before each irregular record (Shift-JIS).
@@ -125,10 +125,10 @@ std::int32_t ScanLeadingInteger(std::string_view field);
 struct ConversionResult {
     std::int32_t backStepCount = 0;
     std::int64_t dayOffset = 0;
-    int firstConverted = 0;     // first converted index
-    int lastConverted = -1;     // last converted index; -1 when none
-    std::string firstTime;      // "MM/DD hh:mm:ss" of the first converted line
-    std::string lastTime;       // of the last converted line
+    int firstConverted = 0;  // first converted index
+    int lastConverted = -1;  // last converted index; -1 when none
+    std::string firstTime;   // "MM/DD hh:mm:ss" of the first converted line
+    std::string lastTime;    // of the last converted line
     // Set when a line's date or time positions are not an integer: the
     // offending text; the conversion stopped at that line.
     std::optional<std::string> notAnInteger;

@@ -12,11 +12,21 @@ namespace {
 // Items of the time-scale box, in its order. Edit8 gets D div 40, where D
 // is the design's span; one 40-pixel division then stands for the item.
 constexpr std::array<TimeScaleItem, kTimeScaleSteps> kTimeScaleItems{{
-    {"0.01秒", 100 / 40, 100, 10},    {"0.1秒", 1000 / 40, 100, 10},   {"0.2秒", 2000 / 40, 100, 10},
-    {"0.5秒", 5000 / 40, 100, 10},    {"秒", 10000 / 40, 100, 10},     {"10秒", 1000 / 40, 1, 10},
-    {"30秒", 3000 / 40, 1, 10},       {"分", 6000 / 40, 1, 10},        {"10分", 60000 / 40, 1, 10},
-    {"30分", 180000 / 40, 1, 10},     {"時間", 360000 / 40, 1, 10},    {"2時間", 720000 / 40, 1, 10},
-    {"3時間", 1080000 / 40, 1, 10},   {"6時間", 2160000 / 40, 1, 10},  {"12時間", 4320000 / 40, 1, 10},
+    {"0.01秒", 100 / 40, 100, 10},
+    {"0.1秒", 1000 / 40, 100, 10},
+    {"0.2秒", 2000 / 40, 100, 10},
+    {"0.5秒", 5000 / 40, 100, 10},
+    {"秒", 10000 / 40, 100, 10},
+    {"10秒", 1000 / 40, 1, 10},
+    {"30秒", 3000 / 40, 1, 10},
+    {"分", 6000 / 40, 1, 10},
+    {"10分", 60000 / 40, 1, 10},
+    {"30分", 180000 / 40, 1, 10},
+    {"時間", 360000 / 40, 1, 10},
+    {"2時間", 720000 / 40, 1, 10},
+    {"3時間", 1080000 / 40, 1, 10},
+    {"6時間", 2160000 / 40, 1, 10},
+    {"12時間", 4320000 / 40, 1, 10},
     {"日", 8640000 / 40, 1, 10},
 }};
 
@@ -68,7 +78,8 @@ namespace {
 
 // "%c%2d.%3sg    (%d)dgt" after the head: sign, whole g, three decimals of g
 // (0..999) and the counts.
-std::string GText(std::string_view head, bool negative, std::int64_t whole, std::int64_t decimals, std::int32_t counts) {
+std::string GText(std::string_view head, bool negative, std::int64_t whole, std::int64_t decimals,
+                  std::int32_t counts) {
     char body[80];
     std::snprintf(body, sizeof body, "%c%2lld.%c%c%cg    (%d)dgt", negative ? '-' : ' ', static_cast<long long>(whole),
                   static_cast<char>('0' + decimals / 100 % 10), static_cast<char>('0' + decimals / 10 % 10),

@@ -41,25 +41,27 @@ std::string PortOpenMessage(const PortOpenError& error, const std::string& conne
     const std::string& button = connectAction;
     switch (error.GetCause()) {
         case PortOpenError::Cause::NoAccess:
-            return head + Fill(shown(kContext, QT_TRANSLATE_NOOP(
-                                               "PortOpenMessage",
-                                               "This user may not open the port. Install the zorv-updater package, "
-                                               "whose udev rule lets the logged-in user open the logger's port, "
-                                               "unplug the logger, plug it in again and press \"%1\". Or add the "
-                                               "user to the \"dialout\" group (sudo adduser $USER dialout), log out "
-                                               "and in again, and start the program again.")),
-                               button);
+            return head +
+                   Fill(shown(kContext,
+                              QT_TRANSLATE_NOOP("PortOpenMessage",
+                                                "This user may not open the port. Install the zorv-updater package, "
+                                                "whose udev rule lets the logged-in user open the logger's port, "
+                                                "unplug the logger, plug it in again and press \"%1\". Or add the "
+                                                "user to the \"dialout\" group (sudo adduser $USER dialout), log out "
+                                                "and in again, and start the program again.")),
+                        button);
         case PortOpenError::Cause::InUse:
             return head + Fill(shown(kContext, QT_TRANSLATE_NOOP("PortOpenMessage",
-                                                              "Another program is using the port. Close it, or "
-                                                              "unplug the logger and plug it in again, then press "
-                                                              "\"%1\".")),
+                                                                 "Another program is using the port. Close it, or "
+                                                                 "unplug the logger and plug it in again, then press "
+                                                                 "\"%1\".")),
                                button);
         case PortOpenError::Cause::Missing:
-            return head + Fill(shown(kContext, QT_TRANSLATE_NOOP("PortOpenMessage",
-                                                              "The port has gone. Check the logger's USB cable, plug "
-                                                              "it in again and press \"%1\".")),
-                               button);
+            return head +
+                   Fill(shown(kContext, QT_TRANSLATE_NOOP("PortOpenMessage",
+                                                          "The port has gone. Check the logger's USB cable, plug "
+                                                          "it in again and press \"%1\".")),
+                        button);
         case PortOpenError::Cause::Other:
             break;
     }
@@ -76,9 +78,11 @@ std::string PortOpenLine(const PortOpenError& error) {
                    "then log out and in again), or install the zorv-updater package, whose udev rule lets the "
                    "logged-in user open the logger's port, and plug the logger in again";
         case PortOpenError::Cause::InUse:
-            return "cannot open the port (" + reason + "): another program is using it; close that program and try again";
+            return "cannot open the port (" + reason +
+                   "): another program is using it; close that program and try again";
         case PortOpenError::Cause::Missing:
-            return "the port has gone (" + reason + "): the logger was unplugged; check its USB cable and plug it in again";
+            return "the port has gone (" + reason +
+                   "): the logger was unplugged; check its USB cable and plug it in again";
         case PortOpenError::Cause::Other:
             break;
     }

@@ -14,7 +14,8 @@ using Translate = std::function<std::string(const char* context, const char* tex
 
 // `connectAction` is how the front end's connect action reads, which the
 // remedy tells the user to use again.
-std::string PortOpenMessage(const PortOpenError& error, const std::string& connectAction, const Translate& translate = {});
+std::string PortOpenMessage(const PortOpenError& error, const std::string& connectAction,
+                            const Translate& translate = {});
 
 // The same for the command-line tool: one English line, without the port
 // (the tool names it in front), with the remedy.

@@ -15,7 +15,7 @@ struct PortSearchResult {
     enum class Outcome { NoVirtualComPort, NotFound, Found };
     Outcome outcome = Outcome::NoVirtualComPort;
 
-    std::vector<std::string> listBox1;                // every name of the serial-port map
+    std::vector<std::string> listBox1;                 // every name of the serial-port map
     std::optional<std::vector<std::string>> listBox2;  // the virtual COM ports' port names (set when any exists)
     std::optional<int> upDownMax;                      // ListBox2's item count minus 1
     std::string caption;                               // caption text before VersionText

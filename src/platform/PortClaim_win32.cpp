@@ -61,8 +61,9 @@ std::string PortClaim::ThisProcess(const std::string& program) {
 
 std::unique_ptr<PortClaim> PortClaim::Acquire(const std::string& port, const std::string& holder, std::string* heldBy) {
     const std::wstring path = ClaimFilePath(port);
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         if (heldBy) *heldBy = "another program (the claim file cannot be opened)";
         return nullptr;

@@ -52,8 +52,7 @@ PortOpenError::Cause QtComPort::CauseOf(QSerialPort::SerialPortError error, bool
     }
 }
 
-QtComPort::QtComPort(PortPicker picker, QObject* parent)
-    : QObject(parent), picker_(std::move(picker)) {
+QtComPort::QtComPort(PortPicker picker, QObject* parent) : QObject(parent), picker_(std::move(picker)) {
     port_.setReadBufferSize(kReadBufferBytes);
     connect(&port_, &QSerialPort::readyRead, this, &QtComPort::OnReadyRead);
     connect(&port_, &QSerialPort::errorOccurred, this, &QtComPort::OnError);
@@ -92,7 +91,8 @@ void QtComPort::SetOpen(bool open) {
     std::string device = SelectedDevice();
     if (device.empty()) {
         std::optional<std::string> picked = picker_ ? picker_() : std::nullopt;
-        if (!picked || picked->empty()) throw PlatformError(QCoreApplication::translate("QtComPort", "No port selected").toStdString());
+        if (!picked || picked->empty())
+            throw PlatformError(QCoreApplication::translate("QtComPort", "No port selected").toStdString());
         device = *picked;
         deviceName_ = device;
     }

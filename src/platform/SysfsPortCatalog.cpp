@@ -40,9 +40,9 @@ std::string ReadAttribute(const fs::path& file) {
 
 bool EqualsIgnoringCase(const std::string& a, const char* b) {
     const std::string other = b ? b : "";
-    return a.size() == other.size() && std::equal(a.begin(), a.end(), other.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+    return a.size() == other.size() &&
+           std::equal(a.begin(), a.end(), other.begin(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 // True when `path` is `base` or lies below it (both canonical).

@@ -17,8 +17,8 @@ namespace {
 using win32::ToUtf8;
 using win32::ToWide;
 
-constexpr DWORD kMaxNameChars = 16383;        // the registry's limit for a value name
-constexpr DWORD kMaxDataBytes = 64 * 1024;    // port names are a few characters
+constexpr DWORD kMaxNameChars = 16383;      // the registry's limit for a value name
+constexpr DWORD kMaxDataBytes = 64 * 1024;  // port names are a few characters
 
 // A key opened read-only under HKEY_LOCAL_MACHINE, closed on scope exit.
 class Key {
@@ -93,7 +93,8 @@ std::vector<std::string> Win32RegistryCatalog::DevicePorts(const UsbSerialDevice
     std::vector<wchar_t> name(256, L'\0');  // a key name has at most 255 characters
     for (DWORD index = 0; index < kMaxValues; ++index) {
         DWORD nameChars = static_cast<DWORD>(name.size());
-        const LONG status = RegEnumKeyExW(bus.get(), index, name.data(), &nameChars, nullptr, nullptr, nullptr, nullptr);
+        const LONG status =
+            RegEnumKeyExW(bus.get(), index, name.data(), &nameChars, nullptr, nullptr, nullptr, nullptr);
         if (status == ERROR_NO_MORE_ITEMS) break;
         if (status != ERROR_SUCCESS) continue;
         const std::wstring keyName(name.data(), nameChars);

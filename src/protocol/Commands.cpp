@@ -12,9 +12,7 @@ std::string TwoDigits(int value) {
     return {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
 }
 
-std::string SwitchOf(const QString& editText) {
-    return TrimRightBlanks(editText) == QLatin1String("ON") ? "00" : "01";
-}
+std::string SwitchOf(const QString& editText) { return TrimRightBlanks(editText) == QLatin1String("ON") ? "00" : "01"; }
 
 std::string ControlText(const QString& text) { return ToCp932(text); }
 

@@ -31,7 +31,7 @@ namespace cmd {
 inline constexpr Command NewStart{"s", Guard::ReadyPortIdle, MemoClear::No, "t", true};  // + clock text
 // Scheduled start: StartControl stores "l" + reservation, "f" and "t" as the follow-ups.
 inline constexpr Command ScheduledStart{"s", Guard::ReadyPortIdle, MemoClear::No, nullptr, true};  // + clock text
-inline constexpr Command WakeStart{"s", Guard::None, MemoClear::No, "te", true};        // + clock text
+inline constexpr Command WakeStart{"s", Guard::None, MemoClear::No, "te", true};                   // + clock text
 inline constexpr Command Sleep{"f", Guard::ReadyPortIdle, MemoClear::No, "p", true};
 inline constexpr Command StandBy{"f", Guard::Ready};
 inline constexpr Command Start{"o", Guard::ReadyPortIdle, MemoClear::No, "p", true};
@@ -42,17 +42,17 @@ inline constexpr Command Status{"p", Guard::None};
 inline constexpr Command Information{"m", Guard::None, MemoClear::Before};
 inline constexpr Command Reading{"n", Guard::ReadyPortIdle};
 // Recording settings
-inline constexpr Command Threshold{"d", Guard::Ready, MemoClear::After, "p", true};  // + ComboBox1 text
-inline constexpr Command ThresholdRaw{"d", Guard::None};                             // + ComboBox1 text
+inline constexpr Command Threshold{"d", Guard::Ready, MemoClear::After, "p", true};      // + ComboBox1 text
+inline constexpr Command ThresholdRaw{"d", Guard::None};                                 // + ComboBox1 text
 inline constexpr Command Interval{"j", Guard::ReadyPortIdle, MemoClear::No, "p", true};  // + code
-inline constexpr Command IntervalStep{"j", Guard::None};                                // + code
+inline constexpr Command IntervalStep{"j", Guard::None};                                 // + code
 inline constexpr Command Sampling{"i", Guard::ReadyPortIdle, MemoClear::No, "p", true};  // + code
 inline constexpr Command Model{"", Guard::Ready, MemoClear::No, "p", true};              // the ComboBox5 text
 // Detection options
-inline constexpr Command Hazard{"Ox", Guard::Ready, MemoClear::Before, "p", true};     // + signed two digits
-inline constexpr Command Gravity{"Oy", Guard::Ready, MemoClear::Before, "p", true};    // + switch
-inline constexpr Command Endless{"Oz", Guard::Ready, MemoClear::Before, "p", true};    // + switch
-inline constexpr Command Hz100{"OX", Guard::Ready, MemoClear::Before, "p", true};      // + switch
+inline constexpr Command Hazard{"Ox", Guard::Ready, MemoClear::Before, "p", true};        // + signed two digits
+inline constexpr Command Gravity{"Oy", Guard::Ready, MemoClear::Before, "p", true};       // + switch
+inline constexpr Command Endless{"Oz", Guard::Ready, MemoClear::Before, "p", true};       // + switch
+inline constexpr Command Hz100{"OX", Guard::Ready, MemoClear::Before, "p", true};         // + switch
 inline constexpr Command DisplayValue{"OY", Guard::Ready, MemoClear::Before, "p", true};  // + signed two digits
 inline constexpr Command DfValue{"OZ", Guard::Ready, MemoClear::Before, "p", true};       // + signed two digits
 inline constexpr Command ThresholdDetectOn{"k1", Guard::Ready, MemoClear::No, "p", true};
@@ -95,10 +95,10 @@ inline constexpr char kCaptureStop = ' ';
 inline constexpr const char* kLoaderPreparation = "\x03\x06\x03\x06\x03";
 
 // Argument encodings.
-std::string ClockText(const QString& clockText);  // the clock's "yyyy/mm/dd hh:mm:ss"
-std::string TwoDigits(int value);                 // 0..99 as two digits
-std::string SwitchOf(const QString& editText);    // "00" when the text is "ON", else "01"
-std::string ControlText(const QString& text);     // the text as it stands
+std::string ClockText(const QString& clockText);      // the clock's "yyyy/mm/dd hh:mm:ss"
+std::string TwoDigits(int value);                     // 0..99 as two digits
+std::string SwitchOf(const QString& editText);        // "00" when the text is "ON", else "01"
+std::string ControlText(const QString& text);         // the text as it stands
 std::string ControlTextTrimmed(const QString& text);  // without the blanks at its end
 
 }  // namespace zorv

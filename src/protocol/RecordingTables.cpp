@@ -7,9 +7,9 @@
 
 namespace zorv {
 
-const std::array<const char*, kIntervalCount> kIntervalLabels = {
-    "1min", "2min", "3min", "4min", "5min", "10min", "15min", "20min",
-    "30min", "1sec", "5sec", "10sec", "15sec", "20sec", "30sec"};
+const std::array<const char*, kIntervalCount> kIntervalLabels = {"1min",  "2min",  "3min",  "4min",  "5min",
+                                                                 "10min", "15min", "20min", "30min", "1sec",
+                                                                 "5sec",  "10sec", "15sec", "20sec", "30sec"};
 
 const std::array<SamplingPeriod, 16> kSamplingPeriods = {{
     // The window shows the labels translated (context "LoggerModel").
@@ -33,12 +33,12 @@ const std::array<SamplingPeriod, 16> kSamplingPeriods = {{
 
 QStringList IntervalSelectorItems() {
     return {"1sec", "5sec", "10sec", "15sec", "20sec", "30sec", "1min", "2min",
-            "3min", "4min", "5min", "10min", "15min", "20min", "30min"};
+            "3min", "4min", "5min",  "10min", "15min", "20min", "30min"};
 }
 
 QStringList SamplingSelectorItems() {
-    return {"1mTRC", "2mTRC", "5mTRC", "10mTRC", "20mTRC", "1msec", "2msec",
-            "5msec", "10msec", "20msec", "Real(32Hz)", "Trace(32Hz)", "16Hz", "8Hz"};
+    return {"1mTRC", "2mTRC",  "5mTRC",  "10mTRC",     "20mTRC",      "1msec", "2msec",
+            "5msec", "10msec", "20msec", "Real(32Hz)", "Trace(32Hz)", "16Hz",  "8Hz"};
 }
 
 QStringList ThresholdSelectorItems() {
@@ -85,11 +85,16 @@ const SamplingPeriod* SamplingPeriodOf(char code) {
 
 int CountsPerGOfModelNumber(int model) {
     switch (model) {
-        case 0: return 1;
-        case 2: return 50;
-        case 20: return 5;
-        case 50: return 2;
-        default: return 10;
+        case 0:
+            return 1;
+        case 2:
+            return 50;
+        case 20:
+            return 5;
+        case 50:
+            return 2;
+        default:
+            return 10;
     }
 }
 

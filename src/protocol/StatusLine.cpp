@@ -60,13 +60,23 @@ void ReadModel(std::string_view line, StatusEffect& fx) {
     };
     switch (*hi) {
         case '0':
-            if (*lo == '0') set("00", 1);
-            else if (*lo == '2') set("02", 50);
+            if (*lo == '0')
+                set("00", 1);
+            else if (*lo == '2')
+                set("02", 50);
             break;
-        case '1': set("10", 10); break;
-        case '2': set("20", 5); break;
-        case '5': set("50", 2); break;
-        default: set("10", 10); break;
+        case '1':
+            set("10", 10);
+            break;
+        case '2':
+            set("20", 5);
+            break;
+        case '5':
+            set("50", 2);
+            break;
+        default:
+            set("10", 10);
+            break;
     }
 }
 
@@ -99,10 +109,10 @@ void ReadCount(std::string_view line, StatusEffect& fx) {
 }  // namespace
 
 bool StatusEffect::Empty() const {
-    return !(edit1 || edit2 || edit6 || edit7 || edit8 || edit11 || edit14 || edit15 || edit16 || edit17 ||
-             modelCode || label33 || comboBox5 || countsPerG || intervalIndex || comboBox3 || fastSampling ||
-             comboBox1 || label13 || label39 || recordCount || negativeCount || countNotANumber || label18 ||
-             label15 || label19 || label31 || comboBox4 || thresholdDetect);
+    return !(edit1 || edit2 || edit6 || edit7 || edit8 || edit11 || edit14 || edit15 || edit16 || edit17 || modelCode ||
+             label33 || comboBox5 || countsPerG || intervalIndex || comboBox3 || fastSampling || comboBox1 || label13 ||
+             label39 || recordCount || negativeCount || countNotANumber || label18 || label15 || label19 || label31 ||
+             comboBox4 || thresholdDetect);
 }
 
 StatusEffect ReadStatusLine(std::string_view line) {

@@ -33,8 +33,8 @@ struct StatusEffect {
     std::optional<QString> comboBox1;
     // "@C": record count
     std::optional<QString> label13, label39;
-    std::optional<int> recordCount;  // already made positive
-    bool negativeCount = false;      // show "データ数不具合"
+    std::optional<int> recordCount;          // already made positive
+    bool negativeCount = false;              // show "データ数不具合"
     std::optional<QString> countNotANumber;  // the count text, when it is not an integer
     // "@M", "@Y", "@B", "@w", "@s"
     std::optional<QString> label18, label15, label19, label31, comboBox4;

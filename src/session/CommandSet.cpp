@@ -8,9 +8,12 @@ namespace zorv {
 
 bool CommandSet::GuardPasses(Guard guard) const {
     switch (guard) {
-        case Guard::None: return true;
-        case Guard::Ready: return session_.LoggerReady();
-        case Guard::ReadyPortIdle: return session_.LoggerReady() && !session_.Port().Open();
+        case Guard::None:
+            return true;
+        case Guard::Ready:
+            return session_.LoggerReady();
+        case Guard::ReadyPortIdle:
+            return session_.LoggerReady() && !session_.Port().Open();
     }
     return false;
 }

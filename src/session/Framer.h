@@ -44,9 +44,15 @@ public:
         while (i < n && framed == Framed::Nothing) {
             const char c = bytes[i++];
             switch (c) {
-                case '\n': framed = Framed::Line; break;
-                case '#': framed = Framed::AnswerEnd; break;
-                case kEnq: framed = Framed::Enq; break;
+                case '\n':
+                    framed = Framed::Line;
+                    break;
+                case '#':
+                    framed = Framed::AnswerEnd;
+                    break;
+                case kEnq:
+                    framed = Framed::Enq;
+                    break;
                 case '\r':
                 case '!':
                 case '?':

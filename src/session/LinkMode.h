@@ -23,8 +23,8 @@ class LinkModes {
 public:
     // The mode that takes the bytes now.
     LinkMode Current() const {
-        for (const LinkMode mode : {LinkMode::Capture, LinkMode::Firmware, LinkMode::Connecting, LinkMode::Monitor,
-                                    LinkMode::Download})
+        for (const LinkMode mode :
+             {LinkMode::Capture, LinkMode::Firmware, LinkMode::Connecting, LinkMode::Monitor, LinkMode::Download})
             if (In(mode)) return mode;
         return LinkMode::Normal;
     }

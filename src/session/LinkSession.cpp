@@ -147,8 +147,8 @@ void LinkSession::LineEnd() {
         return;
     }
     const std::string_view line = framer_.Text();
-    const bool stored = modes_.In(LinkMode::Download) && line.size() > 3 && hooks_.download &&
-                        hooks_.download->CollectRecordLine(line);
+    const bool stored =
+        modes_.In(LinkMode::Download) && line.size() > 3 && hooks_.download && hooks_.download->CollectRecordLine(line);
     if (!stored && line.size() > 1) {
         memo1_.Add(line);
         if (line.substr(0, 2) == "NG") emit refused(FromCp932(line));

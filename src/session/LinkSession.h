@@ -35,8 +35,8 @@
 #include "session/CommandSet.h"
 #include "session/Framer.h"
 #include "session/LinkMode.h"
-#include "session/RequestQueue.h"
 #include "session/ReceiveHooks.h"
+#include "session/RequestQueue.h"
 
 namespace zorv {
 

@@ -9,8 +9,8 @@ ReservationFields SplitReservationText(const QString& text) {
     const qsizetype slash = text.indexOf(u'/');
     const qsizetype blank = text.indexOf(u' ', slash + 1);
     const qsizetype colon = text.indexOf(u':', blank + 1);
-    const bool standard = slash == 2 && blank == 5 &&
-                          ((text.size() == 11 && colon == 8) || (text.size() == 10 && colon == 7));
+    const bool standard =
+        slash == 2 && blank == 5 && ((text.size() == 11 && colon == 8) || (text.size() == 10 && colon == 7));
     if (!standard && slash > 0 && blank > slash + 1 && colon > blank + 1 && colon + 1 < text.size()) {
         ReservationFields f{text.left(slash), text.mid(slash + 1, blank - slash - 1),
                             text.mid(blank + 1, colon - blank - 1), text.mid(colon + 1)};

@@ -17,8 +17,10 @@ inline constexpr char kLeapYearQuestion[] = QT_TRANSLATE_NOOP("ReservationRules"
 inline constexpr char kDayNotAllowed[] = QT_TRANSLATE_NOOP("ReservationRules", "その日は指定できません");
 inline constexpr char kNextYearNotice[] = QT_TRANSLATE_NOOP("ReservationRules", "来年の話ですけど、よいですか？");
 inline constexpr char kFarAheadNotice[] = QT_TRANSLATE_NOOP("ReservationRules", "ずいぶんさきですけど、よいですか？");
-inline constexpr char kReservationTooLong[] = QT_TRANSLATE_NOOP("ReservationRules", "予約日時が長すぎます（18文字まで）");
-inline constexpr char kReservationNotDigits[] = QT_TRANSLATE_NOOP("ReservationRules", "予約日時には数字だけを指定してください");
+inline constexpr char kReservationTooLong[] =
+    QT_TRANSLATE_NOOP("ReservationRules", "予約日時が長すぎます（18文字まで）");
+inline constexpr char kReservationNotDigits[] =
+    QT_TRANSLATE_NOOP("ReservationRules", "予約日時には数字だけを指定してください");
 
 // "l" and the reservation must fit the first follow-up slot (19 characters).
 inline constexpr int kMaxReservationChars = 18;
@@ -45,7 +47,7 @@ ReservationNotice NoticeFor(std::int64_t chosen, std::int64_t shown);
 
 struct DayVerdict {
     const char* message = nullptr;  // nullptr: passes without a message
-    int correctedDay = 0;               // 0: the day stands
+    int correctedDay = 0;           // 0: the day stands
 };
 // February: 29 asks about a leap year, 30 and more become 28; April, June,
 // September and November: 31 becomes 30. Everything else passes.

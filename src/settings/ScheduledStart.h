@@ -7,7 +7,7 @@ struct SharedState;
 class LinkSession;
 
 struct ScheduledStartOutcome {
-    bool sent = false;                  // false: the guard failed or the reservation was refused
+    bool sent = false;              // false: the guard failed or the reservation was refused
     const char* problem = nullptr;  // why the reservation cannot go out (nothing was sent)
 };
 

@@ -3,11 +3,11 @@
 // single-instance lock (the test holds it the whole time).
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QTemporaryDir>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -82,7 +82,9 @@ TEST_F(CommandLineTest, OtherLinesStartOrAreRefused) {
     const Case cases[] = {
         {{}, 1, "another copy is running"},
         {{"--lang", "en"}, 1, "another copy is running"},
-        {{"--lang=ja", "-platform", "xcb", "-reverse", "--style=Fusion", "-qwindowtitle", "x"}, 1, "another copy is running"},
+        {{"--lang=ja", "-platform", "xcb", "-reverse", "--style=Fusion", "-qwindowtitle", "x"},
+         1,
+         "another copy is running"},
         {{"notes.txt"}, 1, "another copy is running"},  // no option: ignored
         {{"--no-such-option"}, 2, "unknown option '--no-such-option'"},
         {{"-x"}, 2, "unknown option '-x'"},
@@ -96,7 +98,8 @@ TEST_F(CommandLineTest, OtherLinesStartOrAreRefused) {
         const Outcome run = Start(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_TRUE(run.out.isEmpty());
-        EXPECT_TRUE(run.err.startsWith(QStringLiteral("zorv_updater: ") + QLatin1String(c.said))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("zorv_updater: ") + QLatin1String(c.said)))
+            << run.err.toStdString();
         EXPECT_EQ(run.err.count(u'\n'), 1) << "one line";
     }
 }

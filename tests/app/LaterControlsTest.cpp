@@ -24,18 +24,20 @@ namespace zorv::test {
 namespace {
 
 // The window's controls in the design's tab order.
-const QStringList kDesignTabOrder = QStringLiteral(
-    "Image4 Image5 Button4 Button42 Button13 Button30 Button12 Label20 Edit3 CheckBox1 Label6 Label23 Button10 "
-    "Label33 Button37 Button38 Button39 ProgressBar1 Edit12 Label1 TrackBar1 Label11 Label2 TrackBar2 Label27 "
-    "Label3 TrackBar3 Label32 Edit10 Button22 Memo1 Button11 Label4 ComboBox1 Label5 ComboBox2 Button17 Label8 "
-    "ComboBox5 Label7 ComboBox3 ComboBox4 Label22 Label17 Label18 Label28 CheckBox2 Label19 Label30 Label31 "
-    "Button28 Label26 Label25 Label10 Label13 Label12 Label39 Label14 Label15 Button2 Button7 Button14 Button16 "
-    "Button35 Button36 Button41 Button6 Button18 Edit1 Button19 Edit2 Button20 Edit6 Button3 Button21 Edit7 "
-    "Button23 Edit8 Button24 Edit11 Button47 Button40 Button27 Image1 Image2 Image3 Label40 Label36 Button25 "
-    "Button31 Button32 Button33 Button34 Label38 Button50 Edit15 Button51 Edit16 Button52 Edit17 Button48 Edit14 "
-    "Button43 Button44 Button49 Button26 Button1 Button5 Button8 Button9 Button15 Button29 Button45 Button46 "
-    "Label21 Edit9 UpDown1 Label29 Label24 Label35 Edit4 Edit5 Memo2 Label37 Label9 Label16 ListBox1 ListBox2 "
-    "Label34 Edit13").split(u' ');
+const QStringList kDesignTabOrder =
+    QStringLiteral(
+        "Image4 Image5 Button4 Button42 Button13 Button30 Button12 Label20 Edit3 CheckBox1 Label6 Label23 Button10 "
+        "Label33 Button37 Button38 Button39 ProgressBar1 Edit12 Label1 TrackBar1 Label11 Label2 TrackBar2 Label27 "
+        "Label3 TrackBar3 Label32 Edit10 Button22 Memo1 Button11 Label4 ComboBox1 Label5 ComboBox2 Button17 Label8 "
+        "ComboBox5 Label7 ComboBox3 ComboBox4 Label22 Label17 Label18 Label28 CheckBox2 Label19 Label30 Label31 "
+        "Button28 Label26 Label25 Label10 Label13 Label12 Label39 Label14 Label15 Button2 Button7 Button14 Button16 "
+        "Button35 Button36 Button41 Button6 Button18 Edit1 Button19 Edit2 Button20 Edit6 Button3 Button21 Edit7 "
+        "Button23 Edit8 Button24 Edit11 Button47 Button40 Button27 Image1 Image2 Image3 Label40 Label36 Button25 "
+        "Button31 Button32 Button33 Button34 Label38 Button50 Edit15 Button51 Edit16 Button52 Edit17 Button48 Edit14 "
+        "Button43 Button44 Button49 Button26 Button1 Button5 Button8 Button9 Button15 Button29 Button45 Button46 "
+        "Label21 Edit9 UpDown1 Label29 Label24 Label35 Edit4 Edit5 Memo2 Label37 Label9 Label16 ListBox1 ListBox2 "
+        "Label34 Edit13")
+        .split(u' ');
 
 // What a control shows, and where.
 QString Shown(QWidget& control, QWidget& form) {
@@ -167,10 +169,14 @@ TEST_F(LaterControls, AreMadeAfterTheFirstPaintWithTheDesignsGeometryAndCaptions
         EXPECT_EQ(control->geometry(), c.geometry);
         EXPECT_EQ(control->isVisible(), c.shown);
         QString text;
-        if (auto* b = qobject_cast<QAbstractButton*>(control)) text = b->text();
-        else if (auto* l = qobject_cast<QLabel*>(control)) text = l->text();
-        else if (auto* e = qobject_cast<QLineEdit*>(control)) text = e->text();
-        else if (auto* box = qobject_cast<QComboBox*>(control)) text = box->currentText();
+        if (auto* b = qobject_cast<QAbstractButton*>(control))
+            text = b->text();
+        else if (auto* l = qobject_cast<QLabel*>(control))
+            text = l->text();
+        else if (auto* e = qobject_cast<QLineEdit*>(control))
+            text = e->text();
+        else if (auto* box = qobject_cast<QComboBox*>(control))
+            text = box->currentText();
         EXPECT_EQ(text, QString::fromUtf8(c.text));
     }
     EXPECT_EQ(ui().UpDown1->maximum(), 100);
@@ -263,7 +269,7 @@ TEST_F(LaterControls, ShowAStatusAnswerThatCameBeforeThem) {
     EXPECT_EQ(ui().Label18->text(), QStringLiteral("12"));
     EXPECT_EQ(ui().Label13->text(), QStringLiteral("1234"));
     EXPECT_EQ(ui().ComboBox4->currentText(), QStringLiteral("Sleep"));
-    EXPECT_TRUE(ui().Button45->isVisible());  // the connected logger's "S"
+    EXPECT_TRUE(ui().Button45->isVisible());                     // the connected logger's "S"
     EXPECT_NE(ui().Label24->text(), QStringLiteral("Label24"));  // the handshake's reply was shown
 }
 

@@ -26,9 +26,13 @@ TEST(Placement, ByScreenSize) {
         QPoint topLeft;
     };
     const Case cases[] = {
-        {{1024, 800}, {128, 100}}, {{1023, 800}, {63, 100}}, {{1280, 799}, {160, 10}}, {{640, 480}, {40, 10}},
+        {{1024, 800}, {128, 100}},
+        {{1023, 800}, {63, 100}},
+        {{1280, 799}, {160, 10}},
+        {{640, 480}, {40, 10}},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormPlacement(c.screen), c.topLeft) << c.screen.width() << "x" << c.screen.height();
+    for (const auto& c : cases)
+        EXPECT_EQ(FormPlacement(c.screen), c.topLeft) << c.screen.width() << "x" << c.screen.height();
 }
 
 TEST(FixedBuffer, CutsTextToFit) {
@@ -120,7 +124,7 @@ TEST_F(MainWindowTest, EveryControlExistsUnderItsDesignName) {
                                           19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36,
                                           37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52};
     expect("Button", buttons, static_cast<QPushButton*>(nullptr));
-    expect("Label", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+    expect("Label", {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
                      21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40},
            static_cast<QLabel*>(nullptr));
     expect("Edit", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, static_cast<QLineEdit*>(nullptr));
@@ -160,7 +164,8 @@ TEST_F(MainWindowTest, SecondaryWindowsAppearWhenFirstNeeded) {
 
     form->Memo1().ReplaceAll({"Start Year=2012 @1G=10", "date time,x(G),y(G),z(G),temperature(C)",
                               "2012/01/17 11:15:04.000,  5, -5,127, 25.0", "2012/01/17 11:15:05.000,  5, -5,127, 25.0",
-                              "2012/01/17 11:15:06.000,  5, -5,127, 25.0", "2012/01/17 11:15:07.000,  5, -5,127, 25.0"});
+                              "2012/01/17 11:15:06.000,  5, -5,127, 25.0",
+                              "2012/01/17 11:15:07.000,  5, -5,127, 25.0"});
     ui().Button12->click();
     QWidget* form2 = topLevel("TForm2");
     ASSERT_NE(form2, nullptr);
@@ -175,12 +180,14 @@ TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProgram) {
     form->show();
     emit ui().Label17->doubleClicked();  // the ID dialog
     form->Memo1().ReplaceAll({"Start Year=2012 @1G=10", "date time,x(G),y(G),z(G),temperature(C)",
-                              "2012/01/17 11:15:04.000,  5, -5,127, 25.0", "2012/01/17 11:15:05.000,  5, -5,127, 25.0"});
+                              "2012/01/17 11:15:04.000,  5, -5,127, 25.0",
+                              "2012/01/17 11:15:05.000,  5, -5,127, 25.0"});
     ui().Button12->click();  // the graph window
     QStringList open;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible()) open << w->objectName();
-    ASSERT_TRUE(open.contains(QStringLiteral("TForm2")) && open.contains(QStringLiteral("TForm3"))) << open.join(' ').toStdString();
+    ASSERT_TRUE(open.contains(QStringLiteral("TForm2")) && open.contains(QStringLiteral("TForm3")))
+        << open.join(' ').toStdString();
 
     QTimer::singleShot(0, form.get(), [this] { form->close(); });
     QTimer giveUp;  // the loop ends either way; a loop still running then fails the test

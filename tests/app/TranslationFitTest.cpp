@@ -32,17 +32,18 @@
 #include "ui/graph/GraphState.h"
 #include "ui/graph/TForm2.h"
 #include "ui/graph/TForm4.h"
+#include "ui/settings/StartControl.h"
 #include "ui/settings/TForm3.h"
 #include "ui/settings/TForm5.h"
 #include "ui/settings/TForm6.h"
-#include "ui/settings/StartControl.h"
 
 namespace zorv::test {
 namespace {
 
 constexpr double kSpare = 0.10;  // of the control's room
 
-const QRegularExpression kJapanese(QStringLiteral("[\\x{3000}-\\x{30FF}\\x{3400}-\\x{4DBF}\\x{4E00}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
+const QRegularExpression kJapanese(
+    QStringLiteral("[\\x{3000}-\\x{30FF}\\x{3400}-\\x{4DBF}\\x{4E00}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
 
 int TextWidth(const QWidget& w, const QString& text) {
     const QFontMetrics fm(w.font());
@@ -91,11 +92,14 @@ void Collect(QWidget& form, Texts& texts) {
     for (QWidget* w : form.findChildren<QWidget*>()) {
         const QString key = name + u':' + w->objectName();
         if (!w->toolTip().isEmpty()) texts[key + QStringLiteral(":tip")] = {nullptr, w->toolTip()};
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) texts[key] = {w, b->text()};
-        else if (auto* l = qobject_cast<QLabel*>(w)) texts[key] = {w, l->text()};
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            texts[key] = {w, b->text()};
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            texts[key] = {w, l->text()};
         else if (auto* box = qobject_cast<QComboBox*>(w)) {
             texts[key] = {w, box->currentText()};
-            for (int i = 0; i < box->count(); ++i) texts[key + QStringLiteral(":item") + QString::number(i)] = {w, box->itemText(i)};
+            for (int i = 0; i < box->count(); ++i)
+                texts[key + QStringLiteral(":item") + QString::number(i)] = {w, box->itemText(i)};
         }
     }
 }
@@ -113,8 +117,8 @@ protected:
         form5 = std::make_unique<TForm5>();
         form6 = std::make_unique<TForm6>();
         Texts texts;
-        for (QWidget* w : std::initializer_list<QWidget*>{&whole(), form2.get(), form4.get(), form3.get(),
-                                                          form5.get(), form6.get()})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{&whole(), form2.get(), form4.get(), form3.get(), form5.get(), form6.get()})
             Collect(*w, texts);
         return texts;
     }
@@ -153,11 +157,11 @@ TEST_F(TranslationFit, EnglishTextsFitTheirControlsWithRoomToSpare) {
         const char* context;
         const char* source;
     } later[] = {
-        {ui().Button4, "TForm1", "待機"},          {ui().Button4, "TForm1", "接続"},
-        {ui().Button10, "TForm1", "もどる"},        {ui().Label19, "TForm1", "BZ-OFF"},
-        {ui().ComboBox4, "LoggerModel", "開始"},   {ui().ComboBox4, "LoggerModel", "Sleep"},
-        {ui().ComboBox3, "LoggerModel", "0.5秒"},  {ui().ComboBox3, "LoggerModel", "0.16秒"},
-        {form4->ui.Label1, "TForm4", "開始:"},      {form4->ui.Label2, "TForm4", "終了:"},
+        {ui().Button4, "TForm1", "待機"},         {ui().Button4, "TForm1", "接続"},
+        {ui().Button10, "TForm1", "もどる"},      {ui().Label19, "TForm1", "BZ-OFF"},
+        {ui().ComboBox4, "LoggerModel", "開始"},  {ui().ComboBox4, "LoggerModel", "Sleep"},
+        {ui().ComboBox3, "LoggerModel", "0.5秒"}, {ui().ComboBox3, "LoggerModel", "0.16秒"},
+        {form4->ui.Label1, "TForm4", "開始:"},    {form4->ui.Label2, "TForm4", "終了:"},
     };
     int n = 0;
     for (const auto& t : later) {
@@ -166,13 +170,15 @@ TEST_F(TranslationFit, EnglishTextsFitTheirControlsWithRoomToSpare) {
         design[key] = {t.control, QString::fromUtf8(t.source)};
     }
     // The statistics at their widest: the largest magnitudes, the full count.
-    for (const auto& [label, head] : {std::pair{form4->ui.Label3, "●最大値  : "}, {form4->ui.Label4, "●最小値  : "},
+    for (const auto& [label, head] : {std::pair{form4->ui.Label3, "●最大値  : "},
+                                      {form4->ui.Label4, "●最小値  : "},
                                       {form4->ui.Label7, "●平均値  : "}}) {
-        const std::string text = StatValueText(QCoreApplication::translate("TForm4", head).toStdString(), -32768, 1, false);
+        const std::string text =
+            StatValueText(QCoreApplication::translate("TForm4", head).toStdString(), -32768, 1, false);
         shown[QStringLiteral("later%1").arg(n++)] = {label, QString::fromStdString(text)};
     }
-    shown[QStringLiteral("later%1").arg(n++)] = {
-        form4->ui.Label5, QCoreApplication::translate("TForm4", "●データ数  : %1個").arg(72020)};
+    shown[QStringLiteral("later%1").arg(n++)] = {form4->ui.Label5,
+                                                 QCoreApplication::translate("TForm4", "●データ数  : %1個").arg(72020)};
 
     int measured = 0;
     for (const auto& [key, s] : shown) {

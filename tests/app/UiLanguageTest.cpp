@@ -29,17 +29,17 @@ TEST(UiLanguage, TheDesktopsFirstJapaneseOrEnglishEntryDecides) {
         {{"en-US", "en"}, en},
         {{"en-GB"}, en},
         {{"en-Latn-US"}, en},
-        {{"de-DE", "de", "ja-JP"}, ja},    // German is not translated: Japanese comes next
+        {{"de-DE", "de", "ja-JP"}, ja},     // German is not translated: Japanese comes next
         {{"fr-FR", "en-US", "ja-JP"}, en},  // English before Japanese
         {{"ja-JP", "en-US"}, ja},
-        {{"de-DE", "fr"}, en},             // neither: English
+        {{"de-DE", "fr"}, en},  // neither: English
         {{"zh-CN"}, en},
-        {{"C"}, ja},                       // the C locale: the design's texts
+        {{"C"}, ja},  // the C locale: the design's texts
         {{"POSIX"}, ja},
         {{"C.UTF-8"}, ja},
-        {{}, ja},                          // nothing set
+        {{}, ja},  // nothing set
         {{"de-DE", "C"}, ja},
-        {{"jam"}, en},                     // Jamaican Creole is not Japanese
+        {{"jam"}, en},  // Jamaican Creole is not Japanese
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uiLanguages.join(u',').toStdString());
@@ -60,10 +60,10 @@ TEST(UiLanguage, TheCommandLineOverridesTheDesktop) {
         {{"zorv_updater", "--lang", "ja", "--lang", "en"}, {"ja-JP"}, en},  // the last one counts
         {{"zorv_updater", "--lang", "de"}, {"ja-JP"}, ja},                  // an unknown value: the desktop decides
         {{"zorv_updater", "--lang", "de"}, {"en-US"}, en},
-        {{"zorv_updater", "--lang"}, {"en-US"}, en},                        // no value
+        {{"zorv_updater", "--lang"}, {"en-US"}, en},  // no value
         {{"zorv_updater", "-platform", "offscreen"}, {"en-US"}, en},
-        {{"zorv_updater", "en"}, {"ja-JP"}, ja},                            // a bare word is no option
-        {{"--lang", "en"}, {"ja-JP"}, ja},                                  // the program's own name is no option
+        {{"zorv_updater", "en"}, {"ja-JP"}, ja},  // a bare word is no option
+        {{"--lang", "en"}, {"ja-JP"}, ja},        // the program's own name is no option
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());

@@ -39,10 +39,8 @@ TEST(ArchiveFaults, ADamagedFileIsToldAndLeftAsItIs) {
         const char* what;
         QByteArray bytes;  // empty: another program's SQLite database
     } cases[] = {
-        {"noise", test::NoiseListing(8192, 7)},
-        {"a CSV file", MakeListing(50)},
-        {"zeros", QByteArray(16384, '\0')},
-        {"a SQLite header and noise", headed},
+        {"noise", test::NoiseListing(8192, 7)},       {"a CSV file", MakeListing(50)},
+        {"zeros", QByteArray(16384, '\0')},           {"a SQLite header and noise", headed},
         {"another program's database", QByteArray()},
     };
     for (const auto& c : cases) {
@@ -90,10 +88,11 @@ TEST(ArchiveFaults, AReadOnlyFolderIsToldAndKeepsItsArchive) {
         }
         const QByteArray before = FileBytesOf(path);
         // The folder, bound read-only onto itself in a namespace of the probe's.
-        Probe probe(test::ProbeProgram(), {path},
-                    {QStringLiteral("unshare"), QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
-                     QStringLiteral("mount --bind \"$1\" \"$1\" && mount -o remount,ro,bind \"$1\" && shift && exec \"$@\""),
-                     QStringLiteral("sh"), dir.path()});
+        Probe probe(
+            test::ProbeProgram(), {path},
+            {QStringLiteral("unshare"), QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+             QStringLiteral("mount --bind \"$1\" \"$1\" && mount -o remount,ro,bind \"$1\" && shift && exec \"$@\""),
+             QStringLiteral("sh"), dir.path()});
         ASSERT_EQ(probe.Line(), QStringLiteral("ready"));
         EXPECT_EQ(probe.Ask(QStringLiteral("gen 30 2")), QStringLiteral("failed read_only none"));
         if (c.archiveThere) {

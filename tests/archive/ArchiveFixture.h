@@ -37,9 +37,9 @@ inline QByteArray MakeListing(int records, int seed = 0) {
     char line[64];
     for (int i = 0; i < records; ++i, t += 10) {
         const long long day = t / 86400, sod = t % 86400;
-        std::snprintf(line, sizeof line, "2012/01/%02lld %02lld:%02lld:%02lld.000,%3d,%3d,%3d, %4.1f\r\n", 17 + day % 10,
-                      sod / 3600, sod / 60 % 60, sod % 60, (i * 7 + seed) % 41 - 20, 15 - (i * 11 + seed) % 31,
-                      (i + seed) % 70 - 35, 20.0 + ((i + seed) % 100) / 10.0);
+        std::snprintf(line, sizeof line, "2012/01/%02lld %02lld:%02lld:%02lld.000,%3d,%3d,%3d, %4.1f\r\n",
+                      17 + day % 10, sod / 3600, sod / 60 % 60, sod % 60, (i * 7 + seed) % 41 - 20,
+                      15 - (i * 11 + seed) % 31, (i + seed) % 70 - 35, 20.0 + ((i + seed) % 100) / 10.0);
         out += line;
     }
     return out;
@@ -65,7 +65,8 @@ inline RecordingDescription MakeDescription(const QString& unit = QStringLiteral
     d.settings.interval = QStringLiteral("10min");
     d.settings.sampling = QStringLiteral("16Hz");
     d.settings.threshold = QStringLiteral("10");
-    d.settings.options = {{QStringLiteral("buzzer"), QStringLiteral("on")}, {QStringLiteral("gravity"), QStringLiteral("ON")}};
+    d.settings.options = {{QStringLiteral("buzzer"), QStringLiteral("on")},
+                          {QStringLiteral("gravity"), QStringLiteral("ON")}};
     d.countsPerG = 10;
     d.firstSample = QDateTime(QDate(2012, 1, 17), QTime(11, 15, 4), Qt::UTC);
     d.lastSample = QDateTime(QDate(2012, 1, 20), QTime(8, 0, 0), Qt::UTC);
@@ -81,21 +82,36 @@ inline RecordingDescription MakeDescription(const QString& unit = QStringLiteral
 
 inline const char* FaultName(ArchiveFault f) {
     switch (f) {
-    case ArchiveFault::None: return "none";
-    case ArchiveFault::BadLocation: return "bad_location";
-    case ArchiveFault::NoDriver: return "no_driver";
-    case ArchiveFault::NoServer: return "no_server";
-    case ArchiveFault::CannotOpen: return "cannot_open";
-    case ArchiveFault::ServerUnreachable: return "server_unreachable";
-    case ArchiveFault::Damaged: return "damaged";
-    case ArchiveFault::NewerVersion: return "newer_version";
-    case ArchiveFault::ReadOnly: return "read_only";
-    case ArchiveFault::Full: return "full";
-    case ArchiveFault::Busy: return "busy";
-    case ArchiveFault::TooLarge: return "too_large";
-    case ArchiveFault::NotFound: return "not_found";
-    case ArchiveFault::EntryDamaged: return "entry_damaged";
-    case ArchiveFault::DatabaseError: return "database_error";
+        case ArchiveFault::None:
+            return "none";
+        case ArchiveFault::BadLocation:
+            return "bad_location";
+        case ArchiveFault::NoDriver:
+            return "no_driver";
+        case ArchiveFault::NoServer:
+            return "no_server";
+        case ArchiveFault::CannotOpen:
+            return "cannot_open";
+        case ArchiveFault::ServerUnreachable:
+            return "server_unreachable";
+        case ArchiveFault::Damaged:
+            return "damaged";
+        case ArchiveFault::NewerVersion:
+            return "newer_version";
+        case ArchiveFault::ReadOnly:
+            return "read_only";
+        case ArchiveFault::Full:
+            return "full";
+        case ArchiveFault::Busy:
+            return "busy";
+        case ArchiveFault::TooLarge:
+            return "too_large";
+        case ArchiveFault::NotFound:
+            return "not_found";
+        case ArchiveFault::EntryDamaged:
+            return "entry_damaged";
+        case ArchiveFault::DatabaseError:
+            return "database_error";
     }
     return "?";
 }
@@ -193,8 +209,9 @@ private:
 // transaction: in one, the activity stays as it was at the first look.
 inline bool WaitForALockWait(RawConnection& watcher, int ms) {
     QDeadlineTimer deadline(ms);
-    while (watcher.Value(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
-                                        " AND wait_event_type = 'Lock'"))
+    while (watcher
+               .Value(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
+                                     " AND wait_event_type = 'Lock'"))
                .toInt() < 1) {
         if (deadline.hasExpired()) return false;
         QThread::yieldCurrentThread();
@@ -229,9 +246,7 @@ public:
         at.database = name_;
         return at;
     }
-    QString Url() const {
-        return QStringLiteral("postgresql://%1@/%2?host=%3").arg(admin_.user, name_, admin_.host);
-    }
+    QString Url() const { return QStringLiteral("postgresql://%1@/%2?host=%3").arg(admin_.user, name_, admin_.host); }
 
 private:
     ArchiveLocation admin_;

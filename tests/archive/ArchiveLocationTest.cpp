@@ -41,16 +41,15 @@ TEST_P(PostgresUrl, GivesTheConnectionsParts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Archive, PostgresUrl,
-    ::testing::Values(
-        UrlCase{"postgresql://lab@db.example:5433/zorv", "db.example", 5433, "lab", "", "zorv", ""},
-        UrlCase{"postgres://db/zorv", "db", -1, "", "", "zorv", ""},
-        UrlCase{"postgresql://lab:s%40cret@db/zorv", "db", -1, "lab", "s@cret", "zorv", ""},
-        UrlCase{"postgresql://zorv@/archive?host=/tmp/pg.x", "/tmp/pg.x", -1, "zorv", "", "archive", ""},
-        UrlCase{"postgresql://%2Frun%2Fpostgresql/zorv", "/run/postgresql", -1, "", "", "zorv", ""},
-        UrlCase{"postgresql://[::1]:6000/zorv", "::1", 6000, "", "", "zorv", ""},
-        UrlCase{"POSTGRESQL://h/d?sslmode=require&connect_timeout=3&port=7000&user=u&password=secret",
-                "h", 7000, "u", "secret", "d", "sslmode=require;connect_timeout=3"},
-        UrlCase{"postgresql://h?dbname=lab%20archive", "h", -1, "", "", "lab archive", ""}));
+    ::testing::Values(UrlCase{"postgresql://lab@db.example:5433/zorv", "db.example", 5433, "lab", "", "zorv", ""},
+                      UrlCase{"postgres://db/zorv", "db", -1, "", "", "zorv", ""},
+                      UrlCase{"postgresql://lab:s%40cret@db/zorv", "db", -1, "lab", "s@cret", "zorv", ""},
+                      UrlCase{"postgresql://zorv@/archive?host=/tmp/pg.x", "/tmp/pg.x", -1, "zorv", "", "archive", ""},
+                      UrlCase{"postgresql://%2Frun%2Fpostgresql/zorv", "/run/postgresql", -1, "", "", "zorv", ""},
+                      UrlCase{"postgresql://[::1]:6000/zorv", "::1", 6000, "", "", "zorv", ""},
+                      UrlCase{"POSTGRESQL://h/d?sslmode=require&connect_timeout=3&port=7000&user=u&password=secret",
+                              "h", 7000, "u", "secret", "d", "sslmode=require;connect_timeout=3"},
+                      UrlCase{"postgresql://h?dbname=lab%20archive", "h", -1, "", "", "lab archive", ""}));
 
 class BadLocation : public ::testing::TestWithParam<const char*> {};
 
@@ -91,8 +90,9 @@ class ArchiveConfigChoice : public ::testing::TestWithParam<ConfigCase> {};
 
 TEST_P(ArchiveConfigChoice, EnvironmentThenSettingThenDefault) {
     const ConfigCase& c = GetParam();
-    const ArchiveConfig config = ResolveArchiveConfig(QString::fromUtf8(c.environment), QString::fromUtf8(c.setting),
-                                                      QStringLiteral("/home/u/.local/share/zorv-updater/recordings.sqlite"));
+    const ArchiveConfig config =
+        ResolveArchiveConfig(QString::fromUtf8(c.environment), QString::fromUtf8(c.setting),
+                             QStringLiteral("/home/u/.local/share/zorv-updater/recordings.sqlite"));
     EXPECT_EQ(config.source, c.source);
     EXPECT_EQ(config.localPath, QString::fromUtf8(c.localPath));
     EXPECT_EQ(config.server ? config.server->host : QString(), QString::fromUtf8(c.serverHost));
@@ -120,7 +120,8 @@ TEST(ArchiveLocation, FromTheEnvironmentAndTheSettings) {
     qunsetenv(kArchiveEnvironmentVariable);
     {
         QSettings settings(QStringLiteral("zorv-updater"), QStringLiteral("zorv-updater"));
-        settings.setValue(QLatin1StringView(kArchiveSettingKey), QStringLiteral("postgresql://lab-server/zorv_archive"));
+        settings.setValue(QLatin1StringView(kArchiveSettingKey),
+                          QStringLiteral("postgresql://lab-server/zorv_archive"));
     }
     ArchiveConfig fromSetting = ArchiveConfigFromSystem();
     EXPECT_EQ(fromSetting.source, ArchiveConfig::Source::Setting);

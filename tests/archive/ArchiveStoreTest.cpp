@@ -88,8 +88,8 @@ protected:
 
     qint64 Add(ArchiveStore& store, const QByteArray& listing, const RecordingDescription& d) {
         const ArchiveReceipt r = store.Add(listing, d);
-        EXPECT_EQ(r.result, ArchiveReceipt::Result::Added) << test::FaultName(r.problem.fault) << " "
-                                                            << r.problem.detail.toStdString();
+        EXPECT_EQ(r.result, ArchiveReceipt::Result::Added)
+            << test::FaultName(r.problem.fault) << " " << r.problem.detail.toStdString();
         return r.id;
     }
 
@@ -105,7 +105,8 @@ TEST_P(ArchiveStoreTest, AddedListingComesBackWithItsDescription) {
     RecordingDescription cut = MakeDescription(QStringLiteral("12"), QStringLiteral("出荷 #7 / Probe 'A'"));
     cut.end = RecordingEnd::LoggerSilent;
     cut.logger.serial.clear();
-    cut.settings.options = {{QStringLiteral("endless"), QStringLiteral("OFF")}, {QStringLiteral("note\"x"), QStringLiteral("{}")}};
+    cut.settings.options = {{QStringLiteral("endless"), QStringLiteral("OFF")},
+                            {QStringLiteral("note\"x"), QStringLiteral("{}")}};
     cut.downloadedAt = QDateTime(QDate(2026, 7, 1), QTime(9, 30), QTimeZone(3600 * 9));  // a zone: kept as the instant
     QByteArray shiftJis = MakeListing(3);
     shiftJis.insert(46, QByteArray("//\x81\xAB\x81 Irregular Record //\r\n"));
@@ -207,7 +208,12 @@ TEST_P(ArchiveStoreTest, FiltersAndOrder) {
         {"oldest first", filter([](ArchiveFilter& f) { f.descending = false; }), {4, 1, 2, 3, 6, 5}},
         {"unit 1 is \"01\" and \"1\"", filter([](ArchiveFilter& f) { f.unit = 1; }), {2, 1}},
         {"unit 2", filter([](ArchiveFilter& f) { f.unit = 2; }), {3, 5}},
-        {"January by first sample", filter([&](ArchiveFilter& f) { f.since = at(2026, 1, 1); f.until = at(2026, 2, 1); }), {2, 1}},
+        {"January by first sample",
+         filter([&](ArchiveFilter& f) {
+             f.since = at(2026, 1, 1);
+             f.until = at(2026, 2, 1);
+         }),
+         {2, 1}},
         {"until is left out", filter([&](ArchiveFilter& f) { f.until = at(2026, 1, 10); }), {4}},
         {"since is taken in", filter([&](ArchiveFilter& f) { f.since = at(2026, 2, 5); }), {6, 3}},
         {"by download, a zone's bound as its instant",
@@ -220,11 +226,28 @@ TEST_P(ArchiveStoreTest, FiltersAndOrder) {
          {3, 4}},
         {"note, any case", filter([](ArchiveFilter& f) { f.noteContains = QStringLiteral("SHIPMENT abc"); }), {2, 1}},
         {"note, Japanese", filter([](ArchiveFilter& f) { f.noteContains = QStringLiteral("試験"); }), {4}},
-        {"note, % and _ are plain characters", filter([](ArchiveFilter& f) { f.noteContains = QStringLiteral("100%"); }), {3}},
+        {"note, % and _ are plain characters",
+         filter([](ArchiveFilter& f) { f.noteContains = QStringLiteral("100%"); }),
+         {3}},
         {"note, _ is no wildcard", filter([](ArchiveFilter& f) { f.noteContains = QStringLiteral("t_1"); }), {6}},
-        {"unit and note together", filter([](ArchiveFilter& f) { f.unit = 1; f.noteContains = QStringLiteral("-99"); }), {2}},
-        {"by unit, numbers first", filter([](ArchiveFilter& f) { f.order = O::Unit; f.descending = false; }), {1, 2, 3, 5, 6, 4}},
-        {"by id, limited", filter([](ArchiveFilter& f) { f.order = O::Id; f.limit = 2; }), {6, 5}},
+        {"unit and note together",
+         filter([](ArchiveFilter& f) {
+             f.unit = 1;
+             f.noteContains = QStringLiteral("-99");
+         }),
+         {2}},
+        {"by unit, numbers first",
+         filter([](ArchiveFilter& f) {
+             f.order = O::Unit;
+             f.descending = false;
+         }),
+         {1, 2, 3, 5, 6, 4}},
+        {"by id, limited",
+         filter([](ArchiveFilter& f) {
+             f.order = O::Id;
+             f.limit = 2;
+         }),
+         {6, 5}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -360,7 +383,8 @@ TEST_P(ArchiveStoreTest, TwoWritersAtOnceMakeOneEntryEach) {
         EXPECT_EQ(fromB[1], side);
         EXPECT_EQ(fromA[2], fromB[2]) << "both are told the one entry's id";
         added += (fromA[0] == u"added") + (fromB[0] == u"added");
-        EXPECT_EQ((fromA[0] == u"added") + (fromB[0] == u"already") + (fromA[0] == u"already") + (fromB[0] == u"added"), 2);
+        EXPECT_EQ((fromA[0] == u"added") + (fromB[0] == u"already") + (fromA[0] == u"already") + (fromB[0] == u"added"),
+                  2);
         ids.insert(fromA[2].toLongLong());
     }
     EXPECT_EQ(added, kRecordings) << "each recording was added once";
@@ -379,14 +403,15 @@ void MakeFirstVersionArchive(RawConnection& raw, bool lite) {
     const QStringList steps = {
         QStringLiteral("CREATE TABLE archive_version (version INTEGER NOT NULL)"),
         QStringLiteral("INSERT INTO archive_version (version) VALUES (1)"),
-        QStringLiteral("CREATE TABLE recordings (id %1, content_hash TEXT NOT NULL UNIQUE,"
-                       " listing_size BIGINT NOT NULL, port TEXT NOT NULL, serial TEXT NOT NULL, model TEXT NOT NULL,"
-                       " unit TEXT NOT NULL, firmware TEXT NOT NULL, interval_text TEXT NOT NULL, sampling TEXT NOT NULL,"
-                       " threshold TEXT NOT NULL, options TEXT NOT NULL, counts_per_g INTEGER NOT NULL,"
-                       " first_sample TEXT, last_sample TEXT, sample_count BIGINT NOT NULL,"
-                       " irregular_count BIGINT NOT NULL, ending TEXT NOT NULL, origin TEXT NOT NULL,"
-                       " downloaded_at TEXT NOT NULL, pc_name TEXT NOT NULL, note TEXT NOT NULL,"
-                       " archived_at TEXT NOT NULL)")
+        QStringLiteral(
+            "CREATE TABLE recordings (id %1, content_hash TEXT NOT NULL UNIQUE,"
+            " listing_size BIGINT NOT NULL, port TEXT NOT NULL, serial TEXT NOT NULL, model TEXT NOT NULL,"
+            " unit TEXT NOT NULL, firmware TEXT NOT NULL, interval_text TEXT NOT NULL, sampling TEXT NOT NULL,"
+            " threshold TEXT NOT NULL, options TEXT NOT NULL, counts_per_g INTEGER NOT NULL,"
+            " first_sample TEXT, last_sample TEXT, sample_count BIGINT NOT NULL,"
+            " irregular_count BIGINT NOT NULL, ending TEXT NOT NULL, origin TEXT NOT NULL,"
+            " downloaded_at TEXT NOT NULL, pc_name TEXT NOT NULL, note TEXT NOT NULL,"
+            " archived_at TEXT NOT NULL)")
             .arg(id),
         QStringLiteral("CREATE TABLE listings (recording_id BIGINT PRIMARY KEY REFERENCES recordings (id)"
                        " ON DELETE CASCADE, listing %1 NOT NULL)")
@@ -540,7 +565,8 @@ TEST_P(ArchiveStoreTest, AWriterKilledMidWriteLeavesNoHalfEntry) {
     EXPECT_EQ(store.Add(MakeListing(1000, 2), MakeDescription()).result, ArchiveReceipt::Result::Added);
 }
 
-INSTANTIATE_TEST_SUITE_P(Archive, ArchiveStoreTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL), BackendName);
+INSTANTIATE_TEST_SUITE_P(Archive, ArchiveStoreTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         BackendName);
 
 }  // namespace
 }  // namespace zorv

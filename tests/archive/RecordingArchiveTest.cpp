@@ -184,8 +184,8 @@ TEST_F(SharedArchiveTest, ADamagedLocalFileDoesNotStopTheServer) {
 
 TEST(SharedArchiveConfig, ABadLocationKeepsRecordingsHere) {
     QTemporaryDir dir;
-    RecordingArchive archive(ResolveArchiveConfig(QStringLiteral("postgresql://lab-server"), {},
-                                                  dir.filePath(QStringLiteral("a.sqlite"))));
+    RecordingArchive archive(
+        ResolveArchiveConfig(QStringLiteral("postgresql://lab-server"), {}, dir.filePath(QStringLiteral("a.sqlite"))));
     EXPECT_TRUE(archive.Shared());
     const ArchiveReceipt r = archive.Add(MakeListing(10), MakeDescription());
     EXPECT_EQ(r.result, R::KeptLocally);

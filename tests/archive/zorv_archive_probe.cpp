@@ -28,12 +28,18 @@ const char* SideName(ArchiveSide side) { return side == ArchiveSide::Server ? "s
 
 QString Receipt(const ArchiveReceipt& r) {
     switch (r.result) {
-    case ArchiveReceipt::Result::Added: return QStringLiteral("added %1 %2").arg(SideName(r.side)).arg(r.id);
-    case ArchiveReceipt::Result::AlreadyThere: return QStringLiteral("already %1 %2").arg(SideName(r.side)).arg(r.id);
-    case ArchiveReceipt::Result::KeptLocally:
-        return QStringLiteral("kept %1 %2 %3").arg(SideName(r.side)).arg(r.id).arg(test::FaultName(r.problem.fault));
-    case ArchiveReceipt::Result::Failed:
-        return QStringLiteral("failed %1 %2").arg(test::FaultName(r.problem.fault), test::FaultName(r.localProblem.fault));
+        case ArchiveReceipt::Result::Added:
+            return QStringLiteral("added %1 %2").arg(SideName(r.side)).arg(r.id);
+        case ArchiveReceipt::Result::AlreadyThere:
+            return QStringLiteral("already %1 %2").arg(SideName(r.side)).arg(r.id);
+        case ArchiveReceipt::Result::KeptLocally:
+            return QStringLiteral("kept %1 %2 %3")
+                .arg(SideName(r.side))
+                .arg(r.id)
+                .arg(test::FaultName(r.problem.fault));
+        case ArchiveReceipt::Result::Failed:
+            return QStringLiteral("failed %1 %2")
+                .arg(test::FaultName(r.problem.fault), test::FaultName(r.localProblem.fault));
     }
     return QStringLiteral("?");
 }
@@ -49,9 +55,7 @@ int main(int argc, char** argv) {
     }
     const QString server = args.size() > 1 ? args[1] : QString();
     RecordingArchive archive(ResolveArchiveConfig(server, {}, args[0]));
-    const auto say = [](const QString& line) {
-        std::cout << line.toStdString() << std::endl;
-    };
+    const auto say = [](const QString& line) { std::cout << line.toStdString() << std::endl; };
     say(QStringLiteral("ready"));
     std::string input;
     while (std::getline(std::cin, input)) {
@@ -75,7 +79,9 @@ int main(int argc, char** argv) {
             say(out);
         } else if (cmd == u"get" && w.size() == 3) {
             const auto answer = archive.Get(side, w[2].toLongLong());
-            say(answer.ok() ? QStringLiteral("got %1 %2").arg(ListingHash(answer.value.listing)).arg(answer.value.listing.size())
+            say(answer.ok() ? QStringLiteral("got %1 %2")
+                                  .arg(ListingHash(answer.value.listing))
+                                  .arg(answer.value.listing.size())
                             : QStringLiteral("failed %1").arg(test::FaultName(answer.problem.fault)));
         } else if (cmd == u"note" && w.size() >= 3) {
             const auto answer = archive.SetNote(side, w[2].toLongLong(), w.mid(3).join(u' '));
@@ -83,7 +89,11 @@ int main(int argc, char** argv) {
                             : QStringLiteral("failed %1").arg(test::FaultName(answer.problem.fault)));
         } else if (cmd == u"sync") {
             const SyncReport r = archive.Sync();
-            say(QStringLiteral("synced %1 %2 %3 %4").arg(r.sent).arg(r.alreadyThere).arg(r.remaining).arg(test::FaultName(r.problem.fault)));
+            say(QStringLiteral("synced %1 %2 %3 %4")
+                    .arg(r.sent)
+                    .arg(r.alreadyThere)
+                    .arg(r.remaining)
+                    .arg(test::FaultName(r.problem.fault)));
         } else {
             say(QStringLiteral("unknown %1").arg(line));
         }

@@ -96,9 +96,9 @@ TEST_F(Fleet, SetsEveryLoggerAndChecksEachAnswer) {
 
 TEST_F(Fleet, UsageErrorsAndBadTargetsExitWith2) {
     const QStringList lines[] = {
-        {"status"},                       // three loggers, no target
-        {"status", "ttyUSB7"},            // no such port
-        {"status", "9"},                  // no such unit
+        {"status"},             // three loggers, no target
+        {"status", "ttyUSB7"},  // no such port
+        {"status", "9"},        // no such unit
         {"set", "1", "wait=100"},
         {"schedule", "1", "02/30 10:00"},  // a day the dialog would correct
         {"download", "--all", "-o", "file.csv"},
@@ -174,8 +174,10 @@ TEST_F(Fleet, AnOutputThatCannotBeWrittenIsRefusedBeforeAnythingIsSent) {
         QString said;
     };
     const Case cases[] = {
-        {{"download", "1", "-o", "nofolder/run.csv"}, "cannot save nofolder/run.csv: the folder nofolder does not exist"},
-        {{"download", "1", "-o", "taken.csv/run.csv"}, "cannot save taken.csv/run.csv: the folder taken.csv does not exist"},
+        {{"download", "1", "-o", "nofolder/run.csv"},
+         "cannot save nofolder/run.csv: the folder nofolder does not exist"},
+        {{"download", "1", "-o", "taken.csv/run.csv"},
+         "cannot save taken.csv/run.csv: the folder taken.csv does not exist"},
         {{"download", "1", "-o", "taken.csv"}, "taken.csv exists; --force replaces it"},
         {{"download", "1", "-o", "taken"}, "taken.csv exists; --force replaces it"},
         {{"download", "--all", "-o", "taken.csv/sub/"}, "cannot make the directory taken.csv/sub/"},
@@ -209,7 +211,8 @@ TEST_F(Fleet, NothingThatCameIsThrownAway) {
     ASSERT_TRUE(QDir(dir.filePath("sub")).removeRecursively());  // the folder goes while the records come
     ASSERT_EQ(Finish(), 1);
     EXPECT_EQ(Lines(dir.filePath("run.csv.partial")), 2002) << "kept in the working folder";
-    EXPECT_TRUE(err.startsWith(QStringLiteral("zorv: %1: could not save sub/run.csv").arg(Port(0)))) << err.toStdString();
+    EXPECT_TRUE(err.startsWith(QStringLiteral("zorv: %1: could not save sub/run.csv").arg(Port(0))))
+        << err.toStdString();
     EXPECT_TRUE(err.endsWith("; the 2000 records are kept in run.csv.partial\n")) << err.toStdString();
     EXPECT_TRUE(out.isEmpty());
 
@@ -231,8 +234,9 @@ TEST_F(Fleet, NothingThatCameIsThrownAway) {
     pipeline.start("bash", {"-c", "set -o pipefail; \"$0\" download 3 -o - </dev/null | true", ZORV_CLI_EXE});
     ASSERT_TRUE(pipeline.waitForFinished(60000));
     EXPECT_EQ(pipeline.exitCode(), 1) << "zorv's status, through the pipe";
-    EXPECT_EQ(QString::fromUtf8(pipeline.readAllStandardError()), QStringLiteral("zorv: %1: standard output could not be written; the 120 records are kept in %2.partial\n")
-                       .arg(Port(2), name));
+    EXPECT_EQ(QString::fromUtf8(pipeline.readAllStandardError()),
+              QStringLiteral("zorv: %1: standard output could not be written; the 120 records are kept in %2.partial\n")
+                  .arg(Port(2), name));
     EXPECT_EQ(Lines(dir.filePath(name + ".partial")), 122);
 
     // Cut short, the records that came are kept under the file's own name.
@@ -248,7 +252,8 @@ TEST_F(Fleet, NothingThatCameIsThrownAway) {
     const QString partial = "ZORV10_U02_" + QDate::currentDate().toString("yyyyMMdd") + ".csv.partial";
     const int kept = Lines(dir.filePath(partial));
     EXPECT_GE(kept, 2);
-    EXPECT_EQ(err, QStringLiteral("zorv: %1: the logger was unplugged (its port failed) after %2 of 2000 records; kept in %3\n")
+    EXPECT_EQ(err, QStringLiteral(
+                       "zorv: %1: the logger was unplugged (its port failed) after %2 of 2000 records; kept in %3\n")
                        .arg(Port(1))
                        .arg(kept - 2)
                        .arg(partial));
@@ -260,7 +265,9 @@ TEST_F(Fleet, ANewStartAsksBeforeItErasesARecording) {
     Control(2, "set count 0");
     ASSERT_TRUE(WaitUntil([&] { return State(2, "count") == "0"; }));
     const QString question =
-        QStringLiteral("The logger on %1 (unit 01) holds 120 records; a new start erases them.\nStart a new recording? [y/N] ").arg(Port(0));
+        QStringLiteral(
+            "The logger on %1 (unit 01) holds 120 records; a new start erases them.\nStart a new recording? [y/N] ")
+            .arg(Port(0));
     struct Case {
         QStringList args;
         QByteArray input;
@@ -291,9 +298,10 @@ TEST_F(Fleet, ANewStartAsksBeforeItErasesARecording) {
     Control(0, "set count 120");
     ASSERT_TRUE(WaitUntil([&] { return State(0, "count") == "120"; }));
     EXPECT_EQ(Zorv({"new-start", "--all"}, "\n"), 1);
-    EXPECT_TRUE(err.startsWith(QStringLiteral("A new start erases the recordings the loggers hold:\n  %1 (unit 01): 120 records\n"
-                                              "  %2 (unit 02): 120 records\nStart new recordings on 3 loggers? [y/N] ")
-                                   .arg(Port(0), Port(1))))
+    EXPECT_TRUE(err.startsWith(
+        QStringLiteral("A new start erases the recordings the loggers hold:\n  %1 (unit 01): 120 records\n"
+                       "  %2 (unit 02): 120 records\nStart new recordings on 3 loggers? [y/N] ")
+            .arg(Port(0), Port(1))))
         << err.toStdString();
     for (int k = 0; k < 3; ++k) EXPECT_FALSE(Transcript(k).endsWith('t')) << k;
 }
@@ -301,8 +309,9 @@ TEST_F(Fleet, ANewStartAsksBeforeItErasesARecording) {
 // A new unit number must not be another logger's; --force gives it anyway.
 TEST_F(Fleet, AUnitNumberAnotherLoggerHasIsRefused) {
     EXPECT_EQ(Zorv({"set", "ttyUSB0", "unit=2"}), 1);
-    EXPECT_EQ(err, QStringLiteral("zorv: %1: unit: 02 is the unit of the logger on %2 already; --force sets it anyway\n")
-                       .arg(Port(0), Port(1)));
+    EXPECT_EQ(err,
+              QStringLiteral("zorv: %1: unit: 02 is the unit of the logger on %2 already; --force sets it anyway\n")
+                  .arg(Port(0), Port(1)));
     EXPECT_EQ(Transcript(0), "mmpp") << "nothing set";
     EXPECT_EQ(Zorv({"set", "3", "unit=9"}), 0) << err.toStdString();
     EXPECT_EQ(State(2, "unit"), "9");
@@ -333,7 +342,9 @@ TEST_F(Fleet, StatusOfEveryLogger) {
 // One logger's set-up, as status --json prints it, copies to the fleet with
 // set --from; the JSON's values are typed as set takes them.
 TEST_F(Fleet, OneLoggersSetUpCopiesToTheFleet) {
-    ASSERT_EQ(Zorv({"set", "1", "interval=2min", "sampling=8Hz", "threshold=7", "wait=12", "buzzer=off", "threshold-detect=on"}), 0)
+    ASSERT_EQ(Zorv({"set", "1", "interval=2min", "sampling=8Hz", "threshold=7", "wait=12", "buzzer=off",
+                    "threshold-detect=on"}),
+              0)
         << err.toStdString();
     ASSERT_EQ(Zorv({"status", "1", "--json"}), 0) << err.toStdString();
     const QJsonObject o = QJsonDocument::fromJson(out.toUtf8()).object();
@@ -378,7 +389,8 @@ TEST_F(Fleet, ALoggerThatCannotBeReachedIsAFailure) {
     ASSERT_TRUE(QFile::link(dir.filePath("gone"), dev));
     EXPECT_EQ(Zorv({"status", "ttyUSB0"}), 1);
     EXPECT_TRUE(err.startsWith(QStringLiteral("zorv: %1: the port has gone (").arg(dev))) << err.toStdString();
-    EXPECT_TRUE(err.endsWith("): the logger was unplugged; check its USB cable and plug it in again\n")) << err.toStdString();
+    EXPECT_TRUE(err.endsWith("): the logger was unplugged; check its USB cable and plug it in again\n"))
+        << err.toStdString();
     EXPECT_EQ(err.count('\n'), 1);
 }
 
@@ -397,14 +409,16 @@ TEST_F(Fleet, CtrlCKeepsWhatCameAsPartial) {
         ASSERT_TRUE(WaitUntil([&] { return State(c.logger, "paced") == "1"; }));
         const QString name = QStringLiteral("run%1.csv").arg(c.logger);
         Start({"download", QStringLiteral("ttyUSB%1").arg(c.logger), "-o", name});
-        ASSERT_TRUE(WaitUntil([&] { return Transcript(c.logger).endsWith('D') && State(c.logger, "queued").toInt() > 0; }, 20000));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return Transcript(c.logger).endsWith('D') && State(c.logger, "queued").toInt() > 0; }, 20000));
         ::kill(static_cast<pid_t>(zorv.processId()), c.signal);
         ASSERT_EQ(Finish(), c.status);
         EXPECT_FALSE(QFile::exists(dir.filePath(name)));
         const int kept = Lines(dir.filePath(name + ".partial"));
         EXPECT_GE(kept, 2);
         EXPECT_LT(kept, 2002);
-        EXPECT_TRUE(err.contains(QStringLiteral("interrupted after %1 of 2000 records").arg(kept - 2))) << err.toStdString();
+        EXPECT_TRUE(err.contains(QStringLiteral("interrupted after %1 of 2000 records").arg(kept - 2)))
+            << err.toStdString();
     }
 }
 
@@ -430,17 +444,19 @@ TEST_F(Fleet, OutcomesAreSaidFromTheOperationsResults) {
     Control(2, "set irregular repeat:40");
     ASSERT_TRUE(WaitUntil([&] { return State(2, "irregular") != "none"; }));
     ASSERT_EQ(Zorv({"download", "3", "-o", "odd.csv"}), 0) << err.toStdString();
-    EXPECT_EQ(err, QStringLiteral("zorv: %1: records whose time does not advance are marked in odd.csv\n").arg(Port(2)));
+    EXPECT_EQ(err,
+              QStringLiteral("zorv: %1: records whose time does not advance are marked in odd.csv\n").arg(Port(2)));
     ASSERT_EQ(Zorv({"download", "2", "-o", "even.csv"}), 0) << err.toStdString();
     EXPECT_TRUE(err.isEmpty()) << err.toStdString();
 
     Control(1, "set hex_stall 100");
     ASSERT_TRUE(WaitUntil([&] { return State(1, "hex_stall") == "100"; }));
     EXPECT_EQ(Zorv({"firmware-update", "2", "--yes", "--test-image"}), 1);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^zorv: %1: Firmware update stopped: no answer to line \\d+ of 3073\\.\n$")
-                                       .arg(QRegularExpression::escape(Port(1))))
-                    .match(err)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^zorv: %1: Firmware update stopped: no answer to line \\d+ of 3073\\.\n$")
+                               .arg(QRegularExpression::escape(Port(1))))
+            .match(err)
+            .hasMatch())
         << err.toStdString();
 }
 

@@ -14,8 +14,8 @@ namespace {
 Parsed Parse(const QString& line) { return ParseCommandLine(line.split(u' ', Qt::SkipEmptyParts)); }
 
 TEST(Invocation, SettingsBecomeWhatGoesOnTheWire) {
-    const Parsed p = ParseCommandLine({"set", "--all", "interval=10min", "sampling=Real(32Hz)", "threshold=07", "model=02",
-                                       "threshold-detect=on", "buzzer=off", "wait=5"});
+    const Parsed p = ParseCommandLine({"set", "--all", "interval=10min", "sampling=Real(32Hz)", "threshold=07",
+                                       "model=02", "threshold-detect=on", "buzzer=off", "wait=5"});
     ASSERT_TRUE(p.invocation) << p.error.toStdString();
     const auto& s = p.invocation->settings;
     ASSERT_EQ(s.size(), 7u);
@@ -34,36 +34,36 @@ TEST(Invocation, SettingsBecomeWhatGoesOnTheWire) {
 // every other slip of the command line is a usage error too.
 TEST(Invocation, RefusedBeforeAnythingIsSent) {
     const char* const lines[] = {
-        "",                              // no command
-        "frobnicate",                    // unknown command
-        "list --frob",                   // unknown option
-        "set",                           // nothing to set
-        "set colour=red",                // unknown name
-        "set interval=7min",             // not an interval
-        "set sampling=0.5秒",            // reported, never offered
-        "set threshold=99",              // beyond the list
+        "",                    // no command
+        "frobnicate",          // unknown command
+        "list --frob",         // unknown option
+        "set",                 // nothing to set
+        "set colour=red",      // unknown name
+        "set interval=7min",   // not an interval
+        "set sampling=0.5秒",  // reported, never offered
+        "set threshold=99",    // beyond the list
         "set threshold=123",
         "set threshold=5x",
-        "set wait=100",                  // clamped by the dialog
-        "set unit=0",                    // never sent by the dialog
+        "set wait=100",  // clamped by the dialog
+        "set unit=0",    // never sent by the dialog
         "set unit=100",
-        "set --all unit=3",              // every logger the same unit
+        "set --all unit=3",  // every logger the same unit
         "set buzzer=yes",
-        "set interval",                  // no value
-        "status 0",                      // no unit 00
+        "set interval",  // no value
+        "status 0",      // no unit 00
         "status 100",
-        "status 1 2",                    // two targets
-        "on 1 --all",                    // both
-        "list 1",                        // every logger always
-        "list --force",                  // an option of another command
+        "status 1 2",    // two targets
+        "on 1 --all",    // both
+        "list 1",        // every logger always
+        "list --force",  // an option of another command
         "set --json interval=1min",
         "firmware-update --all",
-        "schedule",                      // no time
+        "schedule",  // no time
         "--timeout 0 list",
         "--timeout soon list",
         "download -o",
-        "download --all -o -",           // several files, one standard output
-        "sleep --yes",                   // asks nothing
+        "download --all -o -",  // several files, one standard output
+        "sleep --yes",          // asks nothing
         "on --force",
     };
     for (const char* line : lines) {
@@ -149,13 +149,20 @@ TEST(Invocation, HelpNamesEveryCommandAndOption) {
         const char* line;  // a command line that uses it
     };
     const Case options[] = {
-        {"--generic", "list --generic"},     {"--timeout", "--timeout 5 list"},
-        {"--all", "status --all"},           {"--json", "status --json"},
-        {"-y", "new-start -y"},              {"--yes", "schedule --yes 12/24 09:30"},
-        {"-f", "set -f unit=3"},             {"--force", "convert rec.csv --force"},
-        {"-o", "download -o -"},             {"--output", "convert rec.csv --output=x.csv"},
-        {"--format", "download --format analysis"}, {"--test-image", "firmware-update --test-image"},
-        {"-h", "-h"},                        {"--help", "set --help"},
+        {"--generic", "list --generic"},
+        {"--timeout", "--timeout 5 list"},
+        {"--all", "status --all"},
+        {"--json", "status --json"},
+        {"-y", "new-start -y"},
+        {"--yes", "schedule --yes 12/24 09:30"},
+        {"-f", "set -f unit=3"},
+        {"--force", "convert rec.csv --force"},
+        {"-o", "download -o -"},
+        {"--output", "convert rec.csv --output=x.csv"},
+        {"--format", "download --format analysis"},
+        {"--test-image", "firmware-update --test-image"},
+        {"-h", "-h"},
+        {"--help", "set --help"},
         {"--version", "--version"},
     };
     const QString usage = UsageText();
@@ -163,12 +170,20 @@ TEST(Invocation, HelpNamesEveryCommandAndOption) {
         SCOPED_TRACE(c.option);
         const Parsed p = Parse(QString::fromLatin1(c.line));
         EXPECT_TRUE(p.error.isEmpty()) << p.error.toStdString();
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("[ \\[]%1[ ,\\]=]").arg(QRegularExpression::escape(c.option))).match(usage).hasMatch());
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("[ \\[]%1[ ,\\]=]").arg(QRegularExpression::escape(c.option)))
+                        .match(usage)
+                        .hasMatch());
     }
     const std::pair<const char*, Command> commands[] = {
-        {"list", Command::List},         {"status", Command::Status},     {"set", Command::Set},
-        {"new-start", Command::NewStart}, {"on", Command::On},            {"sleep", Command::Sleep},
-        {"schedule", Command::Schedule}, {"download", Command::Download}, {"convert", Command::Convert},
+        {"list", Command::List},
+        {"status", Command::Status},
+        {"set", Command::Set},
+        {"new-start", Command::NewStart},
+        {"on", Command::On},
+        {"sleep", Command::Sleep},
+        {"schedule", Command::Schedule},
+        {"download", Command::Download},
+        {"convert", Command::Convert},
         {"firmware-update", Command::FirmwareUpdate},
     };
     for (const auto& [word, command] : commands) {
@@ -185,7 +200,8 @@ TEST(Invocation, SettingsCopiedFromAStatus) {
     const QByteArray status = R"({"port": "/dev/ttyUSB0", "unit": 2, "model": "20", "interval": "10min",
         "sampling": "16Hz", "threshold": 10, "start_year": 2026, "wait": 5, "buzzer": true,
         "threshold_detect": false, "detection_flag": false, "service": {"hazard": 5}})";
-    const QStringList expected{"interval=10min", "sampling=16Hz", "threshold=10", "wait=5", "buzzer=on", "threshold-detect=off"};
+    const QStringList expected{"interval=10min", "sampling=16Hz", "threshold=10",
+                               "wait=5",         "buzzer=on",     "threshold-detect=off"};
     struct Case {
         QByteArray json;
         QStringList pairs;
@@ -271,10 +287,10 @@ TEST(Invocation, ScheduleIsTheNextSuchMinute) {
     const Case cases[] = {
         {mid, "12/15 14:30", false, false, "12/15 14:30"},  // the minute now: passes
         {mid, "12/20 08:00", false, false, "12/20 08:00"},
-        {mid, "12/30 14:30", false, false, "12/30 14:30"},  // 15 days ahead
-        {mid, "12/30 14:31", false, true, "12/30 14:31"},   // a minute more
-        {mid, "12/15 14:29", false, true, "12/15 14:29"},   // passed: next year's
-        {mid, "01/05 09:00", false, true, "01/05 09:00"},   // next January, 21 days ahead
+        {mid, "12/30 14:30", false, false, "12/30 14:30"},   // 15 days ahead
+        {mid, "12/30 14:31", false, true, "12/30 14:31"},    // a minute more
+        {mid, "12/15 14:29", false, true, "12/15 14:29"},    // passed: next year's
+        {mid, "01/05 09:00", false, true, "01/05 09:00"},    // next January, 21 days ahead
         {late, "01/05 08:00", false, false, "01/05 08:00"},  // next January, 8 days ahead
         {late, "1/5 8:00", false, false, "01/05 08:00"},     // one-digit fields read as two
         {late, "01/20 08:00", false, true, "01/20 08:00"},
@@ -286,7 +302,7 @@ TEST(Invocation, ScheduleIsTheNextSuchMinute) {
         {mid, "13/01 10:00", true, false, ""},
         {mid, "12/15 24:00", true, false, ""},
         {mid, "12/15 09:60", true, false, ""},
-        {mid, "12/15 9:3", true, false, ""},   // the minute takes two digits
+        {mid, "12/15 9:3", true, false, ""},  // the minute takes two digits
         {mid, "12/15 109:30", true, false, ""},
         {mid, "12-15 09:30", true, false, ""},
     };
@@ -300,8 +316,10 @@ TEST(Invocation, ScheduleIsTheNextSuchMinute) {
         }
     }
     EXPECT_TRUE(CheckSchedule("02/30 10:00", mid).refusal.contains("02/28"));
-    EXPECT_EQ(CheckSchedule("12/15 14:29", mid).question, "12/15 14:29 is 364 days ahead: the logger would start on 2027/12/15 (now 12/15 14:30)");
-    EXPECT_EQ(CheckSchedule("1/5 9:00", mid).question, "01/05 09:00 is 20 days ahead: the logger would start on 2027/01/05 (now 12/15 14:30)");
+    EXPECT_EQ(CheckSchedule("12/15 14:29", mid).question,
+              "12/15 14:29 is 364 days ahead: the logger would start on 2027/12/15 (now 12/15 14:30)");
+    EXPECT_EQ(CheckSchedule("1/5 9:00", mid).question,
+              "01/05 09:00 is 20 days ahead: the logger would start on 2027/01/05 (now 12/15 14:30)");
 }
 
 }  // namespace

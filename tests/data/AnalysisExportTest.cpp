@@ -19,8 +19,8 @@ namespace {
 
 struct Record {
     int second, tenths;
-    int x, y, z;      // counts
-    int tempByte;     // the whole part as the logger sends it (FF: -0.t, FD: -2.t)
+    int x, y, z;   // counts
+    int tempByte;  // the whole part as the logger sends it (FF: -0.t, FD: -2.t)
 };
 
 // The record line the logger sends: 2026/03/04 05:06:<second>.
@@ -115,7 +115,7 @@ TEST(AnalysisExport, PhysicalUnitsFromTheLoggersRecords) {
 TEST(AnalysisExport, OnlyRecordsWhoseTimeDoesNotAdvanceAreFlagged) {
     struct Case {
         const char* name;
-        std::vector<int> seconds;      // of 2026/03/04 05:06, one record each
+        std::vector<int> seconds;  // of 2026/03/04 05:06, one record each
         std::vector<const char*> flags;
     };
     const Case cases[] = {

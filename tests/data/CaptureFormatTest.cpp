@@ -13,10 +13,10 @@ TEST(CaptureFormat, TypedSecondsAreClampedToFiveUpToSixMinutes) {
         int rows;
     };
     const Case cases[] = {
-        {"3", 1000},      {"1000", 72000}, {"abc", 2000},  {"30", 6000},
-        {"5", 1000},      {"4", 1000},     {"360", 72000}, {"361", 72000},
-        {"", 2000},       {" 45 ", 9000},  {"-7", 1000},   {"+20", 4000},
-        {"12x", 2000},    {"1.5", 2000},   {"-", 2000},    {"99999999999999999999", 72000},
+        {"3", 1000},   {"1000", 72000}, {"abc", 2000},  {"30", 6000},
+        {"5", 1000},   {"4", 1000},     {"360", 72000}, {"361", 72000},
+        {"", 2000},    {" 45 ", 9000},  {"-7", 1000},   {"+20", 4000},
+        {"12x", 2000}, {"1.5", 2000},   {"-", 2000},    {"99999999999999999999", 72000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -58,7 +58,7 @@ TEST(CaptureFormat, TemperatureTextComesFromPosition32OfTheReadingLine) {
         {head + "-12.5 rest", "-12.5"},
         {head + "123.45", " 123."},
         {head + "7", " 7"},
-        {head, " "},                // the line ends before position 32
+        {head, " "},  // the line ends before position 32
         {"short", " "},
         {"", " "},
     };
@@ -97,8 +97,9 @@ TEST_F(CaptureRows, AFiveSecondCaptureListsRowsOneTo999) {
     Recording lines;
     lines.AddRaw("header");
     std::vector<int> progress;
-    AppendCaptureLines(lines, rows->data(), kCaptureRowCapacity, 1000, "2026/12/13 23:07:20", " 23.0",
-                       [&](int row) { progress.push_back(row); }, 400);
+    AppendCaptureLines(
+        lines, rows->data(), kCaptureRowCapacity, 1000, "2026/12/13 23:07:20", " 23.0",
+        [&](int row) { progress.push_back(row); }, 400);
     ASSERT_EQ(lines.Count(), 1u + 999u);
     EXPECT_EQ(lines.Line(1), "2026/12/13 23:07:00.005,  1,  0,  0, 23.0");
     EXPECT_EQ(lines.Line(999), "2026/12/13 23:07:04.995,-25,  0,  0, 23.0");  // row 999 = 0x3E7: byte E7

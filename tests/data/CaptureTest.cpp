@@ -3,9 +3,9 @@
 
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTest>
 #include <chrono>
 
 #include "core/Listing.h"
@@ -110,7 +110,7 @@ TEST_F(CaptureTest, AFiveSecondCaptureListsRowsOneTo999AndRestoresTheWindow) {
     EXPECT_EQ(lines[0], "Start Time=2026/12/13 23:07:20 @1G=10");
     EXPECT_EQ(lines[1], kReading);
     EXPECT_EQ(lines[2], "2026/12/13 23:07:00.005,  1, -1, 10, 23.0");
-    EXPECT_EQ(lines[201], "2026/12/13 23:07:01.000,-56, 56, 10, 23.0");  // row 200 = 0xC8
+    EXPECT_EQ(lines[201], "2026/12/13 23:07:01.000,-56, 56, 10, 23.0");   // row 200 = 0xC8
     EXPECT_EQ(lines[1000], "2026/12/13 23:07:04.995,-25, 25, 10, 23.0");  // row 999 = 0x3E7
     EXPECT_EQ(lines.back(), "End=>" + ToCp932(CaptureEndText(clock, QLocale::system())));
     EXPECT_EQ(form->Capture().CaptureEndText(), CaptureEndText(clock, QLocale::system()));
@@ -287,8 +287,8 @@ TEST(CaptureEndText, ShortDateBlankLongTimeWithoutZone) {
     EXPECT_EQ(CaptureEndText(when, QLocale(QLocale::German, QLocale::Germany)), QStringLiteral("13.12.26 23:07:20"));
     EXPECT_EQ(CaptureEndText(when, QLocale(QLocale::English, QLocale::UnitedStates)),
               QStringLiteral("12/13/26 11:07:20 PM"));  // the no-break space before PM becomes a blank
-    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::Japanese, QLocale::Japan),
-                                  QLocale(QLocale::English, QLocale::UnitedStates)}) {
+    for (const QLocale& locale :
+         {QLocale::c(), QLocale(QLocale::Japanese, QLocale::Japan), QLocale(QLocale::English, QLocale::UnitedStates)}) {
         const QString text = CaptureEndText(when, locale);
         EXPECT_EQ(ToCp932(text).find('?'), std::string::npos) << text.toStdString();
         EXPECT_TRUE(text.contains(u'7')) << text.toStdString();

@@ -93,13 +93,13 @@ TEST_F(DownloadTest, RecordsAreDecodedUnderTheHeadersWithTheSummary) {
     form->Download().Button30Click();
     clock = clock.addSecs(3600 + 65);  // hours are dropped from the summary
     port.Receive("ZZ\r\nabc\r\nX\r\n\r\n" + Recording(3) + "1234\r\n#");
-    EXPECT_EQ(Lines(), (std::vector<std::string>{
-                           "Start Year=2012 @1G=10", kColumns, "ZZ", "abc",  // short lines before the records
-                           "2012/03/04 05:00:00.000,  1,  2, 10, 20.0",
-                           "2012/03/04 05:00:01.000,  1,  2, 10, 20.0",
-                           "2012/03/04 05:00:02.000,  1,  2, 10, 20.0",
-                           "2013/01/17 20:00:00.000,  0,  0,  0,  0.0",  // four characters are a record; month 1 after 3
-                       }));
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{
+                  "Start Year=2012 @1G=10", kColumns, "ZZ", "abc",  // short lines before the records
+                  "2012/03/04 05:00:00.000,  1,  2, 10, 20.0", "2012/03/04 05:00:01.000,  1,  2, 10, 20.0",
+                  "2012/03/04 05:00:02.000,  1,  2, 10, 20.0",
+                  "2013/01/17 20:00:00.000,  0,  0,  0,  0.0",  // four characters are a record; month 1 after 3
+              }));
     EXPECT_EQ(state->LineTotal, 4);
     EXPECT_EQ(state->RecordCount, 4);
     EXPECT_EQ(state->RecordLines[3], "1234");
@@ -118,8 +118,8 @@ TEST_F(DownloadTest, AnEmptyRecordingAndAnUnknownStartYear) {
 
     form->Download().Button3Click();
     port.Receive(Recording(1) + "#");
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"Start Year=20XX", kColumns,
-                                                 "  20/03/04 05:00:00.000,  1,  2, 10, 20.0"}));
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"Start Year=20XX", kColumns, "  20/03/04 05:00:00.000,  1,  2, 10, 20.0"}));
     // No "取得" since this one: seconds counted from the last one's start.
     EXPECT_EQ(ui().Label33->text(), "1rec 0sec");
 }
@@ -153,7 +153,9 @@ TEST_F(DownloadTest, AnIrregularRecordingIsMarkedFromItsFirstIrregularRecordAndW
     EXPECT_EQ(Lines()[2], "2012/03/04 05:00:00.000,  1,  2, 10, 20.0");
     EXPECT_EQ(Lines()[3], "2012/03/04 05:00:01.000,  1,  2, 10, 20.0");
     EXPECT_EQ(Lines()[4], kMarker);
-    EXPECT_EQ(Lines()[5], "\x81" "012/03/04 05:00:01.000,  1,  2, 10, 20.0");
+    EXPECT_EQ(Lines()[5],
+              "\x81"
+              "012/03/04 05:00:01.000,  1,  2, 10, 20.0");
     EXPECT_EQ(Lines()[6], kMarker);
     EXPECT_EQ(Lines()[7], "2012/03/04 05:00:02.000,  1,  2, 10, 20.0");
     EXPECT_EQ(state->LineTotal, 4);

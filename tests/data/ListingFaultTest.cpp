@@ -16,13 +16,13 @@
 
 #include "core/Listing.h"
 #include "data/ListingFile.h"
+#include "support/FileBytes.h"
+#include "support/Form1Fixture.h"
+#include "support/ScriptedFileDialog.h"
 #include "ui/data/ListingFiles.h"
 #include "ui/graph/GraphState.h"
 #include "ui/graph/TForm2.h"
 #include "ui/graph/TForm4.h"
-#include "support/FileBytes.h"
-#include "support/Form1Fixture.h"
-#include "support/ScriptedFileDialog.h"
 
 namespace zorv::test {
 namespace {
@@ -126,7 +126,8 @@ TEST_F(ListingFaultTest, OneLineOfTenMegabytesLoadsShowsAndGraphs) {
         dialogs.errors.clear();
         std::string line = c.head;
         line.resize(10 * 1024 * 1024, line.back() == ',' ? '7' : line.back());
-        const std::string bytes = c.head.starts_with("Start") ? line + "\r\n" : std::string(kKept[0]) + "\r\n" + line + "\r\n";
+        const std::string bytes =
+            c.head.starts_with("Start") ? line + "\r\n" : std::string(kKept[0]) + "\r\n" + line + "\r\n";
         WriteAll(Path("long.csv"), bytes);
         Open("long.csv");
         EXPECT_TRUE(dialogs.errors.isEmpty()) << c.name;

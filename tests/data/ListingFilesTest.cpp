@@ -11,13 +11,13 @@
 #endif
 
 #include "core/Listing.h"
-#include "ui/widgets/FileDialog.h"
 #include "data/ListingFile.h"
-#include "ui/data/ListingFiles.h"
 #include "platform/PlatformError.h"
 #include "support/FileBytes.h"
 #include "support/Form1Fixture.h"
 #include "support/ScriptedFileDialog.h"
+#include "ui/data/ListingFiles.h"
+#include "ui/widgets/FileDialog.h"
 
 namespace zorv::test {
 namespace {
@@ -27,7 +27,8 @@ const std::vector<std::string> kDownloaded = {
     "date time,x(G),y(G),z(G),temperature(C)",
     "2012/01/17 11:15:04.000,  5, -5,127, 25.0",
     "//\x81\xabIrregular Record //",
-    "\x81" "012/01/17 11:15:04.000,  5, -5,127, -0.5, 5",
+    "\x81"
+    "012/01/17 11:15:04.000,  5, -5,127, -0.5, 5",
 };
 
 TEST(ListingText, LinesEndInCrLfAndAnyLineEndSplits) {

@@ -50,7 +50,11 @@ TEST_F(ListingViewTest, RowsFollowTheDocument) {
 }
 
 TEST_F(ListingViewTest, ShiftJisIsDecodedForDisplayAndTheLoneMarkShowsAsAReplacement) {
-    listing.ReplaceAll({"//\x81\xabIrregular Record //", "\x81" "012/01/17 11:15:04.000,  5", "\x81 " " 20/01/01"});
+    listing.ReplaceAll({"//\x81\xabIrregular Record //",
+                        "\x81"
+                        "012/01/17 11:15:04.000,  5",
+                        "\x81 "
+                        " 20/01/01"});
     EXPECT_EQ(Row(0), QString::fromUtf8("//↓Irregular Record //"));
     EXPECT_EQ(Row(1), QString::fromUtf8("\uFFFD012/01/17 11:15:04.000,  5"));
     EXPECT_EQ(Row(2), QString::fromUtf8("\uFFFD  20/01/01"));

@@ -40,12 +40,12 @@ TEST(MonitorSample, ANumberThatCannotBeReadLeavesTheValueOpen) {
     const Case cases[] = {
         {"X=  abc", "  abc", std::nullopt},
         {"X=", "", std::nullopt},
-        {"X", "", std::nullopt},               // the letter is the last character
+        {"X", "", std::nullopt},  // the letter is the last character
         {"X=    -", "    -", std::nullopt},
-        {"X=123456789", "12345", 12345},       // at most five characters
-        {"X=      7", "     ", 7},             // blanks do not count towards the five
+        {"X=123456789", "12345", 12345},  // at most five characters
+        {"X=      7", "     ", 7},        // blanks do not count towards the five
         {"X=   12abc", "   12", 12},
-        {"X=    3X=  bad", "  bad", 3},        // an earlier number stays
+        {"X=    3X=  bad", "  bad", 3},  // an earlier number stays
         {"no letters here", std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {

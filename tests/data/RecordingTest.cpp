@@ -42,35 +42,95 @@ constexpr auto kM = Sample::kHasMilliDigit;
 
 const std::vector<DecodeCase>& DecodeCases() {
     static const std::vector<DecodeCase> cases = {
-        {"16 characters", "1A2B3C4D05FB7F19", 0, {2012, 1, 17, 11, 15, 4, 0, 0, 5, -5, 127, 250, 0}, 0,
+        {"16 characters",
+         "1A2B3C4D05FB7F19",
+         0,
+         {2012, 1, 17, 11, 15, 4, 0, 0, 5, -5, 127, 250, 0},
+         0,
          "2012/01/17 11:15:04.000,  5, -5,127, 25.0"},
-        {"hundredths and a tenths digit D", "1A2B3C4D05FB7F190C", 0, {2012, 1, 17, 11, 15, 4, 12, 0, 5, -5, 127, 263, 0},
-         kH, "2012/01/17 11:15:04.120,  5, -5,127, 25.D"},
-        {"FF is -0.t", "1A2B3C4505FB7FFF00", 0, {2012, 1, 17, 11, 15, 4, 0, 0, 5, -5, 127, -5, 0}, kH,
+        {"hundredths and a tenths digit D",
+         "1A2B3C4D05FB7F190C",
+         0,
+         {2012, 1, 17, 11, 15, 4, 12, 0, 5, -5, 127, 263, 0},
+         kH,
+         "2012/01/17 11:15:04.120,  5, -5,127, 25.D"},
+        {"FF is -0.t",
+         "1A2B3C4505FB7FFF00",
+         0,
+         {2012, 1, 17, 11, 15, 4, 0, 0, 5, -5, 127, -5, 0},
+         kH,
          "2012/01/17 11:15:04.000,  5, -5,127, -0.5"},
-        {"FD is -2.t", "1A2B3C4505FB7FFD00", 0, {2012, 1, 17, 11, 15, 4, 0, 0, 5, -5, 127, -25, 0}, kH,
+        {"FD is -2.t",
+         "1A2B3C4505FB7FFD00",
+         0,
+         {2012, 1, 17, 11, 15, 4, 0, 0, 5, -5, 127, -25, 0},
+         kH,
          "2012/01/17 11:15:04.000,  5, -5,127, -2.5"},
-        {"80 is -127.t", "1A2B3C4505FB7F8000", 0, {2012, 1, 17, 11, 15, 4, 0, 0, 5, -5, 127, -1275, 0}, kH,
+        {"80 is -127.t",
+         "1A2B3C4505FB7F8000",
+         0,
+         {2012, 1, 17, 11, 15, 4, 0, 0, 5, -5, 127, -1275, 0},
+         kH,
          "2012/01/17 11:15:04.000,  5, -5,127,-127.5"},
-        {"FF without hundredths", "1A2B3C4505FB7FFF", 0, {2012, 1, 17, 11, 15, 4, 0, 0, 5, -5, 127, 0, 0}, 0,
+        {"FF without hundredths",
+         "1A2B3C4505FB7FFF",
+         0,
+         {2012, 1, 17, 11, 15, 4, 0, 0, 5, -5, 127, 0, 0},
+         0,
          "2012/01/17 11:15:04.000,  5, -5,127, -0.0"},
-        {"extra field 0 is carried, not printed", "1A2B3C4D05FB7F190C00", 0,
-         {2012, 1, 17, 11, 15, 4, 12, 0, 5, -5, 127, 263, 0}, kH | kE, "2012/01/17 11:15:04.120,  5, -5,127, 25.D"},
-        {"extra field 5", "1A2B3C4D05FB7F190C05", 0, {2012, 1, 17, 11, 15, 4, 12, 0, 5, -5, 127, 263, 5}, kH | kE,
+        {"extra field 0 is carried, not printed",
+         "1A2B3C4D05FB7F190C00",
+         0,
+         {2012, 1, 17, 11, 15, 4, 12, 0, 5, -5, 127, 263, 0},
+         kH | kE,
+         "2012/01/17 11:15:04.120,  5, -5,127, 25.D"},
+        {"extra field 5",
+         "1A2B3C4D05FB7F190C05",
+         0,
+         {2012, 1, 17, 11, 15, 4, 12, 0, 5, -5, 127, 263, 5},
+         kH | kE,
          "2012/01/17 11:15:04.120,  5, -5,127, 25.D, 5"},
-        {"extra field FF", "1A2B3C4D05FB7F190CFF", 0, {2012, 1, 17, 11, 15, 4, 12, 0, 5, -5, 127, 263, 255}, kH | kE,
+        {"extra field FF",
+         "1A2B3C4D05FB7F190CFF",
+         0,
+         {2012, 1, 17, 11, 15, 4, 12, 0, 5, -5, 127, 263, 255},
+         kH | kE,
          "2012/01/17 11:15:04.120,  5, -5,127, 25.D,255"},
-        {"millisecond digit in the fast modes", "1A2B3C4D05FB7F190C007", 1,
-         {2012, 1, 17, 11, 15, 4, 12, 7, 5, -5, 127, 263, 0}, kH | kE | kM, "2012/01/17 11:15:04.127,  5, -5,127, 25.D"},
-        {"millisecond digit ignored otherwise", "1A2B3C4D05FB7F190C007", 0,
-         {2012, 1, 17, 11, 15, 4, 12, 0, 5, -5, 127, 263, 0}, kH | kE, "2012/01/17 11:15:04.120,  5, -5,127, 25.D"},
-        {"fast mode without the digit", "1A2B3C4D05FB7F190C00", 1, {2012, 1, 17, 11, 15, 4, 12, 0, 5, -5, 127, 263, 0},
-         kH | kE, "2012/01/17 11:15:04.120,  5, -5,127, 25.D"},
-        {"-128 takes four columns", "1A2B3C4D807F8019", 0, {2012, 1, 17, 11, 15, 4, 0, 0, -128, 127, -128, 250, 0}, 0,
+        {"millisecond digit in the fast modes",
+         "1A2B3C4D05FB7F190C007",
+         1,
+         {2012, 1, 17, 11, 15, 4, 12, 7, 5, -5, 127, 263, 0},
+         kH | kE | kM,
+         "2012/01/17 11:15:04.127,  5, -5,127, 25.D"},
+        {"millisecond digit ignored otherwise",
+         "1A2B3C4D05FB7F190C007",
+         0,
+         {2012, 1, 17, 11, 15, 4, 12, 0, 5, -5, 127, 263, 0},
+         kH | kE,
+         "2012/01/17 11:15:04.120,  5, -5,127, 25.D"},
+        {"fast mode without the digit",
+         "1A2B3C4D05FB7F190C00",
+         1,
+         {2012, 1, 17, 11, 15, 4, 12, 0, 5, -5, 127, 263, 0},
+         kH | kE,
+         "2012/01/17 11:15:04.120,  5, -5,127, 25.D"},
+        {"-128 takes four columns",
+         "1A2B3C4D807F8019",
+         0,
+         {2012, 1, 17, 11, 15, 4, 0, 0, -128, 127, -128, 250, 0},
+         0,
          "2012/01/17 11:15:04.000,-128,127,-128, 25.0"},
-        {"hundredths of 250 print three digits", "1A2B3C4D05FB7F19FA", 0,
-         {2012, 1, 17, 11, 15, 4, 250, 0, 5, -5, 127, 263, 0}, kH, "2012/01/17 11:15:04.2500,  5, -5,127, 25.D"},
-        {"four characters", "ABCD", 0, {2012, 10, 30, 13, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0,
+        {"hundredths of 250 print three digits",
+         "1A2B3C4D05FB7F19FA",
+         0,
+         {2012, 1, 17, 11, 15, 4, 250, 0, 5, -5, 127, 263, 0},
+         kH,
+         "2012/01/17 11:15:04.2500,  5, -5,127, 25.D"},
+        {"four characters",
+         "ABCD",
+         0,
+         {2012, 10, 30, 13, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         0,
          "2012/10/30 13:00:00.000,  0,  0,  0,  0.0"},
     };
     return cases;
@@ -83,8 +143,9 @@ TEST(Recording, TheDecoderGivesTheRecordsValuesAndItsLine) {
         state.StartRun(2012);
         state.MonthBefore = state.DecodeMonth;
         const Sample s = DecodeRecord(c.record, state, c.fast);
-        const Values got{s.year,       s.month,      s.day, s.hour, s.minute,             s.second, s.hundredths,
-                         s.milliDigit, s.x,          s.y,   s.z,    s.TemperatureTenths(), s.extra};
+        const Values got{s.year,       s.month,      s.day, s.hour, s.minute, s.second,
+                         s.hundredths, s.milliDigit, s.x,   s.y,    s.z,      s.TemperatureTenths(),
+                         s.extra};
         EXPECT_EQ(std::vector<int>({got.year, got.month, got.day, got.hour, got.minute, got.second, got.hundredths,
                                     got.milli, got.x, got.y, got.z, got.tenths, got.extra}),
                   std::vector<int>({c.v.year, c.v.month, c.v.day, c.v.hour, c.v.minute, c.v.second, c.v.hundredths,
@@ -117,7 +178,9 @@ TEST(Recording, AnIrregularRecordIsMarkedInItsValuesAndItsLine) {
     const std::vector<bool> irregular{false, true, false, true};
     for (std::size_t i = 0; i < r.Count(); ++i) EXPECT_EQ(r.SampleAt(i)->Irregular(), irregular[i]) << i;
     EXPECT_EQ(r.Line(0), "2012/03/04 05:06:06.000,  1,  2,  3,-55.0");
-    EXPECT_EQ(r.Line(1), "\x81" "012/03/04 05:06:06.000,  1,  2,  3,-55.0");
+    EXPECT_EQ(r.Line(1),
+              "\x81"
+              "012/03/04 05:06:06.000,  1,  2,  3,-55.0");
     EXPECT_EQ(r.Line(2), "2012/03/04 05:06:07.000,  1,  2,  3,-55.0");
     EXPECT_EQ(r.Line(3)[0], kIrregularMark);
     EXPECT_EQ(r.SampleAt(1)->year, 2012) << "the values keep the year the mark hides";
@@ -149,11 +212,15 @@ TEST(Recording, ARecordLineReadBackIsTheSameSample) {
     // An irregular line hides the year's first digit: the record before lends it.
     Recording r;
     r.AddLine("3012/03/04 05:06:06.000,  1,  2,  3,-55.0");
-    r.AddLine("\x81" "012/03/04 05:06:06.000,  1,  2,  3,-55.0");
+    r.AddLine(
+        "\x81"
+        "012/03/04 05:06:06.000,  1,  2,  3,-55.0");
     ASSERT_TRUE(r.IsSample(1));
     EXPECT_TRUE(r.SampleAt(1)->Irregular());
     EXPECT_EQ(r.SampleAt(1)->year, 3012);
-    EXPECT_EQ(r.Line(1), "\x81" "012/03/04 05:06:06.000,  1,  2,  3,-55.0");
+    EXPECT_EQ(r.Line(1),
+              "\x81"
+              "012/03/04 05:06:06.000,  1,  2,  3,-55.0");
 }
 
 TEST(Recording, LinesThatAreNoRecordsKeepTheirBytes) {
@@ -164,19 +231,19 @@ TEST(Recording, LinesThatAreNoRecordsKeepTheirBytes) {
         "OK",
         "",
         "End=>2026/12/13 23:13:20",
-        "2012/1/17 11:15:04.000,  5, -5,127, 25.0",           // a month of one digit
-        "2012/01/17 11:15:04.000,5,-5,127,25.0",              // edited: no columns
-        "2012/01/17 11:15:04.000,  5, -5,127, 25.0, 0",       // a fifth field of 0 is never written
-        "2012/01/17 11:15:04.000,  5, -5,127, 25.0 ",         // a trailing blank
-        "2012/01/17 11:15:04.000,  5, -5,127, 25.0,  5",      // the fifth field too wide
-        "2012/01/17 11:15:04.000,  5, -5,128, 25.0",          // beyond a byte
-        "2012/01/17 11:15:04.000,  5, -5,127, 25.G",          // no hex digit
-        "2012/01/17 11:15:04.000,  5, -5,127,128.0",          // beyond the temperature byte
-        "2012/01/17 11:15:04.000,  5, -5,127,-0.5",           // "-0" takes three columns
-        "0012/01/17 11:15:04.000,  5, -5,127, 25.0",          // a year is never written with zeros
+        "2012/1/17 11:15:04.000,  5, -5,127, 25.0",       // a month of one digit
+        "2012/01/17 11:15:04.000,5,-5,127,25.0",          // edited: no columns
+        "2012/01/17 11:15:04.000,  5, -5,127, 25.0, 0",   // a fifth field of 0 is never written
+        "2012/01/17 11:15:04.000,  5, -5,127, 25.0 ",     // a trailing blank
+        "2012/01/17 11:15:04.000,  5, -5,127, 25.0,  5",  // the fifth field too wide
+        "2012/01/17 11:15:04.000,  5, -5,128, 25.0",      // beyond a byte
+        "2012/01/17 11:15:04.000,  5, -5,127, 25.G",      // no hex digit
+        "2012/01/17 11:15:04.000,  5, -5,127,128.0",      // beyond the temperature byte
+        "2012/01/17 11:15:04.000,  5, -5,127,-0.5",       // "-0" takes three columns
+        "0012/01/17 11:15:04.000,  5, -5,127, 25.0",      // a year is never written with zeros
         "\x81\x81\x81\x81",
         "12345/01/17 11:15:04.000,  5, -5,127, 25.0",
-        "2026/12/13 23:07:100.000,-128,  0, 10,-1.5",         // a capture's row past 99 s
+        "2026/12/13 23:07:100.000,-128,  0, 10,-1.5",  // a capture's row past 99 s
     };
     Recording r;
     for (const auto& line : lines) r.AddLine(line);
@@ -193,7 +260,8 @@ TEST(Recording, AFileReadAndWrittenAgainIsTheSameFile) {
     const std::vector<std::string> bodies = {
         "Start Year=2012 @1G=10\r\ndate time,x(G),y(G),z(G),temperature(C)\r\nOK\r\n"
         "2012/01/17 11:15:04.000,  5, -5,127, 25.0\r\n//\x81\xabIrregular Record //\r\n"
-        "\x81" "012/01/17 11:15:04.000,  5, -5,127, 25.0\r\nedited,line\r\n",
+        "\x81"
+        "012/01/17 11:15:04.000,  5, -5,127, 25.0\r\nedited,line\r\n",
         "2012/01/17 11:15:04.000,  5, -5,127, 25.0",  // no line end at the end
         "",
         "\r\n\r\n",
@@ -337,7 +405,9 @@ TEST(Recording, TheGraphAndTheAnalysisFileReadTheValuesAsTheTextWouldBeRead) {
 
     // Record lines with one character changed, read as a file reads them.
     const std::string base = "2012/01/17 11:15:04.123,  5, -5,127, 25.3, 7";
-    const std::string alphabet = " -0123456789./:,\x81" "AF";
+    const std::string alphabet =
+        " -0123456789./:,\x81"
+        "AF";
     for (int round = 0; round < 40; ++round) {
         Recording r;
         r.AddRaw("Start Year=2012 @1G=5");

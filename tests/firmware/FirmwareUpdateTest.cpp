@@ -9,8 +9,8 @@
 #include <array>
 #include <optional>
 
-#include "ui/firmware/FirmwareUpdate.h"
 #include "support/Form1Fixture.h"
+#include "ui/firmware/FirmwareUpdate.h"
 
 namespace zorv::test {
 namespace {
@@ -31,7 +31,8 @@ protected:
     }
     // A sender of its own image, hooked into the window's dispatcher.
     FirmwareUpdate& Use(std::span<const std::string_view> lines, bool standIn = false) {
-        update = std::make_unique<FirmwareUpdate>(*ctx, *ui().Memo2, form->Progress(), FirmwareImage{lines, standIn, "test.hex"});
+        update = std::make_unique<FirmwareUpdate>(*ctx, *ui().Memo2, form->Progress(),
+                                                  FirmwareImage{lines, standIn, "test.hex"});
         form->Hooks().firmware = update.get();
         return *update;
     }

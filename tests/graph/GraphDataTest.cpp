@@ -21,13 +21,13 @@ TEST(HandOver, CountsPerGFromTheHeader) {
         {"Start Year=2012 @1G=10", 10},
         {"Start Year=2012 @1G=50", 50},
         {"Start Year=20XX @1G=5", 5},
-        {"Start Year=2012 @1G=  7", 7},      // leading blanks skipped
-        {"Start Year=2012 @1G=123", 12},     // at most two digits
-        {"Start Year=2012 @1G=0", 0},        // read; the window refuses it
-        {"Start Year=2012", std::nullopt},   // no "@"
+        {"Start Year=2012 @1G=  7", 7},     // leading blanks skipped
+        {"Start Year=2012 @1G=123", 12},    // at most two digits
+        {"Start Year=2012 @1G=0", 0},       // read; the window refuses it
+        {"Start Year=2012", std::nullopt},  // no "@"
         {"Start Year=2012 @1G=", std::nullopt},
-        {"Start Year=2012    @1G=10", 10},            // "@" at position 19: the last looked at
-        {"Start Year=2012     @1G=10", std::nullopt}, // "@" at position 20: not looked at
+        {"Start Year=2012    @1G=10", 10},             // "@" at position 19: the last looked at
+        {"Start Year=2012     @1G=10", std::nullopt},  // "@" at position 20: not looked at
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.header);
@@ -42,7 +42,9 @@ TEST(HandOver, LinesAreCutAndTheCommaRuleApplies) {
     EXPECT_EQ(HandOverLine("short line"), "short line");
     EXPECT_EQ(HandOverLine(std::string(200, '7')).size(), 63u);
     EXPECT_TRUE(IsHandOverSkipped("//\x81\xabIrregular Record //"));
-    EXPECT_FALSE(IsHandOverSkipped("\x81" "012/01/17 11:15:04.000,  5, -5,127, 25.0"));
+    EXPECT_FALSE(
+        IsHandOverSkipped("\x81"
+                          "012/01/17 11:15:04.000,  5, -5,127, 25.0"));
 }
 
 // A whole record store fits; lines beyond the graph arrays are counted, the
@@ -77,14 +79,14 @@ TEST(HandOver, EveryLineUpToTheArraysTheRestCounted) {
 
 TEST(Conversion, FieldsTimesAndLabels) {
     auto lines = MakeListing({});
-    lines.push_back("#1");                                         // index 2: a short line the logger sent
-    lines.push_back("2012/01/17 11:15:04.120,  5, -5,127, 25.3");  // 3
+    lines.push_back("#1");                                              // index 2: a short line the logger sent
+    lines.push_back("2012/01/17 11:15:04.120,  5, -5,127, 25.3");       // 3
     lines.push_back("2012/01/17 11:15:04.250,-128,  0, -1, -0.4,  7");  // 4: fifth field
-    lines.push_back("2012/01/17 11:15:05.000,  4,  4,  4,-12.5");  // 5
-    lines.push_back("2012/01/17 11:15:06.000,  4,  4,  4");        // 6: no temperature
-    lines.push_back("2012/01/17 11:15:06.000, abc,+9,  4, 1.0,,");  // 7: text fields read as 0
-    lines.push_back("End=>2012/01/17 11:15:07");                   // 8: a capture's closing line
-    lines.push_back("");                                           // 9
+    lines.push_back("2012/01/17 11:15:05.000,  4,  4,  4,-12.5");       // 5
+    lines.push_back("2012/01/17 11:15:06.000,  4,  4,  4");             // 6: no temperature
+    lines.push_back("2012/01/17 11:15:06.000, abc,+9,  4, 1.0,,");      // 7: text fields read as 0
+    lines.push_back("End=>2012/01/17 11:15:07");                        // 8: a capture's closing line
+    lines.push_back("");                                                // 9
     GraphArrays a;
     const auto r = Convert(lines, a);
     ASSERT_FALSE(r.notAnInteger);
@@ -95,10 +97,10 @@ TEST(Conversion, FieldsTimesAndLabels) {
     EXPECT_EQ(a.SampleTimeMs[3], ((11 * 60 + 15) * 60 + 4) * 1000LL + 120);
     EXPECT_EQ(a.SampleLabel[3].View(), "01/17 11:15:04.120");
     const int expected[][6] = {
-        {5, -5, 127, 25, 0},   // 25.3 gives 25
-        {-128, 0, -1, 0, 7},   // -0.4 gives 0
-        {4, 4, 4, -12, 0},     // -12.5 gives -12
-        {4, 4, 4, 0, 0},       // missing fields read as 0
+        {5, -5, 127, 25, 0},  // 25.3 gives 25
+        {-128, 0, -1, 0, 7},  // -0.4 gives 0
+        {4, 4, 4, -12, 0},    // -12.5 gives -12
+        {4, 4, 4, 0, 0},      // missing fields read as 0
         {0, 9, 4, 1, 0},
     };
     for (int i = 3; i <= 7; ++i) {
@@ -247,8 +249,8 @@ TEST(Conversion, LongRecordingsDoNotOverflow) {
 TEST(Gaps, ByTheRecordingsMedianStep) {
     struct Case {
         const char* name;
-        std::int64_t stepMs;      // the recording's interval
-        std::int64_t breakMs;     // one step of this length in the middle
+        std::int64_t stepMs;   // the recording's interval
+        std::int64_t breakMs;  // one step of this length in the middle
         bool gap;
     };
     const Case cases[] = {
@@ -290,10 +292,10 @@ TEST(WholeView, FinestScaleThatShowsEverySample) {
     };
     const Case cases[] = {
         {"one sample", 1, 1000, 0},
-        {"ten seconds", 10, 1000, 3},                  // "0.5秒": 4 s before, 5 s after the marker
-        {"a day's store at 1 s", 72020, 1000, 11},     // 20 hours: "2時間"
-        {"an hour at 50 ms", 72020, 50, 8},            // "10分"
-        {"forty days at 10 min", 5760, 600000, -1},    // beyond "日"
+        {"ten seconds", 10, 1000, 3},                // "0.5秒": 4 s before, 5 s after the marker
+        {"a day's store at 1 s", 72020, 1000, 11},   // 20 hours: "2時間"
+        {"an hour at 50 ms", 72020, 50, 8},          // "10分"
+        {"forty days at 10 min", 5760, 600000, -1},  // beyond "日"
     };
     const int left = 357, right = 405;  // the default window
     for (const Case& c : cases) {
@@ -339,18 +341,17 @@ TEST(KeyboardSteps, ADivisionAwayOnTheScreen) {
         int from, pixels, first, last, to;
     };
     const Case cases[] = {
-        {3, 4, 3, 9, 6},     // the first sample at least 4 s on: 10 s
-        {6, 4, 3, 9, 8},     // 11 s is 1 s on, 3 s is 7 s back: distance counts either way
-        {6, -4, 3, 9, 5},    // back from 10 s: 2 s is 8 s away
-        {8, 40, 3, 9, 9},    // beyond the end: the last sample
-        {3, -4, 3, 9, 3},    // at the first sample: stays
-        {20, -4, 3, 9, 8},   // from beyond the range: from its last sample
-        {5, 4, 3, 2, 5},     // nothing converted: nothing moves
-        {4, 1, 3, 9, 5},     // at least one sample
+        {3, 4, 3, 9, 6},    // the first sample at least 4 s on: 10 s
+        {6, 4, 3, 9, 8},    // 11 s is 1 s on, 3 s is 7 s back: distance counts either way
+        {6, -4, 3, 9, 5},   // back from 10 s: 2 s is 8 s away
+        {8, 40, 3, 9, 9},   // beyond the end: the last sample
+        {3, -4, 3, 9, 3},   // at the first sample: stays
+        {20, -4, 3, 9, 8},  // from beyond the range: from its last sample
+        {5, 4, 3, 2, 5},    // nothing converted: nothing moves
+        {4, 1, 3, 9, 5},    // at least one sample
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SampleAtDistance(a, c.from, c.first, c.last, scale, c.pixels), c.to)
-            << c.from << " by " << c.pixels;
+        EXPECT_EQ(SampleAtDistance(a, c.from, c.first, c.last, scale, c.pixels), c.to) << c.from << " by " << c.pixels;
 }
 
 }  // namespace

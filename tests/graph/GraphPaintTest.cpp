@@ -2,14 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
-#include <algorithm>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <functional>
 
-#include "ui/graph/GraphPainter.h"
 #include "graph/ListingMaker.h"
 #include "graph/PaintRecorder.h"
+#include "ui/graph/GraphPainter.h"
 
 namespace zorv::test {
 namespace {
@@ -142,7 +142,8 @@ TEST_F(GraphPaint, LegendReadsWhole) {
             EXPECT_GE(rects[i].top(), 0) << i;
             EXPECT_LT(rects[i].bottom(), gridTop) << i;
             EXPECT_GT(rects[i].left(), in.plotOriginX + 1) << i;
-            for (std::size_t j = i + 1; j < rects.size(); ++j) EXPECT_FALSE(rects[i].intersects(rects[j])) << i << " and " << j;
+            for (std::size_t j = i + 1; j < rects.size(); ++j)
+                EXPECT_FALSE(rects[i].intersects(rects[j])) << i << " and " << j;
         }
     }
 }
@@ -160,10 +161,9 @@ TEST_F(GraphPaint, LabelsAndTexts) {
     const int a = fm.ascent();
     for (int v = 100; v >= -100; v -= 10)
         EXPECT_TRUE(rec.HasTextAt(QString::number(v / 10) + "G", 5, 275 - 2 * v - 9, a)) << v;
-    const struct {
-        int v, x;
-    } temps[] = {{40, 40}, {20, 40}, {0, 40}, {-20, 35}, {-40, 35}};
-    for (const auto& t : temps) EXPECT_TRUE(rec.HasTextAt(QString::number(t.v) + "℃", t.x, 275 - 2 * t.v - 9, a)) << t.v;
+    const struct { int v, x; } temps[] = {{40, 40}, {20, 40}, {0, 40}, {-20, 35}, {-40, 35}};
+    for (const auto& t : temps)
+        EXPECT_TRUE(rec.HasTextAt(QString::number(t.v) + "℃", t.x, 275 - 2 * t.v - 9, a)) << t.v;
     EXPECT_FALSE(rec.HasText("60℃"));
     const char* legend[] = {"'C (G*10)", "RH(G*10)", "X", "Y", "Z"};
     const GraphLegend layout = LegendLayout(in.font);
@@ -204,8 +204,8 @@ TEST_F(GraphPaint, LabelsAndTexts) {
         {TimeScale{1, 10, 4500}, 100, "↑16:20:00", nullptr},  // "30分": 45 s a pixel
         {TimeScale{1, 10, 9000}, 100, "↑16:20", "01/17"},     // "時間": 90 s a pixel
         {TimeScale{1, 10, 9000}, 150, "↑00:40", "01/18"},
-        {TimeScale{1, 10, 216000}, 100, "↑16:50", "01/17"},   // "日": 36 min a pixel, four samples in the column
-        {TimeScale{1, 10, 500000}, 100, "↑17:40", "01/17"},   // typed, coarser still
+        {TimeScale{1, 10, 216000}, 100, "↑16:50", "01/17"},  // "日": 36 min a pixel, four samples in the column
+        {TimeScale{1, 10, 500000}, 100, "↑17:40", "01/17"},  // typed, coarser still
     };
     for (const auto& d : dated) {
         SCOPED_TRACE(d.time);
@@ -248,7 +248,7 @@ TEST_F(GraphPaint, CurvesByColourAndCheckBoxes) {
     EXPECT_EQ(all.pixel(400, 275 - 40), kFuchsia);
     EXPECT_EQ(all.pixel(400, 275 + 40), kBlue);
     EXPECT_EQ(all.pixel(400, 275 - 80), kGreen);
-    EXPECT_EQ(all.pixel(200, 275 + 40), kBlue);  // left of the marker too
+    EXPECT_EQ(all.pixel(200, 275 + 40), kBlue);                                       // left of the marker too
     EXPECT_EQ(CountAll(all, in.colors.highlight.rgb(), QRect(60, 80, 740, 400)), 0);  // no fifth field: no RH
 
     in.showY = false;

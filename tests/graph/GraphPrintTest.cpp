@@ -13,14 +13,14 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include "graph/ListingMaker.h"
+#include "support/Form1Fixture.h"
+#include "support/ScriptedFileDialog.h"
 #include "ui/graph/GraphPrint.h"
 #include "ui/graph/GraphState.h"
 #include "ui/graph/GraphWindow.h"
-#include "graph/ListingMaker.h"
 #include "ui/graph/TForm2.h"
 #include "ui/graph/TForm4.h"
-#include "support/Form1Fixture.h"
-#include "support/ScriptedFileDialog.h"
 
 namespace zorv::test {
 namespace {
@@ -95,7 +95,7 @@ protected:
 };
 
 TEST_F(GraphPrintTest, PrintsTheWindowWithoutItsButtonAtScreenSize) {
-    form2->grab();  // painted once, as the user sees it
+    form2->grab();                                                               // painted once, as the user sees it
     QTest::mouseClick(form2.get(), Qt::LeftButton, {}, QPoint(388 + 100, 300));  // a selection
     ASSERT_EQ(graph.SelectionWidth, 100);
     const QString pdf = dir.filePath(QStringLiteral("graph.pdf"));
@@ -200,7 +200,8 @@ TEST_F(GraphImageTest, PngPixelsEqualAGrabOfTheSamePaint) {
     const QImage big = QImage(twice).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(big.size(), form2->size() * 2);
     EXPECT_GT(CountNear(big, QRect(2 * (388 + 100) - 4, 400, 10, 120), qRgb(0, 255, 0), 10), 120);
-    EXPECT_EQ(big.scaled(form2->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation).pixel(388, 150), png.pixel(388, 150));
+    EXPECT_EQ(big.scaled(form2->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation).pixel(388, 150),
+              png.pixel(388, 150));
 }
 
 TEST_F(GraphImageTest, SvgDrawsTheSamePicture) {
@@ -282,7 +283,8 @@ TEST_F(GraphImageTest, SaveDialogTypesNamesAndRefusals) {
 
     // The window's tooltip names its shortcuts: the two pictures' and the whole recording's.
     for (const QAction* action : form2->actions())
-        EXPECT_TRUE(form2->toolTip().contains(action->shortcut().toString())) << action->shortcut().toString().toStdString();
+        EXPECT_TRUE(form2->toolTip().contains(action->shortcut().toString()))
+            << action->shortcut().toString().toStdString();
     EXPECT_EQ(form2->actions().size(), 3);
 }
 

@@ -4,21 +4,21 @@
 
 #include <QAction>
 #include <QLineEdit>
-#include <QWheelEvent>
-#include <functional>
 #include <QPixmap>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QWheelEvent>
+#include <functional>
 
 #include "core/Listing.h"
+#include "graph/ListingMaker.h"
+#include "support/Form1Fixture.h"
 #include "ui/graph/GraphState.h"
 #include "ui/graph/GraphWindow.h"
-#include "graph/ListingMaker.h"
 #include "ui/graph/StatisticsDisplay.h"
 #include "ui/graph/TForm2.h"
 #include "ui/graph/TForm4.h"
-#include "support/Form1Fixture.h"
 
 namespace zorv::test {
 namespace {
@@ -50,8 +50,10 @@ protected:
 
     // The user picks an item of the list, or types a text the list lacks.
     void Pick(QComboBox* box, const QString& text) {
-        if (box->findText(text) >= 0) UserPick(box, text);
-        else UserType(box, text);
+        if (box->findText(text) >= 0)
+            UserPick(box, text);
+        else
+            UserType(box, text);
     }
     void Click(int x) { QTest::mouseClick(form2.get(), Qt::LeftButton, {}, QPoint(x, 300)); }
     Ui::TForm2& ui2() { return form2->ui; }
@@ -141,7 +143,8 @@ TEST_F(GraphWindowTest, HandOverLimitsAndIrregularRecords) {
     EXPECT_EQ(graph.GraphLineTotal, kGraphCapacity);
     EXPECT_EQ(graph.conversion.lastConverted, kGraphCapacity - 1);
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("72502")) && dialogs.messages[0].contains(QStringLiteral("72500")))
+    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("72502")) &&
+                dialogs.messages[0].contains(QStringLiteral("72500")))
         << dialogs.messages[0].toStdString();
 
     // Irregular records: the markers are left out, the records kept and drawn.
@@ -256,9 +259,9 @@ TEST_F(GraphWindowTest, KeysMoveTheMarkerWithinTheConvertedSamples) {
         int marker;
     };
     const Step steps[] = {
-        {Qt::Key_Right, 50},  {Qt::Key_Left, 49},    {Qt::Key_PageDown, 61}, {Qt::Key_PageUp, 49},
-        {Qt::Key_PageUp, 37}, {Qt::Key_Home, 2},     {Qt::Key_Left, 2},      {Qt::Key_PageUp, 2},
-        {Qt::Key_Right, 3},   {Qt::Key_End, 101},    {Qt::Key_Right, 101},   {Qt::Key_PageDown, 101},
+        {Qt::Key_Right, 50},  {Qt::Key_Left, 49},      {Qt::Key_PageDown, 61}, {Qt::Key_PageUp, 49},
+        {Qt::Key_PageUp, 37}, {Qt::Key_Home, 2},       {Qt::Key_Left, 2},      {Qt::Key_PageUp, 2},
+        {Qt::Key_Right, 3},   {Qt::Key_End, 101},      {Qt::Key_Right, 101},   {Qt::Key_PageDown, 101},
         {Qt::Key_PageUp, 89}, {Qt::Key_PageDown, 101},
     };
     for (const Step& step : steps) {

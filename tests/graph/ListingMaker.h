@@ -11,8 +11,8 @@ namespace zorv::test {
 struct Sample {
     std::int64_t ms;  // since midnight of 2012/01/17
     int x, y, z;
-    int temp10;       // temperature in tenths of a degree
-    int rh = 0;       // fifth field; 0 leaves it out
+    int temp10;  // temperature in tenths of a degree
+    int rh = 0;  // fifth field; 0 leaves it out
 };
 
 inline std::string ListingLine(const Sample& s) {
@@ -21,8 +21,10 @@ inline std::string ListingLine(const Sample& s) {
     const std::int64_t t = s.ms % dayMs;
     char tempText[16];
     const int whole = s.temp10 / 10, tenths = std::abs(s.temp10 % 10);
-    if (s.temp10 < 0 && whole == 0) std::snprintf(tempText, sizeof tempText, " -0.%d", tenths);
-    else std::snprintf(tempText, sizeof tempText, "%3d.%d", whole, tenths);
+    if (s.temp10 < 0 && whole == 0)
+        std::snprintf(tempText, sizeof tempText, " -0.%d", tenths);
+    else
+        std::snprintf(tempText, sizeof tempText, "%3d.%d", whole, tenths);
     char line[96];
     int n = std::snprintf(line, sizeof line, "2012/01/%02d %02d:%02d:%02d.%03d,%3d,%3d,%3d,%s", day, int(t / 3600000),
                           int(t / 60000 % 60), int(t / 1000 % 60), int(t % 1000), s.x, s.y, s.z, tempText);

@@ -107,8 +107,10 @@ TEST_F(CaptureIntegration, MonitorAsksForAReadingEachTickAndTheStatusAfterwards)
 
     ui().Button10->click();
     const int stopped = static_cast<int>(Commands().size());
-    ASSERT_TRUE(WaitUntil([&] { return Commands().contains(QStringLiteral("p")) && Commands().size() > stopped &&
-                                       Commands().back() == QStringLiteral("p"); }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return Commands().contains(QStringLiteral("p")) && Commands().size() > stopped &&
+               Commands().back() == QStringLiteral("p");
+    }));
     const QStringList commands = Commands();
     // While monitoring: one reading request per tick and nothing else.
     const QStringList during = commands.mid(before, stopped - before);

@@ -103,20 +103,28 @@ TEST_P(CliWire, SendsTheWindowsBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, CliWire,
     ::testing::Values(
-        WireCase{"interval", {"set", "interval=1sec"}, [](CliIntegration& t) { UserPick(t.ui().ComboBox2, "1sec"); }, "jap"},
-        WireCase{"sampling", {"set", "sampling=Real(32Hz)"}, [](CliIntegration& t) { UserPick(t.ui().ComboBox3, "Real(32Hz)"); }, "i5p"},
-        WireCase{"threshold", {"set", "threshold=12"}, [](CliIntegration& t) { UserPick(t.ui().ComboBox1, "12"); }, "d12p"},
+        WireCase{
+            "interval", {"set", "interval=1sec"}, [](CliIntegration& t) { UserPick(t.ui().ComboBox2, "1sec"); }, "jap"},
+        WireCase{"sampling",
+                 {"set", "sampling=Real(32Hz)"},
+                 [](CliIntegration& t) { UserPick(t.ui().ComboBox3, "Real(32Hz)"); },
+                 "i5p"},
+        WireCase{
+            "threshold", {"set", "threshold=12"}, [](CliIntegration& t) { UserPick(t.ui().ComboBox1, "12"); }, "d12p"},
         WireCase{"model", {"set", "model=50"}, [](CliIntegration& t) { UserPick(t.ui().ComboBox5, "50"); }, "50p"},
         WireCase{"detect", {"set", "threshold-detect=on"}, [](CliIntegration& t) { t.ui().CheckBox2->click(); }, "k1p"},
-        WireCase{"buzzer", {"set", "buzzer=off"}, [](CliIntegration& t) { emit t.ui().Label19->doubleClicked(); }, "z1p"},
-        WireCase{"wait", {"set", "wait=7"},
+        WireCase{
+            "buzzer", {"set", "buzzer=off"}, [](CliIntegration& t) { emit t.ui().Label19->doubleClicked(); }, "z1p"},
+        WireCase{"wait",
+                 {"set", "wait=7"},
                  [](CliIntegration& t) {
                      emit t.ui().Label30->clicked();
                      t.form6.ui.Edit1->setText("7");
                      t.form6.ui.Button1->click();
                  },
                  "w07p"},
-        WireCase{"unit", {"set", "unit=5"},
+        WireCase{"unit",
+                 {"set", "unit=5"},
                  [](CliIntegration& t) {
                      emit t.ui().Label17->doubleClicked();
                      t.form3.ui.Edit1->setText("5");
@@ -125,11 +133,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "N05p"},
         WireCase{"newstart", {"new-start", "--yes"}, [](CliIntegration& t) { t.ui().Button2->click(); }, "s<clock>t"},
         WireCase{"sleep", {"sleep"}, [](CliIntegration& t) { UserPick(t.ui().ComboBox4, "Sleep"); }, "fp"},
-        WireCase{"on", {"on"}, [](CliIntegration& t) {
+        WireCase{"on",
+                 {"on"},
+                 [](CliIntegration& t) {
                      // Typed: the start selector offers "開始" only as the status shows it.
                      t.ui().ComboBox4->lineEdit()->setText(QStringLiteral("開始"));
                      emit t.ui().ComboBox4->lineEdit()->textEdited(QStringLiteral("開始"));
-                 }, "op"}),
+                 },
+                 "op"}),
     [](const ::testing::TestParamInfo<WireCase>& info) { return std::string(info.param.name); });
 
 // A scheduled start: the dialog confirmed unchanged (the connection's
@@ -154,7 +165,8 @@ TEST_F(CliIntegration, ScheduleSendsTheWindowsFourSteps) {
 TEST_F(CliIntegration, DownloadSavesTheWindowsFile) {
     QTemporaryDir dir;
     ui().Button30->click();
-    ASSERT_TRUE(WaitUntil([&] { return !form->Session().Modes().In(LinkMode::Download) && !ui().Memo1->isHidden(); }, 30000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return !form->Session().Modes().In(LinkMode::Download) && !ui().Memo1->isHidden(); }, 30000));
     ScriptedFileDialog save, open;
     form->Files().UseDialogs(save, open);
     save.answers << dir.filePath("window.csv");
@@ -228,7 +240,8 @@ TEST_F(CliIntegration, MonitorPrintsLiveReadings) {
 
     const ZorvRun text = RunZorv(cliLogger.Root(), {"monitor", "--count", "1"});
     ASSERT_EQ(text.status, 0) << text.err.toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3}  X +-?\\d+ \\( *-?\\d\\.\\d\\d g\\)  Y .*  Z   10 \\(  1\\.00 g\\)   23\\.\\d C\n$"))
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3}  X +-?\\d+ \\( *-?\\d\\.\\d\\d g\\)  "
+                                                  "Y .*  Z   10 \\(  1\\.00 g\\)   23\\.\\d C\n$"))
                     .match(text.out)
                     .hasMatch())
         << text.out.toStdString();

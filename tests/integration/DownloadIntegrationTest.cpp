@@ -9,10 +9,10 @@
 
 #include "core/Listing.h"
 #include "data/ListingFile.h"
-#include "ui/data/ListingFiles.h"
 #include "data/RecordDownload.h"
 #include "integration/LoggerFixture.h"
 #include "support/ScriptedFileDialog.h"
+#include "ui/data/ListingFiles.h"
 
 namespace zorv::test {
 namespace {
@@ -37,7 +37,8 @@ protected:
     // Presses a download button and waits for the listing to come back.
     bool Download(QAbstractButton* button, int ms = 60000) {
         button->click();
-        return WaitUntil([&] { return !form->Session().Modes().In(LinkMode::Download) && !ui().Memo1->isHidden(); }, ms);
+        return WaitUntil([&] { return !form->Session().Modes().In(LinkMode::Download) && !ui().Memo1->isHidden(); },
+                         ms);
     }
     std::vector<std::string> Lines() { return form->Memo1().Lines(); }
 };
@@ -106,7 +107,9 @@ TEST_F(IrregularRecording, MarksEveryRecordFromTheFirstIrregularOneAndWarnsOnce)
     EXPECT_EQ(l[0], "Start Year=2026");
     EXPECT_EQ(l[4].substr(0, 4), "2026");
     EXPECT_EQ(l[5], kMarker);
-    EXPECT_EQ(l[6].substr(0, 23), "\x81" "026/03/04 05:26:00.000");  // the time of the record before it
+    EXPECT_EQ(l[6].substr(0, 23),
+              "\x81"
+              "026/03/04 05:26:00.000");  // the time of the record before it
     EXPECT_EQ(l[7], kMarker);
     EXPECT_EQ(l[8].substr(0, 23), "2026/03/04 05:46:00.000");
     EXPECT_EQ(l[9], kMarker);
@@ -178,8 +181,8 @@ TEST_F(MixedAnswer, ShortLinesShowAndAStatusLineIsStoredAndRead) {
     ASSERT_EQ(Lines().size(), 7u);
     EXPECT_EQ(Lines()[2], "OK");
     EXPECT_EQ(Lines()[3], "abc");
-    EXPECT_EQ(Lines()[4].substr(0, 4), "2031");  // the 4-character line is a record
-    EXPECT_EQ(ui().Label15->text(), "2031");      // the status line was read as one
+    EXPECT_EQ(Lines()[4].substr(0, 4), "2031");                          // the 4-character line is a record
+    EXPECT_EQ(ui().Label15->text(), "2031");                             // the status line was read as one
     EXPECT_EQ(Lines()[6], "2032/01/17 11:15:04.000,  5, -5,127, 25.0");  // month 1 after 0
     EXPECT_EQ(state.LineTotal, 3);
 }

@@ -12,8 +12,8 @@
 #include "core/Listing.h"
 #include "data/OnlineCapture.h"
 #include "data/RecordDownload.h"
-#include "ui/firmware/FirmwareUpdate.h"
 #include "integration/LoggerFixture.h"
+#include "ui/firmware/FirmwareUpdate.h"
 
 namespace zorv::test {
 namespace {
@@ -66,7 +66,8 @@ protected:
         return WaitUntil([&] { return ran; }, 2000);
     }
     bool Downloaded(int ms = 30000) {
-        return WaitUntil([&] { return !form->Session().Modes().In(LinkMode::Download) && !ui().Memo1->isHidden(); }, ms);
+        return WaitUntil([&] { return !form->Session().Modes().In(LinkMode::Download) && !ui().Memo1->isHidden(); },
+                         ms);
     }
     std::vector<std::string> Lines() { return form->Memo1().Lines(); }
 
@@ -225,7 +226,8 @@ TEST_F(FaultIntegration, ADownloadAnswerWithoutItsHashEndsByTheSilenceLimit) {
     ASSERT_TRUE(Downloaded(10000));
     EXPECT_EQ(state.LineTotal, 2);
     ASSERT_FALSE(dialogs.messages.isEmpty());  // the second record repeats the first one's time: "時間不整合" too
-    EXPECT_TRUE(dialogs.messages.back().startsWith("The logger stopped answering")) << dialogs.messages.back().toStdString();
+    EXPECT_TRUE(dialogs.messages.back().startsWith("The logger stopped answering"))
+        << dialogs.messages.back().toStdString();
     EXPECT_TRUE(dialogs.messages.back().contains("2 records")) << dialogs.messages.back().toStdString();
     Do("silent off");
     ExpectTheStatusReadsAgain("2032");

@@ -5,8 +5,8 @@
 
 #include <QFile>
 
-#include "ui/firmware/FirmwareUpdate.h"
 #include "integration/LoggerFixture.h"
+#include "ui/firmware/FirmwareUpdate.h"
 
 namespace zorv::test {
 namespace {
@@ -70,7 +70,12 @@ TEST_F(FirmwareIntegration, LoggerReceivesTheImageExactly) {
     EXPECT_EQ(state.FirmwareLineTotal, 3073);
 
     // "e", lines 0 to 3,071, "qs", and the wake-up "m" after the final 'M'.
-    EXPECT_TRUE(logger.WaitForTranscript("mmpp" "e" + ImageAsSent() + "qs" "m"))
+    EXPECT_TRUE(
+        logger.WaitForTranscript("mmpp"
+                                 "e" +
+                                 ImageAsSent() +
+                                 "qs"
+                                 "m"))
         << logger.Transcript().substr(0, 200);
     EXPECT_EQ(Loaded(), ImageAsReceived());
     EXPECT_EQ(logger.State("hex_errors"), QStringLiteral("0"));
@@ -88,7 +93,12 @@ TEST_F(FirmwareIntegration, RefusedRecordsAreReportedAndNotSentAgain) {
     ui().Button39->click();
     ASSERT_TRUE(UpdateOver(120000));
     EXPECT_EQ(dialogs.messages, (QStringList{FirmwareUpdate::WarningText(), "err", "err"}));
-    EXPECT_TRUE(logger.WaitForTranscript("mmpp" "e" + ImageAsSent() + "qs" "m"));
+    EXPECT_TRUE(
+        logger.WaitForTranscript("mmpp"
+                                 "e" +
+                                 ImageAsSent() +
+                                 "qs"
+                                 "m"));
     EXPECT_EQ(Loaded(), ImageAsReceived());
 }
 

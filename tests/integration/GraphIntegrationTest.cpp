@@ -7,10 +7,10 @@
 #include <QTest>
 #include <algorithm>
 
+#include "integration/LoggerFixture.h"
 #include "ui/graph/GraphState.h"
 #include "ui/graph/TForm2.h"
 #include "ui/graph/TForm4.h"
-#include "integration/LoggerFixture.h"
 
 namespace zorv::test {
 namespace {
@@ -38,7 +38,8 @@ protected:
     }
     bool Download() {
         ui().Button30->click();
-        return WaitUntil([&] { return !form->Session().Modes().In(LinkMode::Download) && !ui().Memo1->isHidden(); }, 60000);
+        return WaitUntil([&] { return !form->Session().Modes().In(LinkMode::Download) && !ui().Memo1->isHidden(); },
+                         60000);
     }
 
     // The X values of the listing's records whose time ("hh:mm:ss" at
@@ -103,9 +104,7 @@ TEST_F(GraphIntegration, DownloadedRecordingIsGraphedAndMeasured) {
 }
 
 class IrregularGraphIntegration : public GraphIntegration {
-    QStringList Settings() const override {
-        return GraphIntegration::Settings() << "irregular repeat:100";
-    }
+    QStringList Settings() const override { return GraphIntegration::Settings() << "irregular repeat:100"; }
 };
 
 // The marker lines of the irregular records stay out of the graph: the

@@ -38,7 +38,7 @@ public:
         PickItem(ui().ComboBox4, 1);  // sleep
         shownRunState = ui().ComboBox4->currentText();
         PickItem(ui().ComboBox4, 0);  // start now
-        ui().Button19->click();        // gravity, turned over from what the logger reports
+        ui().Button19->click();       // gravity, turned over from what the logger reports
         Settle();
         emit ui().Label19->doubleClicked();  // the buzzer
         Settle();

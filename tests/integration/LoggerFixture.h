@@ -6,8 +6,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 
-#include "core/SharedState.h"
 #include "app/TForm1.h"
+#include "core/SharedState.h"
 #include "integration/VirtualLogger.h"
 #include "platform/QtComPort.h"
 #include "platform/SysfsPortCatalog.h"
@@ -21,9 +21,9 @@ protected:
         ASSERT_TRUE(logger.Started());
         BeforeStart();
         catalog = std::make_unique<SysfsPortCatalog>(logger.Root().toStdString());
-        form = std::make_unique<TForm1>(
-            TForm1::Dependencies{state, port, *catalog, dialogs, [] { return QDateTime::currentDateTime(); },
-                                 [] { return QSize(1280, 1024); }});
+        form = std::make_unique<TForm1>(TForm1::Dependencies{state, port, *catalog, dialogs,
+                                                             [] { return QDateTime::currentDateTime(); },
+                                                             [] { return QSize(1280, 1024); }});
     }
     void TearDown() override {
         form.reset();

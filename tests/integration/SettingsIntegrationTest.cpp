@@ -15,9 +15,9 @@ class SettingsIntegration : public LoggerFixture {
 protected:
     void BeforeStart() override {
         for (const char* setting :
-             {"unit 42", "model 20", "threshold 37", "count 345", "capacity 64000", "year 2031", "hazard -7",
-              "gravity 1", "endless 0", "hz100 1", "display -12", "df 3", "adjx 4", "adjy -5", "adjz 6",
-              "lvalue 9", "buzzer 1", "running 0", "wait 7", "sampling 2", "interval c"})
+             {"unit 42",   "model 20",  "threshold 37", "count 345",   "capacity 64000", "year 2031",  "hazard -7",
+              "gravity 1", "endless 0", "hz100 1",      "display -12", "df 3",           "adjx 4",     "adjy -5",
+              "adjz 6",    "lvalue 9",  "buzzer 1",     "running 0",   "wait 7",         "sampling 2", "interval c"})
             logger.Control(QStringLiteral("set ") + setting);
         // The control channel is read in order: once the last setting shows, all have.
         ASSERT_TRUE(WaitUntil([&] { return logger.State("interval") == QStringLiteral("c"); }));

@@ -51,7 +51,8 @@ TEST_F(StartIntegration, ScheduledStartRightAfterConnecting) {
     ASSERT_TRUE(form5.isVisible());
     const QStringList fields{form5.ui.ComboBox1->currentText(), form5.ui.ComboBox2->currentText(),
                              form5.ui.ComboBox3->currentText(), form5.ui.ComboBox4->currentText()};
-    EXPECT_EQ(fields, (QStringList{connected.mid(0, 2), connected.mid(3, 2), connected.mid(6, 2), connected.mid(9, 2)}));
+    EXPECT_EQ(fields,
+              (QStringList{connected.mid(0, 2), connected.mid(3, 2), connected.mid(6, 2), connected.mid(9, 2)}));
 
     const std::string clock = form->Session().Clock().text.toStdString();
     form5.ui.Button1->click();

@@ -69,7 +69,8 @@ public:
     // A file of logger k of a fleet (--loggers): the first logger's at the
     // root, the others' under ttyUSB<k>/.
     QString File(const char* name, int k = 0) const {
-        return k == 0 ? root_ + "/" + name : QStringLiteral("%1/ttyUSB%2/%3").arg(root_).arg(k).arg(QLatin1String(name));
+        return k == 0 ? root_ + "/" + name
+                      : QStringLiteral("%1/ttyUSB%2/%3").arg(root_).arg(k).arg(QLatin1String(name));
     }
 
     // One line on the control channel: "unplug", "plug", "send ...".

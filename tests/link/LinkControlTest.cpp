@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/DateTime.h"
-#include "session/LinkSession.h"
 #include "platform/PortOpenError.h"
+#include "session/LinkSession.h"
 #include "support/Form1Fixture.h"
 
 namespace zorv::test {
@@ -11,8 +11,8 @@ namespace {
 
 TEST(PortNumber, ReadsDigitsAfterThePrefix) {
     const std::pair<const char*, int> cases[] = {
-        {"COM12", 12}, {"COM3", 3},   {"No Port", 0},     {"COM", 0},         {"", 0},
-        {"COM3x", 3},  {"COM0", 0},   {"COM123456", 12345}, {"COMX12", 0}, {"COM12345678901234567", 12345},
+        {"COM12", 12}, {"COM3", 3}, {"No Port", 0},       {"COM", 0},    {"", 0},
+        {"COM3x", 3},  {"COM0", 0}, {"COM123456", 12345}, {"COMX12", 0}, {"COM12345678901234567", 12345},
     };
     for (const auto& [text, number] : cases) EXPECT_EQ(PortNumberOf(QString::fromLatin1(text)), number) << text;
 }
@@ -142,12 +142,13 @@ TEST_F(LinkTest, PortThatWillNotOpenShowsTheErrorAndStopsTheTick) {
 
 TEST_F(LinkTest, PortThatWillNotOpenTellsWhyAndWhatToDo) {
     catalog.PlugLogger();
-    port.failNextOpenWith = std::make_exception_ptr(
-        PortOpenError("/dev/ttyUSB0", "Permission denied", PortOpenError::Cause::NoAccess));
+    port.failNextOpenWith =
+        std::make_exception_ptr(PortOpenError("/dev/ttyUSB0", "Permission denied", PortOpenError::Cause::NoAccess));
     form->Timer1().OnTimer();
     ASSERT_EQ(dialogs.errors.size(), 1);
     const QString text = dialogs.errors[0];
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot open port /dev/ttyUSB0: Permission denied."))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot open port /dev/ttyUSB0: Permission denied.")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("dialout"))) << text.toStdString();
     EXPECT_TRUE(port.writes.empty()) << "no probe after a failed open";
     EXPECT_EQ(form->Timer1().Interval(), 0) << "the tick ends there, as for any platform error";

@@ -22,7 +22,9 @@ struct MessageCase {
 
 TEST(PortOpenMessage, NamesThePortTheReasonAndWhatToDo) {
     const MessageCase cases[] = {
-        {Cause::NoAccess, "/dev/ttyUSB0", "Permission denied",
+        {Cause::NoAccess,
+         "/dev/ttyUSB0",
+         "Permission denied",
          {"zorv-updater package", "udev rule", "\"dialout\"", "sudo adduser $USER dialout", "接<->続"}},
         {Cause::InUse, "COM3", "Access is denied.", {"Another program is using the port", "接<->続"}},
         {Cause::Missing, "/dev/ttyUSB1", "No such file or directory", {"USB cable", "接<->続"}},
@@ -31,8 +33,8 @@ TEST(PortOpenMessage, NamesThePortTheReasonAndWhatToDo) {
         SCOPED_TRACE(c.port);
         const std::string text = PortOpenMessage(PortOpenError(c.port, c.reason, c.cause), "接<->続");
         const std::string reason = c.reason;
-        const std::string head = "Cannot open port " + std::string(c.port) + ": " + reason +
-                                 (reason.back() == '.' ? "" : ".") + "\n\n";
+        const std::string head =
+            "Cannot open port " + std::string(c.port) + ": " + reason + (reason.back() == '.' ? "" : ".") + "\n\n";
         EXPECT_EQ(text.rfind(head, 0), 0u) << text;
         for (const char* hint : c.hints) EXPECT_NE(text.find(hint), std::string::npos) << hint << " in " << text;
     }
@@ -48,10 +50,15 @@ TEST(PortOpenMessage, OtherCausesKeepThePlatformText) {
 // remedy, never the window's connect button.
 TEST(PortOpenMessage, TheToolsLineSaysWhatToDoWithoutTheWindow) {
     const MessageCase cases[] = {
-        {Cause::NoAccess, "/dev/ttyUSB0", "Permission denied",
+        {Cause::NoAccess,
+         "/dev/ttyUSB0",
+         "Permission denied",
          {"cannot open the port (Permission denied)", "dialout group", "sudo adduser $USER dialout", "udev rule"}},
         {Cause::InUse, "COM3", "Access is denied.", {"cannot open the port (Access is denied)", "another program"}},
-        {Cause::Missing, "/dev/ttyUSB1", "No such file or directory", {"the port has gone (No such file or directory)", "USB cable"}},
+        {Cause::Missing,
+         "/dev/ttyUSB1",
+         "No such file or directory",
+         {"the port has gone (No such file or directory)", "USB cable"}},
         {Cause::Other, "/dev/ttyUSB0", "Unknown error", {"cannot open the port: Unknown error"}},
     };
     for (const auto& c : cases) {

@@ -117,16 +117,17 @@ TEST(FindLoggerPorts, EveryLoggerOnTheFtdiDriverWhateverItsSerial) {
     FakeSysfs sys;
     sys.AddPlatformSerial("ttyS0");
     sys.AddUsbSerial("ttyUSB0", "1-1", "0fe3", "6002", "00000001");
-    sys.AddUsbSerial("ttyUSB1", "1-2", "0403", "6001", "FTDI0001");    // the generic adapter
-    sys.AddUsbSerial("ttyUSB2", "1-3", "0FE3", "6002", "00000007");    // another logger, other serial
+    sys.AddUsbSerial("ttyUSB1", "1-2", "0403", "6001", "FTDI0001");            // the generic adapter
+    sys.AddUsbSerial("ttyUSB2", "1-3", "0FE3", "6002", "00000007");            // another logger, other serial
     sys.AddUsbSerial("ttyUSB3", "1-4", "0fe3", "6002", "00000002", "pl2303");  // not the FTDI driver
-    sys.AddUsbSerial("ttyUSB4", "1-5", "0fe3", "6003", "00000001");    // other product
-    sys.AddUsbDevice("1-6", "0fe3", "6002", "00000009");               // a logger without a port
-    sys.AddUsbSerial("ttyUSB10", "1-7", "0fe3", "6002", "");           // no serial number at all
+    sys.AddUsbSerial("ttyUSB4", "1-5", "0fe3", "6003", "00000001");            // other product
+    sys.AddUsbDevice("1-6", "0fe3", "6002", "00000009");                       // a logger without a port
+    sys.AddUsbSerial("ttyUSB10", "1-7", "0fe3", "6002", "");                   // no serial number at all
     SysfsPortCatalog catalog(sys.Root());
     const auto dev = [&](const char* tty) { return (sys.Root() / "dev" / tty).string(); };
 
-    EXPECT_EQ(FindLoggerPorts(catalog, false), (std::vector<std::string>{dev("ttyUSB0"), dev("ttyUSB2"), dev("ttyUSB10")}));
+    EXPECT_EQ(FindLoggerPorts(catalog, false),
+              (std::vector<std::string>{dev("ttyUSB0"), dev("ttyUSB2"), dev("ttyUSB10")}));
     EXPECT_EQ(FindLoggerPorts(catalog, true),
               (std::vector<std::string>{dev("ttyUSB0"), dev("ttyUSB2"), dev("ttyUSB10"), dev("ttyUSB1")}));
 }
@@ -135,7 +136,9 @@ TEST(FindLoggerPorts, EveryLoggerOnTheFtdiDriverWhateverItsSerial) {
 // left behind by an unplugged device) is no logger plugged in.
 class TwoKeyCatalog : public PortCatalog {
 public:
-    std::vector<SerialMapEntry> SerialPortMap() override { return {{"\\Device\\VCP0", "COM4", true}, {"COM1", "COM1", false}}; }
+    std::vector<SerialMapEntry> SerialPortMap() override {
+        return {{"\\Device\\VCP0", "COM4", true}, {"COM1", "COM1", false}};
+    }
     std::optional<DeviceKey> FindDeviceKey(const UsbSerialDevice&) override { return std::nullopt; }
     std::vector<std::string> DevicePorts(const UsbSerialDevice& device) override {
         if (std::string(device.vendor) == kLoggerDevice.vendor) return {"COM3", "COM4", "COM4"};

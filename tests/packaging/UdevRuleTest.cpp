@@ -29,10 +29,11 @@ using Rule = std::vector<Key>;
 
 // The rule file's rules; nothing when a line does not parse.
 std::optional<std::vector<Rule>> ParseRules(std::istream& in, std::string& error) {
-    static const std::regex kKey(R"re(\s*([A-Z_]+)(?:\{([^}]*)\})?\s*(==|!=|\+=|-=|:=|=)\s*"((?:[^"\\]|\\.)*)"\s*(,|$))re");
-    static const std::set<std::string> kKnown = {"ACTION", "SUBSYSTEM", "KERNEL", "DRIVER", "ENV", "ATTR",
-                                                 "SUBSYSTEMS", "KERNELS", "DRIVERS", "ATTRS", "TAG", "RUN",
-                                                 "MODE", "GROUP", "OWNER", "SYMLINK"};
+    static const std::regex kKey(
+        R"re(\s*([A-Z_]+)(?:\{([^}]*)\})?\s*(==|!=|\+=|-=|:=|=)\s*"((?:[^"\\]|\\.)*)"\s*(,|$))re");
+    static const std::set<std::string> kKnown = {"ACTION",     "SUBSYSTEM", "KERNEL",  "DRIVER", "ENV", "ATTR",
+                                                 "SUBSYSTEMS", "KERNELS",   "DRIVERS", "ATTRS",  "TAG", "RUN",
+                                                 "MODE",       "GROUP",     "OWNER",   "SYMLINK"};
     std::vector<Rule> rules;
     std::string line;
     int number = 0;
@@ -100,26 +101,37 @@ Outcome Apply(const std::vector<Rule>& rules, const std::string& action, const s
         for (const Key& k : rule) {
             if (k.op != "==" && k.op != "!=") continue;
             const Device& d = chain[0];
-            if (k.name == "ACTION") matches = matches && Compare(k, action);
-            else if (k.name == "SUBSYSTEM") matches = matches && Compare(k, d.subsystem);
-            else if (k.name == "KERNEL") matches = matches && Compare(k, d.kernel);
-            else if (k.name == "DRIVER") matches = matches && Compare(k, d.driver);
-            else if (k.name == "ATTR") matches = matches && Compare(k, Attr(d, k.attr));
+            if (k.name == "ACTION")
+                matches = matches && Compare(k, action);
+            else if (k.name == "SUBSYSTEM")
+                matches = matches && Compare(k, d.subsystem);
+            else if (k.name == "KERNEL")
+                matches = matches && Compare(k, d.kernel);
+            else if (k.name == "DRIVER")
+                matches = matches && Compare(k, d.driver);
+            else if (k.name == "ATTR")
+                matches = matches && Compare(k, Attr(d, k.attr));
             else if (k.name == "ENV") {
                 const auto it = out.env.find(k.attr);
                 matches = matches && Compare(k, it == out.env.end() ? std::nullopt : std::optional(it->second));
-            } else if (k.name == "TAG") matches = matches && Compare(k, out.tags.count(k.value) ? k.value : "");
-            else parentKeys.push_back(&k);
+            } else if (k.name == "TAG")
+                matches = matches && Compare(k, out.tags.count(k.value) ? k.value : "");
+            else
+                parentKeys.push_back(&k);
         }
         if (matches && !parentKeys.empty()) {
             bool onOne = false;
             for (const Device& p : chain) {
                 bool all = true;
                 for (const Key* k : parentKeys) {
-                    if (k->name == "SUBSYSTEMS") all = all && Compare(*k, p.subsystem);
-                    else if (k->name == "KERNELS") all = all && Compare(*k, p.kernel);
-                    else if (k->name == "DRIVERS") all = all && Compare(*k, p.driver);
-                    else if (k->name == "ATTRS") all = all && Compare(*k, Attr(p, k->attr));
+                    if (k->name == "SUBSYSTEMS")
+                        all = all && Compare(*k, p.subsystem);
+                    else if (k->name == "KERNELS")
+                        all = all && Compare(*k, p.kernel);
+                    else if (k->name == "DRIVERS")
+                        all = all && Compare(*k, p.driver);
+                    else if (k->name == "ATTRS")
+                        all = all && Compare(*k, Attr(p, k->attr));
                 }
                 onOne = onOne || all;
             }
@@ -128,9 +140,12 @@ Outcome Apply(const std::vector<Rule>& rules, const std::string& action, const s
         if (!matches) continue;
         for (const Key& k : rule) {
             if (k.op == "==" || k.op == "!=") continue;
-            if (k.name == "TAG") out.tags.insert(k.value);
-            else if (k.name == "ENV") out.env[k.attr] = k.value;
-            else if (k.name == "RUN") out.run.push_back(k.value);
+            if (k.name == "TAG")
+                out.tags.insert(k.value);
+            else if (k.name == "ENV")
+                out.env[k.attr] = k.value;
+            else if (k.name == "RUN")
+                out.run.push_back(k.value);
         }
     }
     return out;
@@ -195,7 +210,8 @@ TEST_F(UdevRule, TheLoggersPortGoesToTheLoggedInUser) {
         SCOPED_TRACE(action);
         const Outcome o = Apply(rules, action, logger.TtyChain());
         EXPECT_EQ(o.tags, std::set<std::string>{"uaccess"});
-        EXPECT_EQ(o.env.count("ID_MM_DEVICE_IGNORE") ? o.env.at("ID_MM_DEVICE_IGNORE") : "", "1") << "modem managers would probe the logger";
+        EXPECT_EQ(o.env.count("ID_MM_DEVICE_IGNORE") ? o.env.at("ID_MM_DEVICE_IGNORE") : "", "1")
+            << "modem managers would probe the logger";
         EXPECT_TRUE(o.run.empty());
     }
     EXPECT_TRUE(Apply(rules, "remove", logger.TtyChain()).tags.empty());

@@ -18,8 +18,7 @@ public:
     // A USB serial adapter: usb1/<usbPort>/<usbPort>:1.0/<tty>, bound to `driver`.
     // Id files are written only when the text is not empty.
     void AddUsbSerial(const std::string& tty, const std::string& usbPort, const std::string& vendor,
-                      const std::string& product, const std::string& serial,
-                      const std::string& driver = "ftdi_sio") {
+                      const std::string& product, const std::string& serial, const std::string& driver = "ftdi_sio") {
         namespace fs = std::filesystem;
         const fs::path usbDevice = Root() / "sys/devices/usb1" / usbPort;
         const fs::path portDir = usbDevice / (usbPort + ":1.0") / tty;

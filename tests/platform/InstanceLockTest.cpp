@@ -11,9 +11,7 @@ namespace {
 
 constexpr int kWaitMs = 10000;
 
-std::string UniqueName(const char* what) {
-    return std::string("zorv-test-") + what + "-" + std::to_string(::getpid());
-}
+std::string UniqueName(const char* what) { return std::string("zorv-test-") + what + "-" + std::to_string(::getpid()); }
 
 // The probe's exit code for `try`: 0 took the lock, 1 found it held.
 int TryInAnotherProcess(const std::string& name) {

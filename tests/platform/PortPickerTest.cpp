@@ -1,10 +1,10 @@
 // The window's port picker: the system's ports offered, the choice returned.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
 #include <QSerialPortInfo>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "ui/widgets/PortPicker.h"
 

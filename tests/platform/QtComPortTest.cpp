@@ -7,15 +7,15 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <QSerialPortInfo>
-#include <QTimer>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QSerialPortInfo>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/PlatformError.h"
 
@@ -103,8 +103,7 @@ protected:
     // Waits for the data-available event to have reported at least `total` bytes.
     bool WaitForReported(int total) {
         return QTest::qWaitFor(
-            [&] { return !counts.empty() && *std::max_element(counts.begin(), counts.end()) >= total; },
-            kWaitMs);
+            [&] { return !counts.empty() && *std::max_element(counts.begin(), counts.end()) >= total; }, kWaitMs);
     }
 
     std::string ReadAll() {
@@ -319,8 +318,8 @@ TEST_F(QtComPortTest, PortNumberZeroAsksThePicker) {
 TEST(QtComPortSelection, NumberAndNameSelectTheDevice) {
     QtComPort port([]() -> std::optional<std::string> { return std::nullopt; });
     struct Step {
-        int number;           // -100: no SetComNumber
-        const char* name;     // nullptr: no SetDeviceName
+        int number;        // -100: no SetComNumber
+        const char* name;  // nullptr: no SetDeviceName
         const char* selected;
     };
     const Step steps[] = {
@@ -328,7 +327,7 @@ TEST(QtComPortSelection, NumberAndNameSelectTheDevice) {
         {3, nullptr, "/dev/ttyS2"},
         {12, nullptr, "/dev/ttyS11"},
         {-100, "/dev/ttyUSB0", "/dev/ttyUSB0"},
-        {4, nullptr, "/dev/ttyS3"},     // a number replaces the name
+        {4, nullptr, "/dev/ttyS3"},  // a number replaces the name
         {0, nullptr, ""},
         {-1, nullptr, ""},
         {-100, "/tmp/x/dev/ttyUSB1", "/tmp/x/dev/ttyUSB1"},

@@ -113,7 +113,8 @@ TEST(QtDialogs, InputQueryAsksWithCaptionPromptAndInitialTextAndReportsCancel) {
     QWidget owner;
     QtDialogs dialogs(&owner);
     auto ask = [&] {
-        return dialogs.InputQuery(QStringLiteral("5msec"), QStringLiteral("オンラインデータ取得します。秒数を指定してください"),
+        return dialogs.InputQuery(QStringLiteral("5msec"),
+                                  QStringLiteral("オンラインデータ取得します。秒数を指定してください"),
                                   QStringLiteral("30"));
     };
     const Asked typed = AnswerInput(ask, QStringLiteral("120"));

@@ -68,8 +68,9 @@ TEST(SysfsPortCatalog, FindsTheLoggerAndTheGenericFtdiDeviceByTheirIds) {
     EXPECT_FALSE(catalog.DevicePortName(UsbSerialDevice{"0FE3", "6002", "00000002"}).has_value());
     // The found name is the one the map lists, so the search can compare them.
     const auto map = catalog.SerialPortMap();
-    EXPECT_TRUE(std::any_of(map.begin(), map.end(),
-                            [&](const SerialMapEntry& e) { return e.portName == *catalog.DevicePortName(kLoggerDevice); }));
+    EXPECT_TRUE(std::any_of(map.begin(), map.end(), [&](const SerialMapEntry& e) {
+        return e.portName == *catalog.DevicePortName(kLoggerDevice);
+    }));
 }
 
 // The device's key exists when the system knows the USB device; its port
@@ -98,15 +99,15 @@ TEST(SysfsPortCatalog, IdsCompareIgnoringCaseAndSerialExactly) {
         bool found;
     };
     const Case cases[] = {
-        {"0fe3", "6002", "00000001", true},   // as the kernel writes them
-        {"0FE3", "6002", "00000001", true},   // upper-case hex
-        {"0Fe3", "6002", "00000001 ", true},  // trailing blank on the line
-        {"0fe3", "6003", "00000001", false},  // other product
-        {"0fe4", "6002", "00000001", false},  // other vendor
-        {"0fe3", "6002", "000000001", false}, // serial differs
-        {"0fe3", "6002", "0000000", false},   // serial is a prefix
-        {"0fe3", "6002", "", false},          // no serial file
-        {"", "6002", "00000001", false},      // no idVendor: not a USB device here
+        {"0fe3", "6002", "00000001", true},    // as the kernel writes them
+        {"0FE3", "6002", "00000001", true},    // upper-case hex
+        {"0Fe3", "6002", "00000001 ", true},   // trailing blank on the line
+        {"0fe3", "6003", "00000001", false},   // other product
+        {"0fe4", "6002", "00000001", false},   // other vendor
+        {"0fe3", "6002", "000000001", false},  // serial differs
+        {"0fe3", "6002", "0000000", false},    // serial is a prefix
+        {"0fe3", "6002", "", false},           // no serial file
+        {"", "6002", "00000001", false},       // no idVendor: not a USB device here
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.vendor) + ":" + c.product + ":" + c.serial);
@@ -272,9 +273,9 @@ TEST(NaturalLess, OrdersDigitRunsByValue) {
         bool less;
     };
     const Case cases[] = {
-        {"ttyS2", "ttyS10", true},   {"ttyS10", "ttyS2", false}, {"ttyS9", "ttyUSB0", true},
-        {"ttyACM0", "ttyS0", true},  {"ttyS1", "ttyS1", false},  {"ttyS", "ttyS0", true},
-        {"ttyS01", "ttyS1", false},  {"ttyS1", "ttyS01", true},  {"a99b", "a100a", true},
+        {"ttyS2", "ttyS10", true},      {"ttyS10", "ttyS2", false}, {"ttyS9", "ttyUSB0", true},
+        {"ttyACM0", "ttyS0", true},     {"ttyS1", "ttyS1", false},  {"ttyS", "ttyS0", true},
+        {"ttyS01", "ttyS1", false},     {"ttyS1", "ttyS01", true},  {"a99b", "a100a", true},
         {"ttyUSB10", "ttyUSB9", false},
     };
     for (const Case& c : cases) {

@@ -11,9 +11,21 @@ namespace {
 
 TEST(Encodings, SignedTwoDigits) {
     const std::pair<const char*, const char*> cases[] = {
-        {"0", "00"},    {"5", "05"},     {"7", "07"},   {"25", "25"},       {"42", "42"},
-        {"100", "100"}, {"123", "123"},  {"-3", "-03"}, {"-7", "-07"},     {"-42", "-42"},
-        {"  -3  ", "-03"}, {"-2147483648", "-214748364" "8"}, {"+9", "09"},
+        {"0", "00"},
+        {"5", "05"},
+        {"7", "07"},
+        {"25", "25"},
+        {"42", "42"},
+        {"100", "100"},
+        {"123", "123"},
+        {"-3", "-03"},
+        {"-7", "-07"},
+        {"-42", "-42"},
+        {"  -3  ", "-03"},
+        {"-2147483648",
+         "-214748364"
+         "8"},
+        {"+9", "09"},
     };
     for (const auto& [text, encoded] : cases) EXPECT_EQ(SignedTwoDigitText(QString::fromLatin1(text)), encoded) << text;
 }
@@ -24,7 +36,8 @@ TEST(Encodings, SignedTwoDigitsRejectsTextThatIsNotANumber) {
             SignedTwoDigitText(QString::fromLatin1(text));
             ADD_FAILURE() << text << " was accepted";
         } catch (const std::exception& e) {
-            EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("'%1' は整数ではありません").arg(TrimRightBlanks(text)));
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("'%1' は整数ではありません").arg(TrimRightBlanks(text)));
         }
     }
 }

@@ -56,7 +56,9 @@ TEST_F(DispatcherTest, RunningTimerKeepsItsInterval) {
 TEST_F(DispatcherTest, EnqIsAnsweredAndTheLineGoesOn) {
     form->Memo1().Clear();
     StartExchange();
-    port.Receive("AB\x05" "CD!?\n");
+    port.Receive(
+        "AB\x05"
+        "CD!?\n");
     EXPECT_EQ(port.writes, (std::vector<std::string>{"\x06"}));
     EXPECT_EQ(MemoLines(), QStringList{"ABCD"});
     EXPECT_TRUE(port.Open());  // no '#' yet
@@ -65,7 +67,10 @@ TEST_F(DispatcherTest, EnqIsAnsweredAndTheLineGoesOn) {
 TEST_F(DispatcherTest, NulBytesFromLineNoiseDoNotCutTheirLine) {
     form->Memo1().Clear();
     StartExchange();
-    port.Receive(std::string("\0AB\0CD\r\n\0\0\r\n@Y=20\0" "31\n", 21));
+    port.Receive(
+        std::string("\0AB\0CD\r\n\0\0\r\n@Y=20\0"
+                    "31\n",
+                    21));
     EXPECT_EQ(MemoLines(), (QStringList{"ABCD", "@Y=2031"}));
     EXPECT_EQ(ui().Label15->text(), QStringLiteral("2031"));
 }

@@ -1,6 +1,6 @@
 // The status lines into the logger model and the shared state, without a window.
-#include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <QSignalSpy>
 
 #include "core/LoggerModel.h"
 #include "core/SharedState.h"
@@ -34,14 +34,21 @@ TEST_F(StatusHandlingTest, EachKeyFillsItsField) {
         T field;
         const char* text;
     } cases[] = {
-        {"@M=N0012", T::UnitNumber, "12"},         {"@Y=2031", T::StartYear, "2031"},
+        {"@M=N0012", T::UnitNumber, "12"},
+        {"@Y=2031", T::StartYear, "2031"},
         {"@G=1 ZORV QRD-10", T::FirmwareText, "ZORV QRD-10"},
-        {"@T=QRD20", T::Model, "20"},              {"@R=J", T::Interval, "10min"},
-        {"@I=A", T::Sampling, "5msec"},            {"@d=07", T::Threshold, "07"},
-        {"@s=ST: 0", T::RunState, "Sleep"},        {"@w=W05", T::Wait, "05"},
-        {"@C=120 32000", T::RecordCount, "120"},   {"@C=120 32000", T::RecordCapacity, "32000"},
-        {"@A h= 0005, 0000,-0001", T::Hazard, " 05"}, {"@A h= 0005, 0000,-0001", T::Gravity, "OFF"},
-        {"@A h= 0005, 0000,-0001", T::Endless, "ON"}, {"@L=ADJ12", T::LValue, "12"},
+        {"@T=QRD20", T::Model, "20"},
+        {"@R=J", T::Interval, "10min"},
+        {"@I=A", T::Sampling, "5msec"},
+        {"@d=07", T::Threshold, "07"},
+        {"@s=ST: 0", T::RunState, "Sleep"},
+        {"@w=W05", T::Wait, "05"},
+        {"@C=120 32000", T::RecordCount, "120"},
+        {"@C=120 32000", T::RecordCapacity, "32000"},
+        {"@A h= 0005, 0000,-0001", T::Hazard, " 05"},
+        {"@A h= 0005, 0000,-0001", T::Gravity, "OFF"},
+        {"@A h= 0005, 0000,-0001", T::Endless, "ON"},
+        {"@L=ADJ12", T::LValue, "12"},
         {"@F x= 0001,-0002, 0003", T::AdjustY, "-02"},
     };
     for (const auto& c : cases) {

@@ -1,9 +1,9 @@
 // Status lines: what each key reads and where, and what the display does.
 #include <gtest/gtest.h>
 
+#include "protocol/RecordingTables.h"
 #include "protocol/StatusHandling.h"
 #include "protocol/StatusLine.h"
-#include "protocol/RecordingTables.h"
 #include "support/Form1Fixture.h"
 
 namespace zorv::test {
@@ -31,7 +31,7 @@ TEST(StatusLine, ThreeFieldKeys) {
     EXPECT_EQ(fx.edit17, QStringLiteral(" 99"));
 
     EXPECT_TRUE(Read("@A h: 0005, 0000,-000").Empty());  // one short
-    EXPECT_TRUE(Read("@Ah").Empty());                     // no space at all
+    EXPECT_TRUE(Read("@Ah").Empty());                    // no space at all
 }
 
 TEST(StatusLine, SingleCharacterKeys) {
@@ -41,34 +41,40 @@ TEST(StatusLine, SingleCharacterKeys) {
     };
     const Case cases[] = {
         {"@L=   12", [](auto& fx) { EXPECT_EQ(fx.edit14, QStringLiteral("12")); }},
-        {"@G=3 QRD-10 V2", [](auto& fx) {
+        {"@G=3 QRD-10 V2",
+         [](auto& fx) {
              EXPECT_EQ(fx.modelCode, '3' & 7);
              EXPECT_EQ(fx.label33, QStringLiteral("QRD-10 V2"));
              EXPECT_FALSE(fx.countsPerG);
          }},
-        {"@g=5 QRD-50", [](auto& fx) {
+        {"@g=5 QRD-50",
+         [](auto& fx) {
              EXPECT_EQ(fx.modelCode, 2);
              EXPECT_EQ(fx.countsPerG, 2);
              EXPECT_EQ(fx.comboBox5, QStringLiteral("50"));
              EXPECT_EQ(fx.label33, QStringLiteral("QRD-50"));
          }},
-        {"@g=3 QRD", [](auto& fx) {
+        {"@g=3 QRD",
+         [](auto& fx) {
              EXPECT_EQ(fx.modelCode, 3);
              EXPECT_FALSE(fx.comboBox5);
          }},
         {"@R=^", [](auto& fx) { EXPECT_EQ(fx.intervalIndex, 8); }},
         {"@R=a", [](auto& fx) { EXPECT_EQ(fx.intervalIndex, 9); }},
         {"@R=Z", [](auto& fx) { EXPECT_EQ(fx.intervalIndex, 15); }},  // not a code: shown as "???"
-        {"@I=A", [](auto& fx) {
+        {"@I=A",
+         [](auto& fx) {
              EXPECT_EQ(fx.comboBox3, QStringLiteral("5msec"));
              EXPECT_EQ(fx.fastSampling, 1);
          }},
-        {"@I=5", [](auto& fx) {
+        {"@I=5",
+         [](auto& fx) {
              EXPECT_EQ(fx.comboBox3, QStringLiteral("Real(32Hz)"));
              EXPECT_EQ(fx.fastSampling, 0);
          }},
         {"@I=0", [](auto& fx) { EXPECT_EQ(fx.comboBox3, QStringLiteral("0.5秒")); }},
-        {"@I=z", [](auto& fx) {
+        {"@I=z",
+         [](auto& fx) {
              EXPECT_EQ(fx.comboBox3, QStringLiteral("Real(16Hz)"));
              EXPECT_EQ(fx.fastSampling, 0);
          }},
@@ -81,7 +87,8 @@ TEST(StatusLine, SingleCharacterKeys) {
         {"@B=BZ: 1", [](auto& fx) { EXPECT_EQ(fx.label19, QStringLiteral("BZ-OFF")); }},
         {"@W=TH: 1", [](auto& fx) { EXPECT_EQ(fx.thresholdDetect, true); }},
         {"@W=TH: 0", [](auto& fx) { EXPECT_EQ(fx.thresholdDetect, false); }},
-        {"@T=QRD02", [](auto& fx) {
+        {"@T=QRD02",
+         [](auto& fx) {
              EXPECT_EQ(fx.comboBox5, QStringLiteral("02"));
              EXPECT_EQ(fx.countsPerG, 50);
          }},
@@ -93,23 +100,27 @@ TEST(StatusLine, SingleCharacterKeys) {
         {"@w=W05", [](auto& fx) { EXPECT_EQ(fx.label31, QStringLiteral("05")); }},
         {"@s=ST: 0", [](auto& fx) { EXPECT_EQ(fx.comboBox4, QStringLiteral("Sleep")); }},
         {"@s=ST: 1", [](auto& fx) { EXPECT_EQ(fx.comboBox4, QStringLiteral("開始")); }},
-        {"@C= 1234 32000", [](auto& fx) {
+        {"@C= 1234 32000",
+         [](auto& fx) {
              EXPECT_EQ(fx.label13, QStringLiteral("1234"));
              EXPECT_EQ(fx.recordCount, 1234);
              EXPECT_EQ(fx.label39, QStringLiteral("32000"));
              EXPECT_FALSE(fx.negativeCount);
          }},
-        {"@C=-5  32000", [](auto& fx) {
+        {"@C=-5  32000",
+         [](auto& fx) {
              EXPECT_EQ(fx.label13, QStringLiteral("-5"));
              EXPECT_EQ(fx.recordCount, 5);
              EXPECT_TRUE(fx.negativeCount);
              EXPECT_EQ(fx.label39, QStringLiteral("32000"));
          }},
-        {"@C=77", [](auto& fx) {  // no space after the count: the rest of the line is the count
+        {"@C=77",
+         [](auto& fx) {  // no space after the count: the rest of the line is the count
              EXPECT_EQ(fx.recordCount, 77);
              EXPECT_FALSE(fx.label39);
          }},
-        {"@C=12a 3", [](auto& fx) {
+        {"@C=12a 3",
+         [](auto& fx) {
              EXPECT_EQ(fx.countNotANumber, QStringLiteral("12a"));
              EXPECT_FALSE(fx.recordCount);
          }},
@@ -121,8 +132,8 @@ TEST(StatusLine, SingleCharacterKeys) {
 }
 
 TEST(StatusLine, MalformedLinesChangeNothing) {
-    const char* lines[] = {"@", "@Q=1", "@R", "@I", "@D=1", "@d=", "@T=QRD", "@B=BZ:", "@W", "@s=",
-                           "@L=1", "@M", "@G=", "@G=3", "@C", "@Rx", "nonsense", ""};
+    const char* lines[] = {"@",   "@Q=1", "@R", "@I",  "@D=1", "@d=", "@T=QRD", "@B=BZ:",   "@W",
+                           "@s=", "@L=1", "@M", "@G=", "@G=3", "@C",  "@Rx",    "nonsense", ""};
     for (const char* line : lines) EXPECT_TRUE(Read(line).Empty()) << line;
 }
 
@@ -130,8 +141,8 @@ TEST(FirmwareMarker, FirstSeventyFromPositionTenDecides) {
     const std::string filler(10, '.');
     EXPECT_TRUE(HasFirmwareMarker(filler + "7013"));
     EXPECT_TRUE(HasFirmwareMarker("ABCDE70xxx" + std::string(10, '.') + "7013"));  // "70" at 5 is too early
-    EXPECT_FALSE(HasFirmwareMarker(filler + "7099 7013"));  // the first "70" decides
-    EXPECT_FALSE(HasFirmwareMarker(std::string(50, '.') + "7013"));  // starts after position 49
+    EXPECT_FALSE(HasFirmwareMarker(filler + "7099 7013"));                         // the first "70" decides
+    EXPECT_FALSE(HasFirmwareMarker(std::string(50, '.') + "7013"));                // starts after position 49
     EXPECT_TRUE(HasFirmwareMarker(std::string(49, '.') + "7013"));
     EXPECT_FALSE(HasFirmwareMarker(filler + "70"));
     EXPECT_FALSE(HasFirmwareMarker("@" + filler + "7013"));

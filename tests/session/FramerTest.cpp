@@ -32,8 +32,12 @@ Events Frame(Framer& framer, const std::vector<std::string>& pieces, bool dropLi
                     events.push_back("line:" + std::string(framer.Text()));
                     if (dropLines) framer.Drop();
                     break;
-                case Framed::AnswerEnd: events.push_back("end:" + std::string(framer.Text())); break;
-                case Framed::Enq: events.push_back("enq:" + std::string(framer.Text())); break;
+                case Framed::AnswerEnd:
+                    events.push_back("end:" + std::string(framer.Text()));
+                    break;
+                case Framed::Enq:
+                    events.push_back("enq:" + std::string(framer.Text()));
+                    break;
             }
         }
     }
@@ -55,14 +59,21 @@ const std::vector<Answer>& Answers() {
     static const std::vector<Answer> answers = {
         {"two CR LF lines and the end", "AB\r\nCD\r\n#", {"line:AB", "line:CD", "end:"}},
         {"text without a line end", "X#", {"end:X"}},
-        {"ENQ inside a line", "AB\x05" "CD!?\n", {"enq:AB", "line:ABCD"}},
+        {"ENQ inside a line",
+         "AB\x05"
+         "CD!?\n",
+         {"enq:AB", "line:ABCD"}},
         {"NUL, CR, '!' and '?' dropped",
-         std::string("\0AB\0CD\r\n\0\0\r\n@Y=20\0" "31\n!?\r", 24),
+         std::string("\0AB\0CD\r\n\0\0\r\n@Y=20\0"
+                     "31\n!?\r",
+                     24),
          {"line:ABCD", "line:", "line:@Y=2031"}},
         {"'#' inside a line", "AB#CD\n##", {"end:AB", "line:ABCD", "end:", "end:"}},
         {"overlong line", std::string(300, 'x') + "\nnext\n", {"line:" + std::string(127, 'x'), "line:next"}},
         {"a line of exactly 127", std::string(127, 'y') + "z\n", {"line:" + std::string(127, 'y')}},
-        {"status answer", "@M=U0012\r\n@Y=2031\r\n@B=BZ: 1\r\n#", {"line:@M=U0012", "line:@Y=2031", "line:@B=BZ: 1", "end:"}},
+        {"status answer",
+         "@M=U0012\r\n@Y=2031\r\n@B=BZ: 1\r\n#",
+         {"line:@M=U0012", "line:@Y=2031", "line:@B=BZ: 1", "end:"}},
     };
     return answers;
 }
@@ -84,7 +95,10 @@ TEST(FramerTest, EveryCutGivesTheSameEvents) {
 
 // Cut twice at every pair of places in a short answer with everything in it.
 TEST(FramerTest, EveryTwoCutsGiveTheSameEvents) {
-    const std::string bytes = std::string("A\x05" "B\r\n\0C#D!\n#", 12);
+    const std::string bytes = std::string(
+        "A\x05"
+        "B\r\n\0C#D!\n#",
+        12);
     const Events events = {"enq:A", "line:AB", "end:C", "line:CD", "end:"};
     for (std::size_t i = 1; i < bytes.size(); ++i)
         for (std::size_t j = i; j < bytes.size(); ++j)

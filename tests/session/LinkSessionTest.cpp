@@ -1,7 +1,7 @@
 // The link session without a window: one with the scripted port, two with
 // virtual loggers in one process.
-#include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <QSignalSpy>
 
 #include <memory>
 #include <optional>
@@ -61,7 +61,8 @@ TEST(LinkSessionTest, ConnectsReadsTheStatusIntoItsModelAndEndsTheExchange) {
     FakeComPort port;
     FakePortCatalog catalog;
     RecordingDialogs dialogs;
-    LinkSession session({state, port, catalog, dialogs, [] { return QDateTime(QDate(2026, 12, 13), QTime(23, 7, 20)); }});
+    LinkSession session(
+        {state, port, catalog, dialogs, [] { return QDateTime(QDate(2026, 12, 13), QTime(23, 7, 20)); }});
     QSignalSpy states(&session, &LinkSession::connectStateChanged);
     QSignalSpy leftovers(&session, &LinkSession::replyLeftover);
 
@@ -72,9 +73,9 @@ TEST(LinkSessionTest, ConnectsReadsTheStatusIntoItsModelAndEndsTheExchange) {
     EXPECT_EQ(session.PortName(), QStringLiteral("/dev/ttyUSB0"));
     EXPECT_EQ(session.PollInterval(), 0) << "waits for the logger's first answer";
 
-    port.Receive("ZORV\n#");  // the handshake reads nothing yet
+    port.Receive("ZORV\n#");                               // the handshake reads nothing yet
     port.Receive("@M=U0012\r\n@Y=2031\r\n@B=BZ: 1\r\n#");  // two answers end: "p", "p"
-    port.Receive("rest#");    // the exchange is over
+    port.Receive("rest#");                                 // the exchange is over
     EXPECT_EQ(port.writes, (Strings{"m", "m", "p", "p"}));
     ASSERT_EQ(states.count(), 3);
     EXPECT_EQ(states.at(0).at(0).value<State>(), State::Probing);
@@ -157,8 +158,7 @@ TEST(LinkSessionTest, TheLoggerGoneClearsTheLinkAndSaysSo) {
 #ifndef _WIN32
 // One logger's session, on its own system root.
 struct Headless {
-    explicit Headless(const QString& root)
-        : catalog(root.toStdString()), session({state, port, catalog, dialogs}) {}
+    explicit Headless(const QString& root) : catalog(root.toStdString()), session({state, port, catalog, dialogs}) {}
     bool Idle() const { return session.LoggerReady() && !port.Open() && session.PollInterval() != 0; }
     SharedState state;
     QtComPort port;

@@ -18,7 +18,8 @@ using Sent = std::vector<std::string>;
 // Answer ends until the exchange is over: what each one sent.
 Sent AnswerEndsUntilOver(RequestQueue& queue) {
     RecordingLink link;
-    for (int ends = 0; ends < 10 && queue.AnswerEnded(link); ++ends) {}
+    for (int ends = 0; ends < 10 && queue.AnswerEnded(link); ++ends) {
+    }
     return link.sent;
 }
 

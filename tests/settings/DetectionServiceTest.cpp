@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/DateTime.h"
-#include "ui/settings/DetectionOptions.h"
 #include "settings/SettingsFixture.h"
+#include "ui/settings/DetectionOptions.h"
 
 namespace zorv::test {
 namespace {
@@ -22,12 +22,12 @@ TEST_F(DetectionTest, ValueAndSwitchButtons) {
     };
     using U = Form1Ui;
     const Case cases[] = {
-        {&U::Edit1, &U::Button18, "5", "Ox05"},     {&U::Edit1, &U::Button18, "-12", "Ox-12"},
-        {&U::Edit1, &U::Button18, " 05", "Ox05"},   {&U::Edit8, &U::Button23, "-12", "OY-12"},
-        {&U::Edit11, &U::Button24, "0", "OZ00"},    {&U::Edit11, &U::Button24, "100", "OZ100"},
-        {&U::Edit2, &U::Button19, "ON", "Oy00"},    {&U::Edit2, &U::Button19, "OFF", "Oy01"},
-        {&U::Edit2, &U::Button19, "0", "Oy01"},     {&U::Edit6, &U::Button20, "ON  ", "Oz00"},
-        {&U::Edit6, &U::Button20, "OFF", "Oz01"},   {&U::Edit7, &U::Button21, "ON", "OX00"},
+        {&U::Edit1, &U::Button18, "5", "Ox05"},   {&U::Edit1, &U::Button18, "-12", "Ox-12"},
+        {&U::Edit1, &U::Button18, " 05", "Ox05"}, {&U::Edit8, &U::Button23, "-12", "OY-12"},
+        {&U::Edit11, &U::Button24, "0", "OZ00"},  {&U::Edit11, &U::Button24, "100", "OZ100"},
+        {&U::Edit2, &U::Button19, "ON", "Oy00"},  {&U::Edit2, &U::Button19, "OFF", "Oy01"},
+        {&U::Edit2, &U::Button19, "0", "Oy01"},   {&U::Edit6, &U::Button20, "ON  ", "Oz00"},
+        {&U::Edit6, &U::Button20, "OFF", "Oz01"}, {&U::Edit7, &U::Button21, "ON", "OX00"},
         {&U::Edit7, &U::Button21, " ON", "OX01"},
     };
     Connect();
@@ -106,19 +106,19 @@ TEST_F(ServiceTest, EveryRowWritesItsCommandWithItsSteps) {
     struct Case {
         QPushButton* Form1Ui::*button;
         const char* sent;
-        bool ready;      // needs the link
-        bool followUp;   // "p" queued and polling stopped
+        bool ready;     // needs the link
+        bool followUp;  // "p" queued and polling stopped
         bool clearsMemo;
     };
     using U = Form1Ui;
     const Case cases[] = {
-        {&U::Button25, "q7", true, false, true},   {&U::Button31, "q8", true, false, true},
-        {&U::Button32, "q9", true, false, true},   {&U::Button33, "q5", true, true, true},
-        {&U::Button34, "q1", true, true, true},    {&U::Button48, "L07", true, true, true},
+        {&U::Button25, "q7", true, false, true},    {&U::Button31, "q8", true, false, true},
+        {&U::Button32, "q9", true, false, true},    {&U::Button33, "q5", true, true, true},
+        {&U::Button34, "q1", true, true, true},     {&U::Button48, "L07", true, true, true},
         {&U::Button50, "FX-05", true, true, false}, {&U::Button51, "FY 04", true, true, false},
-        {&U::Button52, "FZ", true, true, false},   {&U::Button43, "Vp", true, false, true},
-        {&U::Button44, "vp", false, false, true},  {&U::Button5, "#", false, false, false},
-        {&U::Button15, "m", false, false, true},   {&U::Button9, "d10", false, false, false},
+        {&U::Button52, "FZ", true, true, false},    {&U::Button43, "Vp", true, false, true},
+        {&U::Button44, "vp", false, false, true},   {&U::Button5, "#", false, false, false},
+        {&U::Button15, "m", false, false, true},    {&U::Button9, "d10", false, false, false},
         {&U::Button46, "m", false, false, false},
     };
     auto setControls = [this] {

@@ -21,7 +21,7 @@ TEST_F(IdWaitTest, IdDialogSendsOneToNinetyNineOnly) {
         const char* sent;  // nullptr: refused, nothing sent, the dialog stays open
     };
     const Case cases[] = {
-        {"7", "07", "N07"}, {"99", "99", "N99"}, {"0", "0", nullptr},
+        {"7", "07", "N07"}, {"99", "99", "N99"},     {"0", "0", nullptr},
         {"", "", nullptr},  {"100", "100", nullptr}, {"123", "123", nullptr},
     };
     const QString range = QStringLiteral("1 から 99 までの整数を入力してください");
@@ -51,8 +51,13 @@ TEST_F(IdWaitTest, WaitDialogSendsZeroToNinetyNine) {
         const char* shown;
         const char* sent;  // nullptr: refused
     };
-    const Case cases[] = {{"5", "05", "w05"},     {"0", "00", "w00"},   {"", "00", "w00"},  {"42", "42", "w42"},
-                          {"150", "150", nullptr}, {"-1", "-1", nullptr}, {"99999999999", "99999999999", nullptr}};
+    const Case cases[] = {{"5", "05", "w05"},
+                          {"0", "00", "w00"},
+                          {"", "00", "w00"},
+                          {"42", "42", "w42"},
+                          {"150", "150", nullptr},
+                          {"-1", "-1", nullptr},
+                          {"99999999999", "99999999999", nullptr}};
     const QString range = QStringLiteral("0 から 99 までの整数を入力してください");
     Connect();
     EXPECT_EQ(form6->ui.Edit1->text(), QStringLiteral("5"));

@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "ui/settings/RecordingSettings.h"
 #include "protocol/RecordingTables.h"
 #include "support/Form1Fixture.h"
+#include "ui/settings/RecordingSettings.h"
 
 namespace zorv::test {
 namespace {
@@ -33,10 +33,10 @@ TEST_F(RecordingTest, SelectorsSendTheirCodes) {
         const char* sent;
     };
     const Case cases[] = {
-        {&Form1Ui::ComboBox2, "10min", "jJ"},     {&Form1Ui::ComboBox2, "30min", "j^"},
-        {&Form1Ui::ComboBox2, "1sec", "ja"},      {&Form1Ui::ComboBox3, "Real(32Hz)", "i5"},
-        {&Form1Ui::ComboBox3, "1mTRC", "iF"},
-        {&Form1Ui::ComboBox1, "07", "d07"},       {&Form1Ui::ComboBox5, "02", "02"},
+        {&Form1Ui::ComboBox2, "10min", "jJ"}, {&Form1Ui::ComboBox2, "30min", "j^"},
+        {&Form1Ui::ComboBox2, "1sec", "ja"},  {&Form1Ui::ComboBox3, "Real(32Hz)", "i5"},
+        {&Form1Ui::ComboBox3, "1mTRC", "iF"}, {&Form1Ui::ComboBox1, "07", "d07"},
+        {&Form1Ui::ComboBox5, "02", "02"},
     };
     Connect();
     for (const auto& c : cases) {

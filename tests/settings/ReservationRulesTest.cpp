@@ -15,8 +15,8 @@ TEST(ReservationText, SplitsBothHourFormsAndTypedFields) {
     };
     const Case cases[] = {
         {"12/13 23:07", "12", "13", "23", "07"},
-        {"12/13 9:07", "12", "13", "09", "07"},   // one-digit hour gets its zero
-        {"1/13 23:07", "1", "13", "23", "07"},    // a field the user typed as one digit
+        {"12/13 9:07", "12", "13", "09", "07"},  // one-digit hour gets its zero
+        {"1/13 23:07", "1", "13", "23", "07"},   // a field the user typed as one digit
         {"12/5 9:7", "12", "5", "9", "7"},
         {"001/13 23:07", "001", "13", "23", "07"},
     };
@@ -40,10 +40,10 @@ TEST(ReservationText, PackedStampNotices) {
     using N = ReservationNotice;
     const Case cases[] = {
         {{12, 13, 23, 7}, {12, 13, 23, 7}, N::None},
-        {{1, 31, 12, 0}, {2, 1, 12, 0}, N::FarAhead},    // next month: 700000 on the packed number
+        {{1, 31, 12, 0}, {2, 1, 12, 0}, N::FarAhead},  // next month: 700000 on the packed number
         {{12, 20, 0, 0}, {1, 5, 0, 0}, N::NextYear},
         {{12, 20, 12, 0}, {12, 20, 11, 59}, N::NextYear},
-        {{3, 1, 0, 0}, {3, 16, 0, 0}, N::None},           // 150000: fifteen days, still fine
+        {{3, 1, 0, 0}, {3, 16, 0, 0}, N::None},  // 150000: fifteen days, still fine
         {{3, 1, 0, 0}, {3, 16, 0, 1}, N::FarAhead},
     };
     for (const auto& c : cases) {
@@ -79,7 +79,8 @@ TEST(ReservationText, FieldNormalisationAndDayText) {
     const std::pair<const char*, const char*> fields[] = {
         {"", "00"}, {"  ", "00"}, {" 7 ", "7"}, {"123", "12"}, {"05", "05"}, {"1", "1"},
     };
-    for (const auto& [in, out] : fields) EXPECT_EQ(NormaliseField(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+    for (const auto& [in, out] : fields)
+        EXPECT_EQ(NormaliseField(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
     EXPECT_EQ(DayFieldText(28), QStringLiteral("28"));
     EXPECT_EQ(DayFieldText(3), QStringLiteral("03"));
     EXPECT_EQ(DayFieldText(123), QStringLiteral("123"));
@@ -100,9 +101,8 @@ TEST(DialogValueRule, RangeAndEmptyText) {
         std::optional<int> fromZero, fromOne;  // nothing: out of range, refused
     };
     const Case cases[] = {
-        {"7", 7, 7},           {"07", 7, 7},           {"99", 99, 99},     {"0", 0, {}},
-        {"", 0, {}},           {"100", {}, {}},        {"123", {}, {}},    {"-5", {}, {}},
-        {" 12", 12, 12},       {"99999999999999", {}, {}},
+        {"7", 7, 7},     {"07", 7, 7},    {"99", 99, 99}, {"0", 0, {}},    {"", 0, {}},
+        {"100", {}, {}}, {"123", {}, {}}, {"-5", {}, {}}, {" 12", 12, 12}, {"99999999999999", {}, {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DialogValue(QString::fromLatin1(c.text), 0), c.fromZero) << c.text;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "support/Form1Fixture.h"
 #include "ui/settings/IdWaitDialogs.h"
 #include "ui/settings/ReservationDialog.h"
 #include "ui/settings/ServiceCommands.h"
@@ -12,7 +13,6 @@
 #include "ui/settings/TForm3.h"
 #include "ui/settings/TForm5.h"
 #include "ui/settings/TForm6.h"
-#include "support/Form1Fixture.h"
 
 namespace zorv::test {
 

@@ -248,7 +248,8 @@ TEST_F(StartTest, DateMessagesNeverBlockTheReservation) {
         dlg().Button1->click();
         EXPECT_EQ(dialogs.messages, c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
         Answers(4);
-        const std::string reservation = std::string("l") + c.chosen[0] + "/" + c.chosen[1] + " " + c.chosen[2] + ":" + c.chosen[3];
+        const std::string reservation =
+            std::string("l") + c.chosen[0] + "/" + c.chosen[1] + " " + c.chosen[2] + ":" + c.chosen[3];
         EXPECT_EQ(port.writes, (Strings{Clock(), reservation, "f", "t"}));
     }
 }

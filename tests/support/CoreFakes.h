@@ -51,8 +51,7 @@ public:
     void ShowError(const QString& text) override { errors << text; }
     // Records the question; runs `whileAsking` (what arrives while the box is
     // up) and answers with `answer` (nothing: the user cancels).
-    std::optional<QString> InputQuery(const QString& caption, const QString& prompt,
-                                      const QString& initial) override {
+    std::optional<QString> InputQuery(const QString& caption, const QString& prompt, const QString& initial) override {
         inputs << (caption + "|" + prompt + "|" + initial);
         if (whileAsking) whileAsking();
         return answer;

@@ -38,7 +38,7 @@ public:
     std::string deviceName;
     int opens = 0;
     int closes = 0;
-    std::string failNextOpen;  // non-empty: the next open throws this reason
+    std::string failNextOpen;             // non-empty: the next open throws this reason
     std::exception_ptr failNextOpenWith;  // set: the next open throws it
 
 private:

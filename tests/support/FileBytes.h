@@ -1,8 +1,8 @@
 #pragma once
 // A file's whole bytes, read or written, for tests of the listing files.
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QString>
-#include <gtest/gtest.h>
 #include <string>
 #include <string_view>
 

@@ -1,13 +1,13 @@
 #pragma once
 // A main window wired to a scripted port, a scripted port catalog, recorded
 // message boxes and a fixed clock, for driving handlers directly.
+#include <gtest/gtest.h>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
-#include <QTest>
 #include <QStringList>
-#include <gtest/gtest.h>
+#include <QTest>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,18 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "core/SharedState.h"
 #include "app/TForm1.h"
-#include "session/LinkSession.h"
-#include "protocol/Commands.h"
-#include "protocol/StatusHandling.h"
-#include "ui/settings/DetectionOptions.h"
-#include "ui/settings/RecordingSettings.h"
+#include "core/SharedState.h"
 #include "platform/Dialogs.h"
 #include "platform/PortCatalog.h"
+#include "protocol/Commands.h"
+#include "protocol/StatusHandling.h"
+#include "session/LinkSession.h"
 #include "support/CoreFakes.h"
 #include "support/FakeComPort.h"
-
+#include "ui/settings/DetectionOptions.h"
+#include "ui/settings/RecordingSettings.h"
 
 namespace zorv::test {
 
@@ -54,8 +53,8 @@ protected:
     void Create() {
         form.reset();
         state = std::make_unique<SharedState>();
-        form = std::make_unique<TForm1>(TForm1::Dependencies{
-            *state, port, catalog, dialogs, [this] { return clock; }, [this] { return screen; }});
+        form = std::make_unique<TForm1>(
+            TForm1::Dependencies{*state, port, catalog, dialogs, [this] { return clock; }, [this] { return screen; }});
     }
 
     // Connects as the poll tick would and completes the handshake; the

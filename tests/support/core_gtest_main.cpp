@@ -1,7 +1,7 @@
 // Test entry for the core library: a QCoreApplication (timers, sockets and
 // the serial port need an event loop; no display, no widgets), then GoogleTest.
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -1,7 +1,7 @@
 // Test entry: a QApplication (offscreen under ctest) so widgets, timers and
 // sockets work, then GoogleTest.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

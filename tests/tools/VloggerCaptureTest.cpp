@@ -16,14 +16,12 @@ using vlogger::test::t0;
 
 using vlogger::test::send;
 
-int signedByte(const std::string& s, std::size_t pos)
-{
+int signedByte(const std::string& s, std::size_t pos) {
     const int v = std::stoi(s.substr(pos, 2), nullptr, 16);
     return v >= 128 ? v - 256 : v;
 }
 
-TEST(VloggerCapture, SamplesCarryTheirNumberInXAndY)
-{
+TEST(VloggerCapture, SamplesCarryTheirNumberInXAndY) {
     DeviceOptions o;
     o.sampleHz = 200;
     Device d(o);
@@ -48,8 +46,7 @@ TEST(VloggerCapture, SamplesCarryTheirNumberInXAndY)
     EXPECT_EQ(d.tick(t0 + 30s + 5ms), captureSample(0, 10));
 }
 
-TEST(VloggerCapture, FasterRateForTestsAndRetryAnswered)
-{
+TEST(VloggerCapture, FasterRateForTestsAndRetryAnswered) {
     DeviceOptions o;
     o.sampleHz = 2000;
     Device d(o);

@@ -21,8 +21,7 @@ using vlogger::test::send;
 
 std::string statusLine(Device& d, char key) { return hv::only(hv::statusLines(send(d, "p")), key); }
 
-TEST(VloggerDevice, StatusAnswerCarriesEveryKeyOnWellFormedLines)
-{
+TEST(VloggerDevice, StatusAnswerCarriesEveryKeyOnWellFormedLines) {
     Device d;
     const std::string answer = send(d, "p");
     std::string tail;
@@ -36,8 +35,7 @@ TEST(VloggerDevice, StatusAnswerCarriesEveryKeyOnWellFormedLines)
         EXPECT_EQ(l.find_first_of("#?!\x05"), std::string::npos) << l;
         keys.insert(l[1]);
     }
-    for (char k : std::string("FLGgRIDdCMYBWTws"))
-        EXPECT_EQ(keys.count(k), 1u) << "@" << k;
+    for (char k : std::string("FLGgRIDdCMYBWTws")) EXPECT_EQ(keys.count(k), 1u) << "@" << k;
     EXPECT_EQ(keys.count('A'), 2u);
     // Every line ends CR LF.
     EXPECT_EQ(answer.find("\n"), answer.find("\r\n") + 1);
@@ -45,8 +43,7 @@ TEST(VloggerDevice, StatusAnswerCarriesEveryKeyOnWellFormedLines)
         EXPECT_EQ(answer[p - 1], '\r');
 }
 
-TEST(VloggerDevice, DefaultStatusFieldsSitWhereTheHostReadsThem)
-{
+TEST(VloggerDevice, DefaultStatusFieldsSitWhereTheHostReadsThem) {
     Device d;
     const auto s = hv::statusLines(send(d, "p"));
     const std::string m = hv::only(s, 'M'), t = hv::only(s, 'T'), c = hv::only(s, 'C');
@@ -71,8 +68,7 @@ TEST(VloggerDevice, DefaultStatusFieldsSitWhereTheHostReadsThem)
     EXPECT_EQ(hv::threeField(ah, 0), " 05");
     EXPECT_EQ(hv::threeField(ah, 1), " 00");
     EXPECT_EQ(hv::threeField(ah, 2), " 01");
-    for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(hv::threeField(ad, k), " 00");
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(hv::threeField(ad, k), " 00");
     // The layout's end position b + 19 is the end of the line.
     EXPECT_EQ(ah.size(), hv::spPos(ah) + 1 + 19);
     EXPECT_EQ(ah[hv::spPos(ah) + 1 + 7], ',');
@@ -86,29 +82,24 @@ struct SettingCase {
     std::string expected;
 };
 
-std::function<std::string(const std::string&)> charAt(int offset)
-{
+std::function<std::string(const std::string&)> charAt(int offset) {
     return [offset](const std::string& l) { return std::string(1, hv::at(l, hv::eqPos(l) + offset)); };
 }
-std::function<std::string(const std::string&)> chars(int a, int b)
-{
+std::function<std::string(const std::string&)> chars(int a, int b) {
     return [a, b](const std::string& l) {
         return std::string{hv::at(l, hv::eqPos(l) + a), hv::at(l, hv::eqPos(l) + b)};
     };
 }
-std::function<std::string(const std::string&)> textFrom(int offset)
-{
+std::function<std::string(const std::string&)> textFrom(int offset) {
     return [offset](const std::string& l) { return hv::from(l, hv::eqPos(l) + offset); };
 }
-std::function<std::string(const std::string&)> fieldOf(char variant, int k)
-{
+std::function<std::string(const std::string&)> fieldOf(char variant, int k) {
     return [variant, k](const std::string& l) {
         return hv::variant(l) == variant || variant == '*' ? hv::threeField(l, k) : std::string("<other variant>");
     };
 }
 
-TEST(VloggerDevice, SettingCommandsShowInTheNextStatus)
-{
+TEST(VloggerDevice, SettingCommandsShowInTheNextStatus) {
     const SettingCase cases[] = {
         {"i5", 'I', charAt(1), "5"},
         {"iA", 'I', charAt(1), "A"},
@@ -149,15 +140,14 @@ TEST(VloggerDevice, SettingCommandsShowInTheNextStatus)
     }
 }
 
-TEST(VloggerDevice, DetectionOptionsFillBothThreeFieldLines)
-{
+TEST(VloggerDevice, DetectionOptionsFillBothThreeFieldLines) {
     const struct {
         const char* command;
         char variant;
         int field;
         const char* expected;
     } cases[] = {
-        {"Ox-12", 'h', 0, "-12"}, {"Ox100", 'h', 0, " 99"}, {"Oy01", 'h', 1, " 01"}, {"Oy00", 'h', 1, " 00"},
+        {"Ox-12", 'h', 0, "-12"}, {"Ox100", 'h', 0, " 99"}, {"Oy01", 'h', 1, " 01"},  {"Oy00", 'h', 1, " 00"},
         {"Oz00", 'h', 2, " 00"},  {"OX01", 'd', 0, " 01"},  {"OY-12", 'd', 1, "-12"}, {"OZ03", 'd', 2, " 03"},
     };
     for (const auto& c : cases) {
@@ -165,14 +155,12 @@ TEST(VloggerDevice, DetectionOptionsFillBothThreeFieldLines)
         send(d, c.command);
         std::string found;
         for (const auto& [key, line] : hv::statusLines(send(d, "p")))
-            if (key == 'A' && hv::variant(line) == c.variant)
-                found = hv::threeField(line, c.field);
+            if (key == 'A' && hv::variant(line) == c.variant) found = hv::threeField(line, c.field);
         EXPECT_EQ(found, c.expected) << c.command;
     }
 }
 
-TEST(VloggerDevice, ModelDigitAndTextFollowTheModel)
-{
+TEST(VloggerDevice, ModelDigitAndTextFollowTheModel) {
     const struct {
         const char* model;
         int digitAnd7;
@@ -191,8 +179,7 @@ TEST(VloggerDevice, ModelDigitAndTextFollowTheModel)
     }
 }
 
-TEST(VloggerDevice, RejectedSettingsAnswerNgAndKeepTheState)
-{
+TEST(VloggerDevice, RejectedSettingsAnswerNgAndKeepTheState) {
     const char* bad[] = {"jZ", "iG", "k2", "z9", "b7", "11", "q3", "FXabc", "FX", "s2026/02/30 10:00:00", "Ox"};
     for (const char* cmd : bad) {
         Device d;
@@ -204,8 +191,7 @@ TEST(VloggerDevice, RejectedSettingsAnswerNgAndKeepTheState)
     }
 }
 
-TEST(VloggerDevice, InformationAnswerMarksAnUpdatableModel)
-{
+TEST(VloggerDevice, InformationAnswerMarksAnUpdatableModel) {
     for (bool updatable : {true, false}) {
         for (const char* model : {"10", "20", "50", "00", "02"}) {
             DeviceOptions o;
@@ -219,8 +205,7 @@ TEST(VloggerDevice, InformationAnswerMarksAnUpdatableModel)
             bool hasSeventy = false;
             for (const std::string& l : lines) {
                 markers += hv::firmwareMarker(l);
-                if (l[0] != '@' && l.find("70", 10) != std::string::npos)
-                    hasSeventy = true;
+                if (l[0] != '@' && l.find("70", 10) != std::string::npos) hasSeventy = true;
             }
             EXPECT_EQ(markers, updatable ? 1 : 0) << model;
             EXPECT_TRUE(hasSeventy) << "the non-updatable line still carries a \"70\" not followed by 13";
@@ -229,12 +214,10 @@ TEST(VloggerDevice, InformationAnswerMarksAnUpdatableModel)
     Device d;
     std::string err;
     ASSERT_TRUE(d.set("updatable", "0", err)) << err;
-    for (const std::string& l : hv::lines(send(d, "m")))
-        EXPECT_FALSE(hv::firmwareMarker(l)) << l;
+    for (const std::string& l : hv::lines(send(d, "m"))) EXPECT_FALSE(hv::firmwareMarker(l)) << l;
 }
 
-TEST(VloggerDevice, CountLineCarriesNegativeAndSetCounts)
-{
+TEST(VloggerDevice, CountLineCarriesNegativeAndSetCounts) {
     for (const char* count : {"-5", "0", "72000"}) {
         Device d;
         std::string err;
@@ -245,15 +228,13 @@ TEST(VloggerDevice, CountLineCarriesNegativeAndSetCounts)
 }
 
 // Decodes the packed time of a record line: month, year bits, day, hour, minute, second.
-std::array<int, 6> recordTime(const std::string& l)
-{
+std::array<int, 6> recordTime(const std::string& l) {
     const unsigned w = static_cast<unsigned>(std::stoul(l.substr(0, 8), nullptr, 16));
-    return {static_cast<int>(w >> 28), static_cast<int>((w >> 26) & 3), static_cast<int>((w >> 21) & 31),
+    return {static_cast<int>(w >> 28),        static_cast<int>((w >> 26) & 3),  static_cast<int>((w >> 21) & 31),
             static_cast<int>((w >> 16) & 31), static_cast<int>((w >> 10) & 63), static_cast<int>((w >> 4) & 63)};
 }
 
-TEST(VloggerDevice, DownloadSendsTheReportedNumberOfTimedRecords)
-{
+TEST(VloggerDevice, DownloadSendsTheReportedNumberOfTimedRecords) {
     const struct {
         const char* command;
         const char* interval;
@@ -291,13 +272,13 @@ TEST(VloggerDevice, DownloadSendsTheReportedNumberOfTimedRecords)
         }
         if (!lines.empty()) {
             const auto first = recordTime(lines[0]);
-            EXPECT_EQ((std::array<int, 4>{first[0], first[2], first[3], first[4]}), (std::array<int, 4>{12, 31, 23, 50}));
+            EXPECT_EQ((std::array<int, 4>{first[0], first[2], first[3], first[4]}),
+                      (std::array<int, 4>{12, 31, 23, 50}));
         }
     }
 }
 
-TEST(VloggerDevice, ReadingLinePlacesValuesForTheMonitorAndTheCapture)
-{
+TEST(VloggerDevice, ReadingLinePlacesValuesForTheMonitorAndTheCapture) {
     Device d;
     std::string err;
     ASSERT_TRUE(d.set("model", "02", err));
@@ -316,8 +297,7 @@ TEST(VloggerDevice, ReadingLinePlacesValuesForTheMonitorAndTheCapture)
     EXPECT_FALSE(hv::firmwareMarker(l));
 }
 
-TEST(VloggerDevice, EnqPrecedesTheNextAnswerAndTheAckIsCounted)
-{
+TEST(VloggerDevice, EnqPrecedesTheNextAnswerAndTheAckIsCounted) {
     Device d;
     auto stateOf = [&](const std::string& key) {
         const std::string s = d.stateText();
@@ -346,8 +326,7 @@ TEST(VloggerDevice, EnqPrecedesTheNextAnswerAndTheAckIsCounted)
     EXPECT_EQ(send(connected, "m")[0], '\x05');
 }
 
-TEST(VloggerDevice, LoaderAcceptsRecordsAndPromptsAfterTheImageEnd)
-{
+TEST(VloggerDevice, LoaderAcceptsRecordsAndPromptsAfterTheImageEnd) {
     Device d;
     EXPECT_EQ(send(d, "\x03\x06\x03\x06\x03").back(), '#');
     EXPECT_EQ(send(d, "e").back(), '#');
@@ -360,8 +339,7 @@ TEST(VloggerDevice, LoaderAcceptsRecordsAndPromptsAfterTheImageEnd)
         {";PIC18F87K90", "."},
     };
     auto now = t0;
-    for (const auto& [rec, answer] : records)
-        EXPECT_EQ(send(d, rec, now), answer) << rec;
+    for (const auto& [rec, answer] : records) EXPECT_EQ(send(d, rec, now), answer) << rec;
     // The comment's answer is followed by one more: the host finishes with it.
     ASSERT_TRUE(d.nextTick().has_value());
     EXPECT_EQ(d.tick(now + 10ms), "");
@@ -374,8 +352,7 @@ TEST(VloggerDevice, LoaderAcceptsRecordsAndPromptsAfterTheImageEnd)
     EXPECT_FALSE(d.nextTick().has_value());
 }
 
-TEST(VloggerDevice, CaptureStreamsEightByteSamplesUntilTheBlank)
-{
+TEST(VloggerDevice, CaptureStreamsEightByteSamplesUntilTheBlank) {
     DeviceOptions o;
     o.sampleHz = 200;
     Device d(o);
@@ -391,19 +368,16 @@ TEST(VloggerDevice, CaptureStreamsEightByteSamplesUntilTheBlank)
     EXPECT_FALSE(d.nextTick().has_value());
 }
 
-TEST(VloggerDevice, SilentLoggerAnswersNothingAndChangesNothing)
-{
+TEST(VloggerDevice, SilentLoggerAnswersNothingAndChangesNothing) {
     Device d;
     const std::string before = send(d, "p");
     d.setSilent(true);
-    for (const char* cmd : {"m", "p", "i9", "D", "#"})
-        EXPECT_EQ(send(d, cmd), "") << cmd;
+    for (const char* cmd : {"m", "p", "i9", "D", "#"}) EXPECT_EQ(send(d, cmd), "") << cmd;
     d.setSilent(false);
     EXPECT_EQ(send(d, "p"), before);
 }
 
-TEST(VloggerDevice, SetValidatesKeysAndValues)
-{
+TEST(VloggerDevice, SetValidatesKeysAndValues) {
     Device d;
     std::string err;
     const struct {
@@ -411,10 +385,11 @@ TEST(VloggerDevice, SetValidatesKeysAndValues)
         const char* value;
         bool ok;
     } cases[] = {
-        {"count", "-5", true},      {"count", "x", false},         {"model", "50", true},     {"model", "30", false},
-        {"interval", "^", true},    {"interval", "Z", false},      {"unit", "100", false},    {"hazard", "-99", true},
-        {"clock", "2026/12/13 23:07:20", true}, {"clock", "tomorrow", false}, {"acks", "3", false},
-        {"nosuchkey", "1", false},  {"capacity", "32#00", false},  {"updatable", "0", true},
+        {"count", "-5", true},        {"count", "x", false},    {"model", "50", true},
+        {"model", "30", false},       {"interval", "^", true},  {"interval", "Z", false},
+        {"unit", "100", false},       {"hazard", "-99", true},  {"clock", "2026/12/13 23:07:20", true},
+        {"clock", "tomorrow", false}, {"acks", "3", false},     {"nosuchkey", "1", false},
+        {"capacity", "32#00", false}, {"updatable", "0", true},
     };
     for (const auto& c : cases) {
         err.clear();
@@ -426,22 +401,22 @@ TEST(VloggerDevice, SetValidatesKeysAndValues)
     EXPECT_NE(state.find("\nmodel=50\n"), std::string::npos);
 }
 
-TEST(VloggerDevice, TimeDisplayFollowsTheClockSetByNewStart)
-{
+TEST(VloggerDevice, TimeDisplayFollowsTheClockSetByNewStart) {
     Device d;
     send(d, "s2026/12/31 23:59:58", t0);
     EXPECT_EQ(send(d, "t", t0 + 3s), "2027/01/01 00:00:01\r\n#");
 }
 
-TEST(VloggerCivilTime, ParsesAndRoundTrips)
-{
-    for (const char* text : {"2026/12/13 23:07:20", "2024/02/29 00:00:00", "1999/12/31 23:59:59", "2100/03/01 12:00:00"}) {
+TEST(VloggerCivilTime, ParsesAndRoundTrips) {
+    for (const char* text :
+         {"2026/12/13 23:07:20", "2024/02/29 00:00:00", "1999/12/31 23:59:59", "2100/03/01 12:00:00"}) {
         CivilTime t;
         ASSERT_TRUE(CivilTime::parse(text, t)) << text;
         EXPECT_EQ(t.text(), text);
         EXPECT_EQ(CivilTime::fromSeconds(t.toSeconds()).text(), text);
     }
-    for (const char* text : {"2026/02/29 00:00:00", "2026/13/01 00:00:00", "2026/12/13 24:00:00", "2026-12-13 23:07:20", "2026/12/13"}) {
+    for (const char* text :
+         {"2026/02/29 00:00:00", "2026/13/01 00:00:00", "2026/12/13 24:00:00", "2026-12-13 23:07:20", "2026/12/13"}) {
         CivilTime t;
         EXPECT_FALSE(CivilTime::parse(text, t)) << text;
     }
@@ -449,8 +424,7 @@ TEST(VloggerCivilTime, ParsesAndRoundTrips)
 
 }  // namespace
 
-TEST(VloggerDevice, ScheduledStartWakesTheSleepingLoggerAtItsMinute)
-{
+TEST(VloggerDevice, ScheduledStartWakesTheSleepingLoggerAtItsMinute) {
     auto running = [](Device& d) { return statusLine(d, 's'); };
     Device d;
     send(d, "s2026/12/13 23:07:20", t0);
@@ -469,18 +443,20 @@ TEST(VloggerDevice, ScheduledStartWakesTheSleepingLoggerAtItsMinute)
     EXPECT_FALSE(d.nextTick());
 }
 
-TEST(VloggerDevice, ScheduleFieldsAndTheirDueMinute)
-{
+TEST(VloggerDevice, ScheduleFieldsAndTheirDueMinute) {
     const CivilTime now{2026, 12, 13, 23, 7, 20};
     struct Case {
         const char* text;
         const char* due;  // nullptr: never
     } cases[] = {
-        {"12/14 06:30", "2026/12/14 06:30:00"}, {"1/5 9:07", "2027/01/05 09:07:00"},
+        {"12/14 06:30", "2026/12/14 06:30:00"},
+        {"1/5 9:07", "2027/01/05 09:07:00"},
         {"12/13 23:07", "2026/12/13 23:07:00"},  // the minute under way: at once
         {"12/13 23:06", "2027/12/13 23:06:00"},  // over: next year
-        {"02/29 00:00", "2028/02/29 00:00:00"},  {"02/30 00:00", nullptr},
-        {"13/01 00:00", nullptr},                {"12/13 24:00", nullptr},
+        {"02/29 00:00", "2028/02/29 00:00:00"},
+        {"02/30 00:00", nullptr},
+        {"13/01 00:00", nullptr},
+        {"12/13 24:00", nullptr},
     };
     for (const auto& c : cases) {
         const auto fields = parseSchedule(c.text);

@@ -16,8 +16,8 @@ TEST(VloggerJitter, ParsesItsControlLine) {
         bool ok;
         int maxMs;
     } cases[] = {
-        {"40", true, 40}, {" 40 7", true, 40}, {"0", true, 0}, {"off", true, 0},
-        {"", false, 0},   {"-1", false, 0},    {"40x", false, 0}, {"20000", false, 0}, {"40 0", false, 0},
+        {"40", true, 40}, {" 40 7", true, 40}, {"0", true, 0},      {"off", true, 0},   {"", false, 0},
+        {"-1", false, 0}, {"40x", false, 0},   {"20000", false, 0}, {"40 0", false, 0},
     };
     for (const auto& c : cases) {
         PauseJitter j;

@@ -21,12 +21,10 @@ std::string tty(std::size_t k) { return "ttyUSB" + std::to_string(k); }
 
 bool present(const fs::path& p) { return fs::is_symlink(fs::symlink_status(p)); }
 
-std::size_t entries(const fs::path& dir)
-{
+std::size_t entries(const fs::path& dir) {
     std::error_code ec;
     std::size_t n = 0;
-    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-        ++n;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) ++n;
     return n;
 }
 
@@ -36,11 +34,9 @@ struct Ended {
     int status = -1;
     std::string stderrText;
 };
-Ended runToEnd(std::vector<std::string> args)
-{
+Ended runToEnd(std::vector<std::string> args) {
     int err[2];
-    if (pipe2(err, O_CLOEXEC) != 0)
-        return {};
+    if (pipe2(err, O_CLOEXEC) != 0) return {};
     const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
     const pid_t pid = spawnVlogger(std::move(args), null, null, err[1]);
     close(null);
@@ -51,11 +47,9 @@ Ended runToEnd(std::vector<std::string> args)
     while (true) {
         pollfd p{err[0], POLLIN, 0};
         const int ms = remainingMs(deadline);
-        if (ms == 0 || poll(&p, 1, ms) <= 0)
-            break;
+        if (ms == 0 || poll(&p, 1, ms) <= 0) break;
         const ssize_t n = read(err[0], buf, sizeof buf);
-        if (n <= 0)
-            break;  // end of file: the program has ended
+        if (n <= 0) break;  // end of file: the program has ended
         e.stderrText.append(buf, static_cast<std::size_t>(n));
     }
     close(err[0]);
@@ -69,8 +63,7 @@ Ended runToEnd(std::vector<std::string> args)
     return e;
 }
 
-TEST(VloggerFleet, EachLoggerHasItsOwnPtyDeviceSerialAndUnit)
-{
+TEST(VloggerFleet, EachLoggerHasItsOwnPtyDeviceSerialAndUnit) {
     const struct {
         const char* name;
         std::vector<std::string> args;
@@ -83,7 +76,10 @@ TEST(VloggerFleet, EachLoggerHasItsOwnPtyDeviceSerialAndUnit)
         {"three", {"--unpaced", "--loggers", "3"}, 3, {"00000001", "00000002", "00000003"}, "0fe3\n", "6002\n"},
         {"ids from the options",
          {"--unpaced", "--loggers", "2", "--serial", "FTDI0001", "--vendor", "0403", "--product", "6001"},
-         2, {"FTDI0001", "00000002"}, "0403\n", "6001\n"},
+         2,
+         {"FTDI0001", "00000002"},
+         "0403\n",
+         "6001\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,7 +102,8 @@ TEST(VloggerFleet, EachLoggerHasItsOwnPtyDeviceSerialAndUnit)
             // The way the application finds a port's USB device and driver.
             EXPECT_EQ(fs::canonical(v.root() / "sys/class/tty" / tty(k) / "device", ec), fs::canonical(port));
             EXPECT_EQ(fs::read_symlink(v.root() / "sys/class/tty" / tty(k) / "device/driver").filename(), "ftdi_sio");
-            EXPECT_EQ(fs::canonical(port / "driver", ec), fs::canonical(v.root() / "sys/bus/usb-serial/drivers/ftdi_sio"));
+            EXPECT_EQ(fs::canonical(port / "driver", ec),
+                      fs::canonical(v.root() / "sys/bus/usb-serial/drivers/ftdi_sio"));
             EXPECT_EQ(fs::read_symlink(v.root() / "dev" / tty(k)), fs::path(v.pty(k)));
             EXPECT_TRUE(fs::is_fifo(v.dir(k) / "control"));
             EXPECT_EQ(v.state("pty", k), v.pty(k));
@@ -120,8 +117,7 @@ TEST(VloggerFleet, EachLoggerHasItsOwnPtyDeviceSerialAndUnit)
     }
 }
 
-TEST(VloggerFleet, ALoggerAnswersOnItsOwnPtyAndKeepsItsOwnTranscript)
-{
+TEST(VloggerFleet, ALoggerAnswersOnItsOwnPtyAndKeepsItsOwnTranscript) {
     Vlogger v({"--unpaced", "--loggers", "3"}, 3);
     ASSERT_TRUE(v.started());
     std::vector<HostPort> hosts;
@@ -135,7 +131,8 @@ TEST(VloggerFleet, ALoggerAnswersOnItsOwnPtyAndKeepsItsOwnTranscript)
     EXPECT_EQ(hosts[0].exchange("#"), "#");
     EXPECT_EQ(hosts[2].exchange("#"), "#");
 
-    EXPECT_TRUE(eventually([&] { return readFile(v.dir(1) / "transcript") == "pi7"; })) << readFile(v.dir(1) / "transcript");
+    EXPECT_TRUE(eventually([&] { return readFile(v.dir(1) / "transcript") == "pi7"; }))
+        << readFile(v.dir(1) / "transcript");
     EXPECT_EQ(readFile(v.dir(1) / "transcript.log"), "p\ni7\n");
     for (std::size_t k : {0u, 2u}) {
         EXPECT_EQ(readFile(v.dir(k) / "transcript"), "#") << tty(k);
@@ -145,8 +142,7 @@ TEST(VloggerFleet, ALoggerAnswersOnItsOwnPtyAndKeepsItsOwnTranscript)
     EXPECT_EQ(v.state("sampling", 1), "7");
 }
 
-TEST(VloggerFleet, EachControlChannelDrivesItsOwnLoggerAndQuitEndsTheRun)
-{
+TEST(VloggerFleet, EachControlChannelDrivesItsOwnLoggerAndQuitEndsTheRun) {
     Vlogger v({"--unpaced", "--loggers", "3", "--count", "300"}, 3);
     ASSERT_TRUE(v.started());
     const fs::path root = v.root();
@@ -187,8 +183,7 @@ TEST(VloggerFleet, EachControlChannelDrivesItsOwnLoggerAndQuitEndsTheRun)
 // each download takes its own wire time, neither less (each is paced) nor
 // much more (none waits for the others). The downloads differ in length, so
 // the shorter ones end while the others still run.
-TEST(VloggerFleet, PacedLoggersDownloadAtOnceEachAtItsLineRate)
-{
+TEST(VloggerFleet, PacedLoggersDownloadAtOnceEachAtItsLineRate) {
     constexpr std::size_t kLoggers = 8;
     auto records = [](std::size_t k) { return 400 + 100 * static_cast<int>(k); };
     Vlogger v({"--loggers", std::to_string(kLoggers)}, kLoggers);
@@ -219,16 +214,13 @@ TEST(VloggerFleet, PacedLoggersDownloadAtOnceEachAtItsLineRate)
         for (std::size_t k = 0; k < kLoggers; ++k)
             fds.push_back({downloads[k].finished ? -1 : hosts[k].fd(), POLLIN, 0});
         const int ms = remainingMs(deadline);
-        if (ms == 0 || poll(fds.data(), fds.size(), ms) <= 0)
-            break;
+        if (ms == 0 || poll(fds.data(), fds.size(), ms) <= 0) break;
         const auto now = Clock::now();
         for (std::size_t k = 0; k < kLoggers; ++k) {
-            if (!(fds[k].revents & POLLIN))
-                continue;
+            if (!(fds[k].revents & POLLIN)) continue;
             char buf[4096];
             const ssize_t n = read(hosts[k].fd(), buf, sizeof buf);
-            if (n <= 0)
-                continue;
+            if (n <= 0) continue;
             Download& d = downloads[k];
             d.got.append(buf, static_cast<std::size_t>(n));
             if (d.got.back() == '#') {
@@ -250,16 +242,15 @@ TEST(VloggerFleet, PacedLoggersDownloadAtOnceEachAtItsLineRate)
         const std::chrono::duration<double> wire((d.got.size() + 1) * 10 / 115200.0);
         const std::chrono::duration<double> took = d.done - d.asked;
         EXPECT_GE(took.count(), wire.count() * 0.999) << "paced: never faster than the wire";
-        EXPECT_LE(took.count(), wire.count() * 1.5) << "its own line: about the wire time, "
-                                                    << took.count() << " s for " << wire.count() << " s";
+        EXPECT_LE(took.count(), wire.count() * 1.5)
+            << "its own line: about the wire time, " << took.count() << " s for " << wire.count() << " s";
     }
 }
 
 // The recording's options reach every logger of a fleet, each with a seed
 // of its own: the loggers went through the same kind of journey, not the
 // same one.
-TEST(VloggerFleet, RecordingOptionsReachEveryLoggerEachWithItsOwnSeed)
-{
+TEST(VloggerFleet, RecordingOptionsReachEveryLoggerEachWithItsOwnSeed) {
     Vlogger v({"--unpaced", "--loggers", "2", "--scenario", "drop-test", "--seed", "41", "--count", "200"}, 2);
     ASSERT_TRUE(v.started());
     std::vector<std::string> motion(2);  // X, Y and Z of every record
@@ -271,13 +262,15 @@ TEST(VloggerFleet, RecordingOptionsReachEveryLoggerEachWithItsOwnSeed)
         ASSERT_GE(host.fd(), 0);
         const auto lines = hv::lines(host.exchange("D"));
         ASSERT_EQ(lines.size(), 200u);
-        for (const std::string& l : lines)
-            motion[k] += l.substr(8, 6);
+        for (const std::string& l : lines) motion[k] += l.substr(8, 6);
     }
     EXPECT_NE(motion[0], motion[1]);
 
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--scenario", "travel"}, {"--scenario"}, {"--seed", "-1"}, {"--seed", "4294967296"}, {"--seed", "x"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--scenario", "travel"},
+                                                 {"--scenario"},
+                                                 {"--seed", "-1"},
+                                                 {"--seed", "4294967296"},
+                                                 {"--seed", "x"}}) {
         SCOPED_TRACE(args[0]);
         std::vector<std::string> all{"--unpaced"};
         all.insert(all.end(), args.begin(), args.end());
@@ -287,8 +280,7 @@ TEST(VloggerFleet, RecordingOptionsReachEveryLoggerEachWithItsOwnSeed)
     }
 }
 
-TEST(VloggerFleet, RefusesABadLoggerCount)
-{
+TEST(VloggerFleet, RefusesABadLoggerCount) {
     for (const char* bad : {"0", "33", "-1", "three", "2x", ""}) {
         SCOPED_TRACE(std::string("--loggers '") + bad + "'");
         const Ended e = runToEnd({"--unpaced", "--loggers", bad});

@@ -20,8 +20,7 @@ using namespace vloggertest;
 
 namespace {
 
-TEST(VloggerProcess, PresentsTheLoggerInAMiniatureSysfs)
-{
+TEST(VloggerProcess, PresentsTheLoggerInAMiniatureSysfs) {
     const struct {
         std::vector<std::string> args;
         const char* vendor;
@@ -30,8 +29,16 @@ TEST(VloggerProcess, PresentsTheLoggerInAMiniatureSysfs)
         const char* driver;
     } cases[] = {
         {{"--unpaced"}, "0fe3\n", "6002\n", "00000001\n", "ftdi_sio"},
-        {{"--unpaced", "--vendor", "0403", "--product", "6001", "--serial", "FTDI0001"}, "0403\n", "6001\n", "FTDI0001\n", "ftdi_sio"},
-        {{"--unpaced", "--vendor", "067B", "--product", "2303", "--driver", "pl2303"}, "067b\n", "2303\n", "00000001\n", "pl2303"},
+        {{"--unpaced", "--vendor", "0403", "--product", "6001", "--serial", "FTDI0001"},
+         "0403\n",
+         "6001\n",
+         "FTDI0001\n",
+         "ftdi_sio"},
+        {{"--unpaced", "--vendor", "067B", "--product", "2303", "--driver", "pl2303"},
+         "067b\n",
+         "2303\n",
+         "00000001\n",
+         "pl2303"},
     };
     for (const auto& c : cases) {
         Vlogger v(c.args);
@@ -42,7 +49,8 @@ TEST(VloggerProcess, PresentsTheLoggerInAMiniatureSysfs)
         EXPECT_EQ(readFile(usb / "idProduct"), c.product);
         EXPECT_EQ(readFile(usb / "serial"), c.serial);
         std::error_code ec;
-        EXPECT_EQ(fs::canonical(port / "driver", ec), fs::canonical(v.root() / "sys/bus/usb-serial/drivers" / c.driver));
+        EXPECT_EQ(fs::canonical(port / "driver", ec),
+                  fs::canonical(v.root() / "sys/bus/usb-serial/drivers" / c.driver));
         EXPECT_EQ(fs::read_symlink(port / "driver").filename(), c.driver);
         EXPECT_EQ(fs::canonical(v.root() / "sys/class/tty/ttyUSB0/device", ec), fs::canonical(port));
         EXPECT_EQ(fs::canonical(port / "tty/ttyUSB0/device", ec), fs::canonical(port));
@@ -51,8 +59,7 @@ TEST(VloggerProcess, PresentsTheLoggerInAMiniatureSysfs)
     }
 }
 
-TEST(VloggerProcess, AnswersInformationAndStatusOnThePty)
-{
+TEST(VloggerProcess, AnswersInformationAndStatusOnThePty) {
     Vlogger v({"--unpaced"});
     ASSERT_TRUE(v.started());
     ASSERT_TRUE(v.openPort());
@@ -64,15 +71,13 @@ TEST(VloggerProcess, AnswersInformationAndStatusOnThePty)
     EXPECT_EQ(hv::only(hv::statusLines(v.exchange("m")), 'G'), "@G=1 ZORV QRD-10");
 
     const auto s = hv::statusLines(v.exchange("p"));
-    for (char key : std::string("AFLGgRIDdCMYBWTws"))
-        EXPECT_GE(s.count(key), 1u) << "@" << key;
+    for (char key : std::string("AFLGgRIDdCMYBWTws")) EXPECT_GE(s.count(key), 1u) << "@" << key;
     const std::string t = hv::only(s, 'T');
     EXPECT_EQ(t.substr(hv::eqPos(t) + 4, 2), "10");
     EXPECT_EQ(hv::unitNumber(hv::only(s, 'M')), "01");
 }
 
-TEST(VloggerProcess, SettingsOverTheWireShowInTheNextStatus)
-{
+TEST(VloggerProcess, SettingsOverTheWireShowInTheNextStatus) {
     Vlogger v({"--unpaced"});
     ASSERT_TRUE(v.started());
     ASSERT_TRUE(v.openPort());
@@ -82,7 +87,7 @@ TEST(VloggerProcess, SettingsOverTheWireShowInTheNextStatus)
         int offset;  // from e
         const char* expected;
     } cases[] = {
-        {"i5", 'I', 1, "5"}, {"j^", 'R', 1, "^"}, {"d12", 'd', 1, "12"}, {"50", 'T', 4, "50"},
+        {"i5", 'I', 1, "5"},   {"j^", 'R', 1, "^"},   {"d12", 'd', 1, "12"},   {"50", 'T', 4, "50"},
         {"N07", 'M', 4, "07"}, {"w33", 'w', 2, "33"}, {"L-03", 'L', 4, "-03"},
     };
     for (const auto& c : cases) {
@@ -97,8 +102,7 @@ TEST(VloggerProcess, SettingsOverTheWireShowInTheNextStatus)
     EXPECT_EQ(v.exchange("Ox-12"), "OK Ox-12\r\n#");
 }
 
-TEST(VloggerProcess, TranscriptKeepsTheExactBytesAndTheCommands)
-{
+TEST(VloggerProcess, TranscriptKeepsTheExactBytesAndTheCommands) {
     Vlogger v({"--unpaced"});
     ASSERT_TRUE(v.started());
     ASSERT_TRUE(v.openPort());
@@ -120,8 +124,7 @@ TEST(VloggerProcess, TranscriptKeepsTheExactBytesAndTheCommands)
               "m\np\ni5\ns2026/12/13 23:07:20\nt\nOY-12\n<ACK>\n<unknown K>\ne\n");
 }
 
-TEST(VloggerProcess, UnplugAndPlugRemoveAndRestoreThePortEntry)
-{
+TEST(VloggerProcess, UnplugAndPlugRemoveAndRestoreThePortEntry) {
     Vlogger v({"--unpaced"});
     ASSERT_TRUE(v.started());
     const fs::path cls = v.root() / "sys/class/tty/ttyUSB0";
@@ -147,8 +150,7 @@ TEST(VloggerProcess, UnplugAndPlugRemoveAndRestoreThePortEntry)
 // A hang-up is an adapter gone with the port open: the host's open port
 // ends at once (end of file or an error), and plug brings the logger back on
 // a new pseudo-terminal behind the same entry.
-TEST(VloggerProcess, HangupEndsTheHostsOpenPortAndPlugBringsANewOne)
-{
+TEST(VloggerProcess, HangupEndsTheHostsOpenPortAndPlugBringsANewOne) {
     Vlogger v({"--unpaced"});
     ASSERT_TRUE(v.started());
     ASSERT_TRUE(v.openPort());
@@ -174,8 +176,7 @@ TEST(VloggerProcess, HangupEndsTheHostsOpenPortAndPlugBringsANewOne)
     EXPECT_EQ(v.exchange("o"), "OK o\r\n#") << "the logger answers on its new pseudo-terminal";
 }
 
-TEST(VloggerProcess, RecordsWhetherTheHostAcknowledgedAnEnq)
-{
+TEST(VloggerProcess, RecordsWhetherTheHostAcknowledgedAnEnq) {
     Vlogger v({"--unpaced"});
     ASSERT_TRUE(v.started());
     ASSERT_TRUE(v.openPort());
@@ -193,13 +194,14 @@ TEST(VloggerProcess, RecordsWhetherTheHostAcknowledgedAnEnq)
     EXPECT_EQ(onConnect.exchange("m").front(), '\x05');
 }
 
-TEST(VloggerProcess, ControlSendSilentAndSet)
-{
+TEST(VloggerProcess, ControlSendSilentAndSet) {
     Vlogger v({"--unpaced"});
     ASSERT_TRUE(v.started());
     ASSERT_TRUE(v.openPort());
     v.control("send AB\\x05CD\\r\\n#");
-    EXPECT_EQ(v.readUntil("#"), "AB\x05" "CD\r\n#");
+    EXPECT_EQ(v.readUntil("#"),
+              "AB\x05"
+              "CD\r\n#");
 
     v.control("set count -5");
     ASSERT_TRUE(eventually([&] { return v.state("count") == "-5"; }));
@@ -216,14 +218,14 @@ TEST(VloggerProcess, ControlSendSilentAndSet)
 
 // Paced, no answer comes sooner than the command and the answer could have
 // crossed a 115200-baud line, however fast the pseudo-terminal is.
-TEST(VloggerProcess, PacedAnswersNeverBeatTheWire)
-{
+TEST(VloggerProcess, PacedAnswersNeverBeatTheWire) {
     Vlogger v({});
     ASSERT_TRUE(v.started());
     ASSERT_TRUE(v.openPort());
     EXPECT_EQ(v.exchange("e").back(), '#');
     const std::string record = ":10001000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF0";  // 43 bytes, checksum F0
-    const std::chrono::duration<double> wire((record.size() + 1) * 10 / 115200.0);  // command and answer, 10 bits a byte
+    const std::chrono::duration<double> wire((record.size() + 1) * 10 /
+                                             115200.0);  // command and answer, 10 bits a byte
     for (int i = 0; i < 3; ++i) {
         const auto start = std::chrono::steady_clock::now();
         v.write(record);
@@ -232,8 +234,7 @@ TEST(VloggerProcess, PacedAnswersNeverBeatTheWire)
     }
 }
 
-TEST(VloggerProcess, SurvivesThePortBeingClosedAndReopened)
-{
+TEST(VloggerProcess, SurvivesThePortBeingClosedAndReopened) {
     Vlogger v({});  // paced, as in the demo
     ASSERT_TRUE(v.started());
     for (int i = 0; i < 5; ++i) {
@@ -262,8 +263,7 @@ TEST(VloggerProcess, SurvivesThePortBeingClosedAndReopened)
     EXPECT_EQ(v.exchange("z1"), "OK z1\r\n#");
 }
 
-TEST(VloggerProcess, HostileBytesNeitherCrashNorStopIt)
-{
+TEST(VloggerProcess, HostileBytesNeitherCrashNorStopIt) {
     Vlogger v({"--unpaced"});
     ASSERT_TRUE(v.started());
     ASSERT_TRUE(v.openPort());
@@ -282,8 +282,7 @@ TEST(VloggerProcess, HostileBytesNeitherCrashNorStopIt)
     EXPECT_EQ(kill(v.pid(), 0), 0);
 }
 
-TEST(VloggerProcess, RemovesItsRootWhenItEnds)
-{
+TEST(VloggerProcess, RemovesItsRootWhenItEnds) {
     struct Ending {
         const char* name;
         std::vector<std::string> args;
@@ -306,8 +305,7 @@ TEST(VloggerProcess, RemovesItsRootWhenItEnds)
     }
 }
 
-TEST(VloggerProcess, GivenRootMustBeFreshAndIsUsedAsIs)
-{
+TEST(VloggerProcess, GivenRootMustBeFreshAndIsUsedAsIs) {
     const fs::path base = fs::temp_directory_path() / ("vlogger-test-" + std::to_string(getpid()));
     fs::remove_all(base);
     fs::create_directories(base / "busy");

@@ -21,22 +21,19 @@ namespace {
 using vlogger::test::send;
 using vlogger::test::t0;
 
-std::vector<std::string> download(Device& d, Clock::time_point now = t0)
-{
+std::vector<std::string> download(Device& d, Clock::time_point now = t0) {
     CommandReader reader(20ms);
     std::vector<Token> tokens;
     reader.feed("D", now, tokens);
     std::string out;
-    for (const Token& t : tokens)
-        out += d.handle(t, now);
+    for (const Token& t : tokens) out += d.handle(t, now);
     std::string tail;
     auto lines = hv::lines(out, &tail);
     EXPECT_EQ(tail, "#");
     return lines;
 }
 
-void set(Device& d, std::string_view key, std::string_view value)
-{
+void set(Device& d, std::string_view key, std::string_view value) {
     std::string err;
     ASSERT_TRUE(d.set(key, value, err)) << err;
 }
@@ -44,14 +41,12 @@ void set(Device& d, std::string_view key, std::string_view value)
 int hexByte(const std::string& l, std::size_t at) { return std::stoi(l.substr(at, 2), nullptr, 16); }
 int signedByte(const std::string& l, std::size_t at) { return static_cast<std::int8_t>(hexByte(l, at)); }
 // Seconds of the day and day of month of a record's packed time.
-int secondOfDay(const std::string& l)
-{
+int secondOfDay(const std::string& l) {
     const unsigned w = static_cast<unsigned>(std::stoul(l.substr(0, 8), nullptr, 16));
     return static_cast<int>(((w >> 16) & 31) * 3600 + ((w >> 10) & 63) * 60 + ((w >> 4) & 63));
 }
 
-TEST(VloggerRecording, LayoutsGiveTheirLineLengths)
-{
+TEST(VloggerRecording, LayoutsGiveTheirLineLengths) {
     const struct {
         const char* layout;
         std::size_t length;
@@ -73,8 +68,7 @@ TEST(VloggerRecording, LayoutsGiveTheirLineLengths)
     EXPECT_FALSE(d.set("irregular", "later:3", err));
 }
 
-TEST(VloggerRecording, ColdTemperaturesAreSentAsTheHostDecodesThem)
-{
+TEST(VloggerRecording, ColdTemperaturesAreSentAsTheHostDecodesThem) {
     Device d;
     set(d, "scenario", "pattern");
     set(d, "count", "71");
@@ -95,8 +89,7 @@ TEST(VloggerRecording, ColdTemperaturesAreSentAsTheHostDecodesThem)
     EXPECT_TRUE(sawFF && sawFD);
 }
 
-TEST(VloggerRecording, AnIrregularRecordRepeatsOrGoesBack)
-{
+TEST(VloggerRecording, AnIrregularRecordRepeatsOrGoesBack) {
     for (const char* kind : {"repeat", "back"}) {
         Device d;
         set(d, "count", "8");
@@ -116,8 +109,7 @@ TEST(VloggerRecording, AnIrregularRecordRepeatsOrGoesBack)
     }
 }
 
-TEST(VloggerRecording, MillisecondSamplingCarriesHundredthsAndTheMillisecondDigit)
-{
+TEST(VloggerRecording, MillisecondSamplingCarriesHundredthsAndTheMillisecondDigit) {
     Device d;
     set(d, "start", "2026/01/15 09:00:00");
     set(d, "count", "3");
@@ -132,8 +124,7 @@ TEST(VloggerRecording, MillisecondSamplingCarriesHundredthsAndTheMillisecondDigi
     EXPECT_EQ(secondOfDay(lines[0]), secondOfDay(lines[2]));
 }
 
-TEST(VloggerRecording, SendsMoreRecordsThanTheHostsStoreHolds)
-{
+TEST(VloggerRecording, SendsMoreRecordsThanTheHostsStoreHolds) {
     Device d;
     set(d, "count", "72100");
     EXPECT_EQ(download(d).size(), 72100u);
@@ -141,8 +132,7 @@ TEST(VloggerRecording, SendsMoreRecordsThanTheHostsStoreHolds)
 
 std::string startYear(Device& d, Clock::time_point now) { return hv::only(hv::statusLines(send(d, "p", now)), 'Y'); }
 
-std::int64_t msOf(const char* text)
-{
+std::int64_t msOf(const char* text) {
     CivilTime t;
     EXPECT_TRUE(CivilTime::parse(text, t)) << text;
     return t.toSeconds() * 1000;
@@ -150,8 +140,7 @@ std::int64_t msOf(const char* text)
 
 // The record's time is `ms` (the year by its low bits; the hundredths, and
 // in the millisecond modes the millisecond digit, of layout 21).
-void expectAt(const std::string& line, std::int64_t ms, bool milliseconds)
-{
+void expectAt(const std::string& line, std::int64_t ms, bool milliseconds) {
     const hv::Record r = hv::record(line);
     const CivilTime e = CivilTime::fromSeconds(ms / 1000);
     EXPECT_EQ((std::array<int, 6>{r.yearBits, r.month, r.day, r.hour, r.minute, r.second}),
@@ -163,8 +152,7 @@ void expectAt(const std::string& line, std::int64_t ms, bool milliseconds)
     }
 }
 
-TEST(VloggerRecording, TheRecordingEndsWhenItIsReadOut)
-{
+TEST(VloggerRecording, TheRecordingEndsWhenItIsReadOut) {
     const struct {
         const char* key;
         const char* value;
@@ -195,8 +183,7 @@ TEST(VloggerRecording, TheRecordingEndsWhenItIsReadOut)
     }
 }
 
-TEST(VloggerRecording, ASetStartFixesTheFirstRecordUntilTheNextStart)
-{
+TEST(VloggerRecording, ASetStartFixesTheFirstRecordUntilTheNextStart) {
     Device d;
     set(d, "count", "3");
     set(d, "interval", "a");  // 1 s
@@ -226,8 +213,7 @@ TEST(VloggerRecording, ASetStartFixesTheFirstRecordUntilTheNextStart)
     EXPECT_FALSE(d.set("start", "2026/03/04", err));
 }
 
-TEST(VloggerRecording, TheSameSeedGivesTheSameRecording)
-{
+TEST(VloggerRecording, TheSameSeedGivesTheSameRecording) {
     for (const char* scenario : {"transport", "rest", "drop-test"}) {
         auto recording = [&](const char* seed) {
             Device d;
@@ -245,22 +231,19 @@ TEST(VloggerRecording, TheSameSeedGivesTheSameRecording)
     }
     Device d;
     std::string err;
-    for (const char* bad : {"-1", "4294967296", "x", ""})
-        EXPECT_FALSE(d.set("seed", bad, err)) << bad;
+    for (const char* bad : {"-1", "4294967296", "x", ""}) EXPECT_FALSE(d.set("seed", bad, err)) << bad;
     EXPECT_TRUE(d.set("seed", "4294967295", err));
     EXPECT_FALSE(d.set("scenario", "travel", err));
 }
 
-TEST(VloggerRecording, TheStartYearLineCanBeLeftOut)
-{
+TEST(VloggerRecording, TheStartYearLineCanBeLeftOut) {
     Device d;
     CommandReader reader(20ms);
     auto status = [&] {
         std::vector<Token> tokens;
         reader.feed("p", t0, tokens);
         std::string out;
-        for (const Token& t : tokens)
-            out += d.handle(t, t0);
+        for (const Token& t : tokens) out += d.handle(t, t0);
         return hv::statusLines(out);
     };
     EXPECT_EQ(status().count('Y'), 1u);

@@ -45,31 +45,26 @@ struct Recording {
     std::vector<hv::Record> records;
     int countsPerG = 10;
 
-    double g(std::size_t i) const
-    {
+    double g(std::size_t i) const {
         const hv::Record& r = records[i];
         return std::sqrt(static_cast<double>(r.x * r.x + r.y * r.y + r.z * r.z)) / countsPerG;
     }
     // At the end of the sensor's range on some axis.
-    bool saturated(std::size_t i) const
-    {
+    bool saturated(std::size_t i) const {
         const hv::Record& r = records[i];
         return std::max({r.x, r.y, r.z}) == 127 || std::min({r.x, r.y, r.z}) == -128;
     }
     bool shock(std::size_t i) const { return g(i) >= kShock || saturated(i); }
     bool quiet(std::size_t i) const { return std::abs(g(i) - 1.0) <= 0.15; }
     // Root mean square of the deviation from 1 g over records [from, to).
-    double unrest(std::size_t from, std::size_t to) const
-    {
+    double unrest(std::size_t from, std::size_t to) const {
         double sum = 0;
-        for (std::size_t i = from; i < to; ++i)
-            sum += (g(i) - 1.0) * (g(i) - 1.0);
+        for (std::size_t i = from; i < to; ++i) sum += (g(i) - 1.0) * (g(i) - 1.0);
         return std::sqrt(sum / static_cast<double>(to - from));
     }
 };
 
-Recording record(const char* scenario, const Model& model, const Pace& pace)
-{
+Recording record(const char* scenario, const Model& model, const Pace& pace) {
     Device d;
     std::string err;
     for (const auto& [key, value] : {std::pair<std::string, std::string>{"scenario", scenario},
@@ -81,8 +76,7 @@ Recording record(const char* scenario, const Model& model, const Pace& pace)
     std::string tail;
     Recording out;
     out.countsPerG = model.countsPerG;
-    for (const std::string& l : hv::lines(send(d, "D", t0 + 1min), &tail))
-        out.records.push_back(hv::record(l));
+    for (const std::string& l : hv::lines(send(d, "D", t0 + 1min), &tail)) out.records.push_back(hv::record(l));
     EXPECT_EQ(tail, "#");
     EXPECT_EQ(out.records.size(), static_cast<std::size_t>(pace.count));
     return out;
@@ -100,8 +94,7 @@ struct Events {
     std::vector<Shock> drops, bumps;
 };
 
-Events events(const Recording& r)
-{
+Events events(const Recording& r) {
     Events out;
     std::size_t fall = 0;
     for (std::size_t i = 0; i < r.records.size();) {
@@ -132,8 +125,7 @@ Events events(const Recording& r)
 // A drop as a logger records it: a free fall, then an impact of several g
 // that lasts a few records in the millisecond modes and one record at a slow
 // pace; a sensor whose range ends below the impact reads its full scale.
-void expectDrop(const Shock& d, const Model& model, const Pace& pace)
-{
+void expectDrop(const Shock& d, const Model& model, const Pace& pace) {
     SCOPED_TRACE("the drop at record " + std::to_string(d.first));
     if (pace.slow()) {
         EXPECT_EQ(d.fall, 1u);
@@ -152,8 +144,7 @@ void expectDrop(const Shock& d, const Model& model, const Pace& pace)
     }
 }
 
-TEST(VloggerScenario, TransportHasRoadVibrationBumpsDropsAndQuiet)
-{
+TEST(VloggerScenario, TransportHasRoadVibrationBumpsDropsAndQuiet) {
     for (const Pace& pace : kPaces) {
         const Recording reference = record("transport", kModels[0], pace);
         for (const Model& model : kModels) {
@@ -162,8 +153,7 @@ TEST(VloggerScenario, TransportHasRoadVibrationBumpsDropsAndQuiet)
             const std::size_t n = r.records.size();
             const Events e = events(r);
             ASSERT_EQ(e.drops.size(), 3u);
-            for (const Shock& d : e.drops)
-                expectDrop(d, model, pace);
+            for (const Shock& d : e.drops) expectDrop(d, model, pace);
             // Unloaded, it rests until read out.
             for (std::size_t i = n * 97 / 100; i < n; ++i)
                 EXPECT_TRUE(r.quiet(i)) << "record " << i << ": " << r.g(i) << " g";
@@ -173,15 +163,13 @@ TEST(VloggerScenario, TransportHasRoadVibrationBumpsDropsAndQuiet)
             for (std::size_t i = 0; i < n; ++i) {
                 const hv::Record& a = r.records[i];
                 const hv::Record& b = reference.records[i];
-                if (r.saturated(i))
-                    continue;
+                if (r.saturated(i)) continue;
                 const double tolerance = 0.5 / model.countsPerG + 0.05 + 1e-9;
                 EXPECT_NEAR(a.x / double(model.countsPerG), b.x / 10.0, tolerance) << "record " << i;
                 EXPECT_NEAR(a.y / double(model.countsPerG), b.y / 10.0, tolerance) << "record " << i;
                 EXPECT_NEAR(a.z / double(model.countsPerG), b.z / 10.0, tolerance) << "record " << i;
             }
-            if (model.countsPerG < 5)
-                continue;  // a count is too coarse for the sizes below
+            if (model.countsPerG < 5) continue;  // a count is too coarse for the sizes below
 
             // Handling bumps and road shocks of 1.6 to 4.8 g, one record at a
             // slow pace, up to 80 ms in the millisecond modes.
@@ -201,8 +189,7 @@ TEST(VloggerScenario, TransportHasRoadVibrationBumpsDropsAndQuiet)
     }
 }
 
-TEST(VloggerScenario, RestReadsGravityOnZWithALittleNoise)
-{
+TEST(VloggerScenario, RestReadsGravityOnZWithALittleNoise) {
     for (const Pace& pace : kPaces) {
         for (const Model& model : kModels) {
             SCOPED_TRACE(std::string("model ") + model.name + ", " + pace.name);
@@ -223,8 +210,7 @@ TEST(VloggerScenario, RestReadsGravityOnZWithALittleNoise)
     }
 }
 
-TEST(VloggerScenario, DropTestDropsARestingLoggerFromAGrowingHeight)
-{
+TEST(VloggerScenario, DropTestDropsARestingLoggerFromAGrowingHeight) {
     // Free-fall time of 10 cm to 1 m: sqrt(2 h / g).
     constexpr double kFallMs[] = {142.8, 201.9, 247.3, 319.3, 391.1, 451.5};
     for (const Pace& pace : kPaces) {
@@ -253,15 +239,14 @@ TEST(VloggerScenario, DropTestDropsARestingLoggerFromAGrowingHeight)
     }
 }
 
-TEST(VloggerScenario, TemperaturesDriftSlowlyInTenths)
-{
+TEST(VloggerScenario, TemperaturesDriftSlowlyInTenths) {
     const struct {
         const char* scenario;
         const char* temps;
         double lowest, highest;  // °C
     } cases[] = {
-        {"transport", "warm", 5, 30},  {"rest", "warm", 15, 25},   {"drop-test", "warm", 18, 26},
-        {"transport", "cold", -5, 5},  {"rest", "cold", -5, 5},    {"drop-test", "cold", -5, 5},
+        {"transport", "warm", 5, 30}, {"rest", "warm", 15, 25}, {"drop-test", "warm", 18, 26},
+        {"transport", "cold", -5, 5}, {"rest", "cold", -5, 5},  {"drop-test", "cold", -5, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.scenario) + " " + c.temps);
@@ -273,8 +258,7 @@ TEST(VloggerScenario, TemperaturesDriftSlowlyInTenths)
         ASSERT_TRUE(d.set("count", "1440", err));  // a day
         send(d, "s2026/12/13 23:07:20");
         std::vector<int> tenths;
-        for (const std::string& l : hv::lines(send(d, "D", t0 + 1min)))
-            tenths.push_back(hv::record(l).tenths);
+        for (const std::string& l : hv::lines(send(d, "D", t0 + 1min))) tenths.push_back(hv::record(l).tenths);
         ASSERT_EQ(tenths.size(), 1440u);
         const auto [lowest, highest] = std::minmax_element(tenths.begin(), tenths.end());
         EXPECT_GE(*lowest, c.lowest * 10);

@@ -116,9 +116,7 @@ public:
     }
 
     // Ends the probe without any chance to clean up.
-    bool Kill() {
-        return TerminateProcess(process_, 9) && WaitForSingleObject(process_, kWaitMs) == WAIT_OBJECT_0;
-    }
+    bool Kill() { return TerminateProcess(process_, 9) && WaitForSingleObject(process_, kWaitMs) == WAIT_OBJECT_0; }
 
 private:
     HANDLE process_ = nullptr;

@@ -8,6 +8,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <cstdio>

@@ -50,19 +50,15 @@ TEST_F(RegistryCatalog, NamesPortsAndTheExactVcpMark) {
     // Written out of name order on purpose.
     SetString(kSerialMapKey, L"\\Device\\VCP1", L"COM4");
     SetString(kSerialMapKey, L"\\Device\\Serial0", L"COM1");
-    SetString(kSerialMapKey, L"\\Device\\vcp2", L"COM5");       // lower case: not the driver's mark
+    SetString(kSerialMapKey, L"\\Device\\vcp2", L"COM5");  // lower case: not the driver's mark
     SetString(kSerialMapKey, L"\\Device\\VCP0", L"COM3");
     SetString(kSerialMapKey, L"\\Device\\V_C_P3", L"COM6");
-    SetString(kSerialMapKey, L"FTDIVCP", L"COM7");               // the mark anywhere in the name
+    SetString(kSerialMapKey, L"FTDIVCP", L"COM7");             // the mark anywhere in the name
     SetString(kSerialMapKey, L"\\Device\\VCP日本", L"COM８");  // not ASCII: read as UTF-8
     Win32RegistryCatalog catalog;
     const std::vector<Entry> expected = {
-        {"FTDIVCP", "COM7", true},
-        {"\\Device\\Serial0", "COM1", false},
-        {"\\Device\\VCP0", "COM3", true},
-        {"\\Device\\VCP1", "COM4", true},
-        {"\\Device\\VCP日本", "COM８", true},
-        {"\\Device\\V_C_P3", "COM6", false},
+        {"FTDIVCP", "COM7", true},         {"\\Device\\Serial0", "COM1", false}, {"\\Device\\VCP0", "COM3", true},
+        {"\\Device\\VCP1", "COM4", true},  {"\\Device\\VCP日本", "COM８", true}, {"\\Device\\V_C_P3", "COM6", false},
         {"\\Device\\vcp2", "COM5", false},
     };
     EXPECT_EQ(SortedMap(catalog), expected);
@@ -131,7 +127,7 @@ TEST_F(RegistryCatalog, DevicePortsOfEverySerial) {
     SetString(bus + L"VID_0403+PID_6001+FTDI0001A\\0000\\Device Parameters", L"PortName", L"COM9");
     SetString(bus + L"VID_0FE3+PID_60021+00000003A\\0000\\Device Parameters", L"PortName", L"COM11");
     CreateKey(bus + L"VID_0FE3+PID_6002+00000004A\\0000\\Device Parameters");  // no port name
-    CreateKey(bus + L"VID_0FE3+PID_6002+");                                         // nothing after the ids
+    CreateKey(bus + L"VID_0FE3+PID_6002+");                                    // nothing after the ids
 
     std::vector<std::string> ports = catalog.DevicePorts(kLoggerDevice);
     std::sort(ports.begin(), ports.end());

@@ -33,7 +33,8 @@ void ClearValues(const std::wstring& path);
 // terminating NUL that writers usually include.
 void SetString(const std::wstring& path, const std::wstring& name, const std::wstring& data, bool withFinalNul = true);
 // A value of any type with the exact bytes given.
-void SetRaw(const std::wstring& path, const std::wstring& name, std::uint32_t type, const std::vector<unsigned char>& bytes);
+void SetRaw(const std::wstring& path, const std::wstring& name, std::uint32_t type,
+            const std::vector<unsigned char>& bytes);
 
 // Every test: an empty serial-port map and no FTDI device keys, before and after.
 class RegistryTest : public ::testing::Test {

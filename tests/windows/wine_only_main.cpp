@@ -8,9 +8,10 @@
 
 int main(int argc, char** argv) {
     if (!zorv::wintest::RunningUnderWine()) {
-        std::fputs("These tests rewrite the serial-port map and the FTDI device keys of HKEY_LOCAL_MACHINE;\n"
-                   "they run only under wine (scripts/test_windows.sh), never on a real Windows.\n",
-                   stderr);
+        std::fputs(
+            "These tests rewrite the serial-port map and the FTDI device keys of HKEY_LOCAL_MACHINE;\n"
+            "they run only under wine (scripts/test_windows.sh), never on a real Windows.\n",
+            stderr);
         return 2;
     }
     ::testing::InitGoogleTest(&argc, argv);

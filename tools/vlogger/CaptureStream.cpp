@@ -16,6 +16,9 @@ std::string captureSample(long n, int countsPerG)
     return buf;
 }
 
-long captureSequence(int x, int y) { return (x + 20) + 41L * (y + 20); }
+long captureSequence(int x, int y)
+{
+    return (x + 20) + 41L * (y + 20);
+}
 
 }  // namespace vlogger

@@ -28,12 +28,9 @@ std::string escapeBytes(std::string_view bytes)
 std::string Token::logText() const
 {
     switch (kind) {
-    case Kind::Command:
-        return head == " " ? "<SP>" : escapeBytes(raw());
-    case Kind::Unknown:
-        return "<unknown " + escapeBytes(raw()) + ">";
-    case Kind::Incomplete:
-        return "<incomplete " + escapeBytes(raw()) + ">";
+    case Kind::Command: return head == " " ? "<SP>" : escapeBytes(raw());
+    case Kind::Unknown: return "<unknown " + escapeBytes(raw()) + ">";
+    case Kind::Incomplete: return "<incomplete " + escapeBytes(raw()) + ">";
     }
     return {};
 }
@@ -68,16 +65,11 @@ bool CommandReader::inClass(CharClass cls, char c)
 {
     const auto u = static_cast<unsigned char>(c);
     switch (cls) {
-    case CharClass::Any:
-        return true;
-    case CharClass::Digit:
-        return c >= '0' && c <= '9';
-    case CharClass::Hex:
-        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-    case CharClass::Reservation:
-        return (c >= '0' && c <= '9') || c == '/' || c == ' ' || c == ':';
-    case CharClass::Printable:
-        return u >= 0x20 && u < 0x7F;
+    case CharClass::Any: return true;
+    case CharClass::Digit: return c >= '0' && c <= '9';
+    case CharClass::Hex: return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    case CharClass::Reservation: return (c >= '0' && c <= '9') || c == '/' || c == ' ' || c == ':';
+    case CharClass::Printable: return u >= 0x20 && u < 0x7F;
     }
     return false;
 }
@@ -112,11 +104,22 @@ bool CommandReader::startHead(char c, std::vector<Token>& out)
     arg_.clear();
     switch (c) {
     // Single-byte commands.
-    case 'e': case 'p': case 'm': case 'n': case 't': case 'f': case 'o':
-    case 'Z': case 'W': case 'C': case 'D': case 'G': case 'x': case ' ': case '#':
-    case '\x06':
-        setRule(Rule{}, out);
-        return true;
+    case 'e':
+    case 'p':
+    case 'm':
+    case 'n':
+    case 't':
+    case 'f':
+    case 'o':
+    case 'Z':
+    case 'W':
+    case 'C':
+    case 'D':
+    case 'G':
+    case 'x':
+    case ' ':
+    case '#':
+    case '\x06': setRule(Rule{}, out); return true;
     case 's':  // clock "yyyy/mm/dd hh:mm:ss"
         setRule({ArgRule::Fixed, CharClass::Printable, 19, 19, {}}, out);
         return true;
@@ -126,34 +129,31 @@ bool CommandReader::startHead(char c, std::vector<Token>& out)
     case 'd':  // threshold, normally two digits
         setRule({ArgRule::Variable, CharClass::Digit, 1, 2, {}}, out);
         return true;
-    case 'i': case 'j': case 'k': case 'z': case 'b': case 'q':
-        setRule({ArgRule::Fixed, CharClass::Printable, 1, 1, {}}, out);
-        return true;
-    case 'N': case 'w':
-        setRule({ArgRule::Fixed, CharClass::Digit, 2, 2, {}}, out);
-        return true;
-    case 'L':
-        setRule({ArgRule::SignedDigits, CharClass::Digit, 1, 11, {}}, out);
-        return true;
-    case 'h':
-        setRule({ArgRule::Exact, CharClass::Any, 3, 3, "AAA"}, out);
-        return true;
+    case 'i':
+    case 'j':
+    case 'k':
+    case 'z':
+    case 'b':
+    case 'q': setRule({ArgRule::Fixed, CharClass::Printable, 1, 1, {}}, out); return true;
+    case 'N':
+    case 'w': setRule({ArgRule::Fixed, CharClass::Digit, 2, 2, {}}, out); return true;
+    case 'L': setRule({ArgRule::SignedDigits, CharClass::Digit, 1, 11, {}}, out); return true;
+    case 'h': setRule({ArgRule::Exact, CharClass::Any, 3, 3, "AAA"}, out); return true;
     case '\x03':  // loader preparation ETX ACK ETX ACK ETX
         setRule({ArgRule::Exact, CharClass::Any, 4, 4, "\x06\x03\x06\x03"}, out);
         return true;
-    case ':':
-        setRule({ArgRule::HexRecord, CharClass::Hex, 2, 520, {}}, out);
-        return true;
-    case ';':
-        setRule({ArgRule::Variable, CharClass::Printable, 0, 64, {}}, out);
-        return true;
+    case ':': setRule({ArgRule::HexRecord, CharClass::Hex, 2, 520, {}}, out); return true;
+    case ';': setRule({ArgRule::Variable, CharClass::Printable, 0, 64, {}}, out); return true;
     // Two-byte heads.
-    case 'O': case 'F': case 'V': case 'v': case '0': case '1': case '2': case '5':
-        state_ = State::Head;
-        return true;
-    default:
-        emit(Token::Kind::Unknown, out);
-        return false;
+    case 'O':
+    case 'F':
+    case 'V':
+    case 'v':
+    case '0':
+    case '1':
+    case '2':
+    case '5': state_ = State::Head; return true;
+    default: emit(Token::Kind::Unknown, out); return false;
     }
 }
 
@@ -161,11 +161,9 @@ bool CommandReader::acceptsArg(char c) const
 {
     const std::size_t n = arg_.size();
     switch (rule_.rule) {
-    case ArgRule::None:
-        return false;
+    case ArgRule::None: return false;
     case ArgRule::Fixed:
-    case ArgRule::Variable:
-        return n < rule_.maxLen && inClass(rule_.cls, c);
+    case ArgRule::Variable: return n < rule_.maxLen && inClass(rule_.cls, c);
     case ArgRule::SignedDigits:
         if (n >= rule_.maxLen)
             return false;
@@ -175,8 +173,7 @@ bool CommandReader::acceptsArg(char c) const
             return false;
         return n < 2 || !argComplete();
     }
-    case ArgRule::Exact:
-        return n < rule_.exact.size() && rule_.exact[n] == c;
+    case ArgRule::Exact: return n < rule_.exact.size() && rule_.exact[n] == c;
     }
     return false;
 }
@@ -185,20 +182,17 @@ bool CommandReader::argComplete() const
 {
     const std::size_t n = arg_.size();
     switch (rule_.rule) {
-    case ArgRule::None:
-        return true;
+    case ArgRule::None: return true;
     case ArgRule::Fixed:
     case ArgRule::Variable:
-    case ArgRule::SignedDigits:
-        return n >= rule_.maxLen;
+    case ArgRule::SignedDigits: return n >= rule_.maxLen;
     case ArgRule::HexRecord: {
         if (n < 2)
             return false;
         const int count = std::stoi(arg_.substr(0, 2), nullptr, 16);
         return n >= 10 + 2 * static_cast<std::size_t>(count);
     }
-    case ArgRule::Exact:
-        return n == rule_.exact.size();
+    case ArgRule::Exact: return n == rule_.exact.size();
     }
     return true;
 }
@@ -206,21 +200,16 @@ bool CommandReader::argComplete() const
 bool CommandReader::argAcceptable() const
 {
     switch (rule_.rule) {
-    case ArgRule::Variable:
-        return arg_.size() >= rule_.minLen;
-    case ArgRule::SignedDigits:
-        return arg_.find_first_of("0123456789") != std::string::npos;
-    default:
-        return argComplete();
+    case ArgRule::Variable: return arg_.size() >= rule_.minLen;
+    case ArgRule::SignedDigits: return arg_.find_first_of("0123456789") != std::string::npos;
+    default: return argComplete();
     }
 }
 
 void CommandReader::step(char c, std::vector<Token>& out)
 {
     switch (state_) {
-    case State::Idle:
-        startHead(c, out);
-        return;
+    case State::Idle: startHead(c, out); return;
     case State::Head: {
         const char first = head_[0];
         bool ok = false;

@@ -42,9 +42,7 @@ std::string unescape(std::string_view text)
             }
             break;
         }
-        default:
-            out += '\\';
-            out += e;
+        default: out += '\\'; out += e;
         }
     }
     return out;

@@ -51,7 +51,10 @@ bool parseRange(std::string_view text, long lo, long hi, int& out)
     return true;
 }
 
-int clampField(long v) { return static_cast<int>(std::clamp(v, -99L, 99L)); }
+int clampField(long v)
+{
+    return static_cast<int>(std::clamp(v, -99L, 99L));
+}
 
 // "-07", "12": the form the host sends and shows for a signed value.
 std::string signedTwo(int v)
@@ -99,8 +102,7 @@ bool parseLenient(std::string_view text, int& out)
 std::string CivilTime::text() const
 {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d", year, month, day, hour, minute,
-                  second);
+    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
     return buf;
 }
 
@@ -118,8 +120,8 @@ bool CivilTime::parse(std::string_view t, CivilTime& out)
         return true;
     };
     CivilTime c;
-    if (!num(0, 4, c.year) || !num(5, 2, c.month) || !num(8, 2, c.day) || !num(11, 2, c.hour)
-        || !num(14, 2, c.minute) || !num(17, 2, c.second))
+    if (!num(0, 4, c.year) || !num(5, 2, c.month) || !num(8, 2, c.day) || !num(11, 2, c.hour) ||
+        !num(14, 2, c.minute) || !num(17, 2, c.second))
         return false;
     if (c.month < 1 || c.month > 12 || c.day < 1 || c.hour > 23 || c.minute > 59 || c.second > 59)
         return false;
@@ -132,8 +134,8 @@ bool CivilTime::parse(std::string_view t, CivilTime& out)
 
 std::int64_t CivilTime::toSeconds() const
 {
-    return daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400
-           + hour * 3600 + minute * 60 + second;
+    return daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 + hour * 3600 +
+           minute * 60 + second;
 }
 
 CivilTime CivilTime::fromSeconds(std::int64_t secs)
@@ -163,8 +165,13 @@ CivilTime CivilTime::fromSeconds(std::int64_t secs)
 // ------------------------------------------------------------------- Device
 
 Device::Device(DeviceOptions options, CivilTime clockNow)
-    : options_(std::move(options)), model_(options_.model), unit_(std::clamp(options_.unit, 0, 99)), count_(options_.count),
-      updatable_(options_.updatable), clockBase_(clockNow), clockSetAt_(Clock::now())
+    : options_(std::move(options)),
+      model_(options_.model),
+      unit_(std::clamp(options_.unit, 0, 99)),
+      count_(options_.count),
+      updatable_(options_.updatable),
+      clockBase_(clockNow),
+      clockSetAt_(Clock::now())
 {
     if (countsPerG(model_) == 10 && model_ != "10")
         model_ = "10";
@@ -219,7 +226,10 @@ std::int64_t Device::clockMsAt(Clock::time_point now) const
     return clockBase_.toSeconds() * 1000 + std::max<std::int64_t>(elapsed, 0);
 }
 
-int Device::recordsSent() const { return std::min(std::abs(count_), kMaxRecords); }
+int Device::recordsSent() const
+{
+    return std::min(std::abs(count_), kMaxRecords);
+}
 
 std::int64_t Device::recordingStartMs(Clock::time_point now) const
 {
@@ -658,8 +668,8 @@ std::vector<Device::Key> Device::keys()
     k.push_back(flagKey("optionb", optionB_));
     k.push_back(boolKey("updatable", updatable_));
     k.push_back(textKey("reservation", reservation_));
-    k.push_back({"scheduled_start", [this] { return scheduledStart_ ? scheduledStart_->text() : std::string("-"); },
-                 nullptr});
+    k.push_back(
+        {"scheduled_start", [this] { return scheduledStart_ ? scheduledStart_->text() : std::string("-"); }, nullptr});
     k.push_back(timeKey("clock", clockBase_, [this] { clockSetAt_ = Clock::now(); }));
     k.push_back({"start", [this] { return recordStart_ ? recordStart_->text() : std::string("-"); },
                  [this](std::string_view v) {

@@ -23,8 +23,8 @@ struct DeviceOptions {
     int count = 120;
     bool updatable = true;
     bool enqOnConnect = false;
-    int sampleHz = 200;  // online-capture stream rate
-    int unit = 1;        // unit number in "@M" (0-99)
+    int sampleHz = 200;                       // online-capture stream rate
+    int unit = 1;                             // unit number in "@M" (0-99)
     Scenario scenario = Scenario::Transport;  // what the recording holds
     std::uint32_t seed = 1;                   // its generator's seed
 };
@@ -36,7 +36,7 @@ struct CivilTime {
     // "yyyy/mm/dd hh:mm:ss"
     std::string text() const;
     static bool parse(std::string_view text, CivilTime& out);
-    std::int64_t toSeconds() const;                  // seconds since 1970-01-01 00:00:00
+    std::int64_t toSeconds() const;  // seconds since 1970-01-01 00:00:00
     static CivilTime fromSeconds(std::int64_t secs);
 };
 

@@ -1,13 +1,13 @@
 #include "Logger.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 
 namespace vlogger {
 
@@ -30,7 +30,8 @@ void writeAll(int fd, std::string_view s)
 }  // namespace
 
 Logger::Logger(LoggerSetup setup)
-    : setup_(std::move(setup)), reader_(std::chrono::milliseconds(setup_.idleMs)),
+    : setup_(std::move(setup)),
+      reader_(std::chrono::milliseconds(setup_.idleMs)),
       pacer_(static_cast<double>(setup_.baud) / 10.0)
 {
 }

@@ -11,10 +11,10 @@
 #include "Pacer.h"
 #include "SysRoot.h"
 
+#include <poll.h>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
-#include <poll.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,10 +22,10 @@
 namespace vlogger {
 
 struct LoggerSetup {
-    int index = 0;               // place in the fleet, from 0: port ttyUSB<index>
-    std::filesystem::path dir;   // where its control, transcripts, state and loaded live
-    UsbIdentity id;              // with this logger's serial number
-    DeviceOptions device;        // with this logger's unit number
+    int index = 0;              // place in the fleet, from 0: port ttyUSB<index>
+    std::filesystem::path dir;  // where its control, transcripts, state and loaded live
+    UsbIdentity id;             // with this logger's serial number
+    DeviceOptions device;       // with this logger's unit number
     bool paced = true;
     long baud = 115200;
     int idleMs = 20;

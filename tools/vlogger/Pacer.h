@@ -40,14 +40,16 @@ public:
     }
     void spend(std::size_t n)
     {
-        wireFree_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(static_cast<double>(n) / rate_));
+        wireFree_ +=
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(static_cast<double>(n) / rate_));
     }
     // Everything queued has left: the line goes idle.
     void idle() { busy_ = false; }
     Clock::time_point readyAt(std::size_t queued, Clock::time_point start) const
     {
         const double need = std::min<double>(kChunk, static_cast<double>(queued));
-        return (busy_ ? wireFree_ : start) + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(need / rate_));
+        return (busy_ ? wireFree_ : start) +
+               std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(need / rate_));
     }
 
 private:

@@ -45,9 +45,12 @@ std::string RecordingShape::irregularText() const
 int recordStepMs(char sampling, int intervalSeconds)
 {
     switch (sampling) {
-    case 'A': case 'D': return 5;
-    case 'B': case 'E': return 2;
-    case 'C': case 'F': return 1;
+    case 'A':
+    case 'D': return 5;
+    case 'B':
+    case 'E': return 2;
+    case 'C':
+    case 'F': return 1;
     default: return (intervalSeconds > 0 ? intervalSeconds : 600) * 1000;
     }
 }
@@ -74,13 +77,11 @@ std::string recordingLines(const RecordingShape& shape, std::int64_t startMs, in
         const int magnitude = r.tenths < 0 ? -r.tenths : r.tenths;
         const int tenths = magnitude % 10;
         const int whole = r.tenths >= 0 ? r.tenths / 10 : -(magnitude / 10 + 1);
-        const std::uint32_t w = (static_cast<std::uint32_t>(t.month) << 28)
-                                | (static_cast<std::uint32_t>(t.year & 3) << 26)
-                                | (static_cast<std::uint32_t>(t.day) << 21)
-                                | (static_cast<std::uint32_t>(t.hour) << 16)
-                                | (static_cast<std::uint32_t>(t.minute) << 10)
-                                | (static_cast<std::uint32_t>(t.second) << 4)
-                                | static_cast<std::uint32_t>(tenths);
+        const std::uint32_t w = (static_cast<std::uint32_t>(t.month) << 28) |
+                                (static_cast<std::uint32_t>(t.year & 3) << 26) |
+                                (static_cast<std::uint32_t>(t.day) << 21) | (static_cast<std::uint32_t>(t.hour) << 16) |
+                                (static_cast<std::uint32_t>(t.minute) << 10) |
+                                (static_cast<std::uint32_t>(t.second) << 4) | static_cast<std::uint32_t>(tenths);
         char buf[40];
         int n = std::snprintf(buf, sizeof buf, "%08X%02X%02X%02X%02X", static_cast<unsigned>(w),
                               static_cast<unsigned>(static_cast<std::uint8_t>(r.x)),

@@ -9,15 +9,21 @@ namespace vlogger {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kGravity = 9.81;    // m/s², for the length of a fall
-constexpr double kNoise = 0.02;      // g, the sensor's noise deviation
+constexpr double kGravity = 9.81;  // m/s², for the length of a fall
+constexpr double kNoise = 0.02;    // g, the sensor's noise deviation
 constexpr double kHourMs = 3600000.0;
 
 struct Vec {
     double x = 0, y = 0, z = 0;
 };
-Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec operator*(double k, Vec a) { return {k * a.x, k * a.y, k * a.z}; }
+Vec operator+(Vec a, Vec b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vec operator*(double k, Vec a)
+{
+    return {k * a.x, k * a.y, k * a.z};
+}
 Vec unit(Vec a)
 {
     const double l = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
@@ -99,7 +105,8 @@ public:
             double v[3] = {0, 0, 0};
             for (int axis = 0; axis < 3; ++axis)
                 for (std::size_t k = 0; k < hz.size(); ++k)
-                    v[axis] += across[static_cast<std::size_t>(axis)] * zAmp[k] * std::sin(2.0 * kPi * hz[k] * t + phase_[axis][k]);
+                    v[axis] += across[static_cast<std::size_t>(axis)] * zAmp[k] *
+                               std::sin(2.0 * kPi * hz[k] * t + phase_[axis][k]);
             add(i, roughness * Vec{v[0], v[1], v[2]});
         }
     }
@@ -144,7 +151,8 @@ public:
             set(first + fall + k, gravity_ + peak * halfSine(k, impact) * dir);
         for (int k = 0; k < ring; ++k) {
             const double t = (k + 1) * s_.stepMs / 1000.0;
-            set(first + fall + impact + k, gravity_ + 0.2 * peak * std::exp(-t / 0.015) * std::sin(2.0 * kPi * 35.0 * t) * dir);
+            set(first + fall + impact + k,
+                gravity_ + 0.2 * peak * std::exp(-t / 0.015) * std::sin(2.0 * kPi * 35.0 * t) * dir);
         }
     }
 
@@ -188,8 +196,8 @@ private:
     const SampleSetup& s_;
     int n_;
     std::vector<Vec> g_;
-    Random rng_;    // the events
-    Random road_;   // the vibration's roughness and moments
+    Random rng_;          // the events
+    Random road_;         // the vibration's roughness and moments
     double phase_[3][3];  // of each axis's vibrations: the same truck throughout
     Vec gravity_{0, 0, 1};
 };
@@ -246,13 +254,14 @@ double temperature(const SampleSetup& s, std::int64_t ms, const std::array<doubl
     if (hourOfDay < 0)
         hourOfDay += 24.0;
     const double day = std::sin(2.0 * kPi * (hourOfDay - 9.0) / 24.0);
-    const double wander = 0.6 * std::sin(2.0 * kPi * hours / 5.3 + phase[0]) + 0.4 * std::sin(2.0 * kPi * hours / 2.1 + phase[1]);
+    const double wander =
+        0.6 * std::sin(2.0 * kPi * hours / 5.3 + phase[0]) + 0.4 * std::sin(2.0 * kPi * hours / 2.1 + phase[1]);
     if (s.cold)
         return 1.0 + 1.2 * coolingCycle(hours, phase[2]) + 0.8 * day + 0.4 * wander;
     switch (s.scenario) {
-    case Scenario::Rest: return 20.0 + 1.5 * day + 0.3 * wander;  // indoors
+    case Scenario::Rest: return 20.0 + 1.5 * day + 0.3 * wander;      // indoors
     case Scenario::DropTest: return 22.0 + 0.5 * day + 0.2 * wander;  // a laboratory
-    default: return 15.0 + 6.0 * day + 1.0 * wander;  // a truck's load space
+    default: return 15.0 + 6.0 * day + 1.0 * wander;                  // a truck's load space
     }
 }
 
@@ -312,7 +321,8 @@ std::vector<RecordSample> recordSamples(const SampleSetup& setup, int count, std
     const std::vector<Vec> g = motion.finish();
 
     Random climate = stream(s, kClimate);
-    const std::array<double, 3> phase{climate.uniform(0.0, 2.0 * kPi), climate.uniform(0.0, 2.0 * kPi), climate.uniform()};
+    const std::array<double, 3> phase{climate.uniform(0.0, 2.0 * kPi), climate.uniform(0.0, 2.0 * kPi),
+                                      climate.uniform()};
     std::vector<RecordSample> out(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < out.size(); ++i) {
         RecordSample& r = out[i];

@@ -36,9 +36,9 @@ std::string_view scenarioName(Scenario scenario);
 struct SampleSetup {
     Scenario scenario = Scenario::Transport;
     std::uint32_t seed = 1;
-    bool cold = false;      // a refrigerated load or a cold store, around 0 °C
-    int countsPerG = 10;    // the model's counts per 1 G
-    int stepMs = 600000;    // milliseconds between records
+    bool cold = false;    // a refrigerated load or a cold store, around 0 °C
+    int countsPerG = 10;  // the model's counts per 1 G
+    int stepMs = 600000;  // milliseconds between records
 };
 
 struct RecordSample {

@@ -22,8 +22,8 @@ bool number(std::string_view& text, char end, int& out)
 std::optional<ScheduleFields> parseSchedule(std::string_view text)
 {
     ScheduleFields f;
-    if (!number(text, '/', f.month) || !number(text, ' ', f.day) || !number(text, ':', f.hour)
-        || !number(text, '\0', f.minute))
+    if (!number(text, '/', f.month) || !number(text, ' ', f.day) || !number(text, ':', f.hour) ||
+        !number(text, '\0', f.minute))
         return std::nullopt;
     return f;
 }

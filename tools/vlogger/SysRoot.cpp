@@ -1,5 +1,6 @@
 #include "SysRoot.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -7,7 +8,6 @@
 #include <cstring>
 #include <fstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -86,30 +86,38 @@ bool SysRoot::create(const fs::path& root, std::string& error)
 }
 
 UsbPort::UsbPort(fs::path root, int index, std::string slavePath)
-    : root_(std::move(root)), usb_("1-" + std::to_string(index + 1)), name_("ttyUSB" + std::to_string(index)),
+    : root_(std::move(root)),
+      usb_("1-" + std::to_string(index + 1)),
+      name_("ttyUSB" + std::to_string(index)),
       slavePath_(std::move(slavePath))
 {
 }
 
-std::string UsbPort::usbDevice() const { return "sys/bus/usb/devices/" + usb_; }
+std::string UsbPort::usbDevice() const
+{
+    return "sys/bus/usb/devices/" + usb_;
+}
 
-std::string UsbPort::portDir() const { return usbDevice() + "/" + usb_ + ":1.0/" + name_; }
+std::string UsbPort::portDir() const
+{
+    return usbDevice() + "/" + usb_ + ":1.0/" + name_;
+}
 
 bool UsbPort::create(const UsbIdentity& id, std::string& error)
 {
     const fs::path dev = root_ / usbDevice();
     const fs::path port = root_ / portDir();
     const fs::path driverDir = root_ / "sys/bus/usb-serial/drivers" / id.driver;
-    if (!makeDirs(port / "tty" / name_, error) || !makeDirs(driverDir, error)
-        || !makeDirs(root_ / "sys/class/tty", error) || !makeDirs(root_ / "dev", error))
+    if (!makeDirs(port / "tty" / name_, error) || !makeDirs(driverDir, error) ||
+        !makeDirs(root_ / "sys/class/tty", error) || !makeDirs(root_ / "dev", error))
         return false;
-    if (!writeFile(dev / "idVendor", lower(id.vendor) + "\n", error)
-        || !writeFile(dev / "idProduct", lower(id.product) + "\n", error)
-        || !writeFile(dev / "serial", id.serial + "\n", error))
+    if (!writeFile(dev / "idVendor", lower(id.vendor) + "\n", error) ||
+        !writeFile(dev / "idProduct", lower(id.product) + "\n", error) ||
+        !writeFile(dev / "serial", id.serial + "\n", error))
         return false;
     // From .../1-1/1-1:1.0/ttyUSB0 five levels up is sys/bus.
-    if (!makeLink(fs::path("../../../../../usb-serial/drivers") / id.driver, port / "driver", error)
-        || !makeLink("../..", port / "tty" / name_ / "device", error))
+    if (!makeLink(fs::path("../../../../../usb-serial/drivers") / id.driver, port / "driver", error) ||
+        !makeLink("../..", port / "tty" / name_ / "device", error))
         return false;
     return plug(error);
 }

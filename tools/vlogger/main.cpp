@@ -2,16 +2,16 @@
 #include "Logger.h"
 #include "SysRoot.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <poll.h>
 #include <string>
 #ifdef __linux__
 #include <sys/prctl.h>
@@ -119,7 +119,10 @@ int parseOptions(int argc, char** argv, Options& o)
                 std::fprintf(stderr, "vlogger: bad value for %s\n", a.c_str());
                 return 1;
             }
-            (a == "--vendor" ? o.id.vendor : a == "--product" ? o.id.product : a == "--serial" ? o.id.serial : o.id.driver) = s;
+            (a == "--vendor"    ? o.id.vendor
+             : a == "--product" ? o.id.product
+             : a == "--serial"  ? o.id.serial
+                                : o.id.driver) = s;
         } else if (a == "--model") {
             if (!value(v))
                 return 1;

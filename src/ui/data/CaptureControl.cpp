@@ -16,10 +16,10 @@ void CaptureControl::Button40Click() {
     if (capture_.Stop()) return;  // pressed again while streaming: list what has arrived
     if (!capture_.AskReading()) return;
     // The reading's answer arrives while the box waits.
-    const std::optional<QString> typed =
-        ctx_.dialogs.InputQuery(QCoreApplication::translate("OnlineCapture", "5msec"),
-                                QCoreApplication::translate("OnlineCapture", "オンラインデータ取得します。秒数を指定してください"),
-                                QStringLiteral("30"));
+    const std::optional<QString> typed = ctx_.dialogs.InputQuery(
+        QCoreApplication::translate("OnlineCapture", "5msec"),
+        QCoreApplication::translate("OnlineCapture", "オンラインデータ取得します。秒数を指定してください"),
+        QStringLiteral("30"));
     if (!typed) return;
     capture_.Start(CaptureSeconds(typed->toStdString()));
 }

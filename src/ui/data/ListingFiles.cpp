@@ -5,9 +5,9 @@
 #include "core/Listing.h"
 #include "core/LoggerModel.h"
 #include "core/SharedState.h"
-#include "ui/widgets/FileDialog.h"
 #include "data/AnalysisExport.h"
 #include "data/ListingFile.h"
+#include "ui/widgets/FileDialog.h"
 
 namespace zorv {
 
@@ -28,10 +28,12 @@ void ListingFiles::Button6Click() {
     save_->FileName = QStringLiteral("ZORV") + UnitNumber();
     // The types' names in the user's language; the chosen type is told by its place.
     save_->Filter = QCoreApplication::translate("ListingFiles", "CSV files") + QStringLiteral(" (*.csv)|*.CSV|") +
-                    QCoreApplication::translate("ListingFiles", "Analysis CSV, UTF-8") + QStringLiteral(" (*.csv)|*.csv");
+                    QCoreApplication::translate("ListingFiles", "Analysis CSV, UTF-8") +
+                    QStringLiteral(" (*.csv)|*.csv");
     save_->FilterIndex = 1;
-    save_->FilterFileNames = {save_->FileName, QStringLiteral("ZORV%1_U%2-analysis.csv")
-                                                   .arg(ctx_.model.Get(LoggerModel::Text::Model), UnitNumber())};
+    save_->FilterFileNames = {
+        save_->FileName,
+        QStringLiteral("ZORV%1_U%2-analysis.csv").arg(ctx_.model.Get(LoggerModel::Text::Model), UnitNumber())};
     save_->DefaultExt.clear();
     if (!save_->Execute()) return;
     if (save_->FilterIndex == 2)

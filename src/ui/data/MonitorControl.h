@@ -23,9 +23,9 @@ public:
         QPushButton* Button10;  // "モニタ" / "もどる"
         QPushButton* Button22;  // "やりなおし"
         QSlider *TrackBar1, *TrackBar2, *TrackBar3;
-        QLabel *Label1, *Label2, *Label3;      // "Xaxis", "Yaxis", "Zaxis"
-        QLabel *Label11, *Label27, *Label32;   // the axis values
-        QLineEdit* Edit10;                     // the temperature
+        QLabel *Label1, *Label2, *Label3;     // "Xaxis", "Yaxis", "Zaxis"
+        QLabel *Label11, *Label27, *Label32;  // the axis values
+        QLineEdit* Edit10;                    // the temperature
     };
 
     MonitorControl(LiveMonitoring& monitoring, Widgets widgets, ListingArea& listing,

@@ -12,9 +12,7 @@ namespace zorv {
 // waiting for them.
 FirmwareUpdate::FirmwareUpdate(Form1Context& ctx, QPlainTextEdit& memo2, ProgressStrip& progress, FirmwareImage image,
                                QObject* parent)
-    : FirmwareLoader(ctx.session, ctx.dialogs, progress, image, parent),
-      memo2_(&memo2),
-      lines_(image.lines) {
+    : FirmwareLoader(ctx.session, ctx.dialogs, progress, image, parent), memo2_(&memo2), lines_(image.lines) {
     memo2.viewport()->installEventFilter(this);
 }
 

@@ -48,8 +48,10 @@ bool ClipSegment(std::int64_t& x1, std::int64_t& y1, std::int64_t& x2, std::int6
             continue;
         }
         const double r = q[k] / p[k];
-        if (p[k] < 0.0) t0 = std::max(t0, r);
-        else t1 = std::min(t1, r);
+        if (p[k] < 0.0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
         if (t0 > t1) return false;
     }
     const double ox = double(x1), oy = double(y1);
@@ -111,8 +113,7 @@ int EffectiveMarker(int marker, int firstSample, int lastConverted) {
 
 // Consecutive strokes of one colour that meet end to start become one
 // polyline: the same pixels as stroke by stroke, with far fewer pen changes.
-void GraphPainter::Curve::Add(const QColor& color, std::int64_t x1, std::int64_t y1, std::int64_t x2,
-                              std::int64_t y2) {
+void GraphPainter::Curve::Add(const QColor& color, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
     if (!ClipSegment(x1, y1, x2, y2)) return;
     const QPoint a{int(x1), int(y1)}, b{int(x2), int(y2)};
     if (used > 0) {
@@ -156,8 +157,10 @@ void GraphPainter::Flush(QPainter& painter) {
         for (std::size_t r = 0; r < curve.used; ++r) {
             const Run& run = curve.runs[r];
             painter.setPen(QPen(run.color, 1));
-            if (run.points.size() == 2 && run.points[0] == run.points[1]) painter.drawPoint(run.points[0]);
-            else painter.drawPolyline(run.points.data(), int(run.points.size()));
+            if (run.points.size() == 2 && run.points[0] == run.points[1])
+                painter.drawPoint(run.points[0]);
+            else
+                painter.drawPolyline(run.points.data(), int(run.points.size()));
         }
         curve.Reset();
     }
@@ -244,8 +247,10 @@ void GraphPainter::Paint(QPainter& painter, QSize outer, const GraphPaintInput& 
     // Mean pixel distance of the ten samples right of the marker (or, at
     // the end of the data, of those left of it).
     std::int64_t meanStep = 0;
-    if (const int n = std::min(10, last - p); n > 0) meanStep = (X(p + n) - mx) / n;
-    else if (const int n2 = std::min(10, p - first); n2 > 0 && p <= last) meanStep = (mx - X(p - n2)) / n2;
+    if (const int n = std::min(10, last - p); n > 0)
+        meanStep = (X(p + n) - mx) / n;
+    else if (const int n2 = std::min(10, p - first); n2 > 0 && p <= last)
+        meanStep = (mx - X(p - n2)) / n2;
 
     // The time labels: hh:mm:ss, with hundredths at the sub-second scales;
     // where a division spans an hour or more, hh:mm with the date MM/DD
@@ -268,8 +273,7 @@ void GraphPainter::Paint(QPainter& painter, QSize outer, const GraphPaintInput& 
     auto stroke = [&](int from, int to, std::int64_t xa, std::int64_t xb, std::int64_t width) {
         if (IsGap(std::llabs(a.SampleTimeMs[to] - a.SampleTimeMs[from]), in.medianStepMs)) return;
         curves_[0].Add(kRed, xa, Y(a.SampleTemp[from]), xb, Y(a.SampleTemp[to]));
-        if (a.SampleRh[from] != 0)
-            curves_[1].Add(in.colors.highlight, xa, Y(a.SampleRh[from]), xb, Y(a.SampleRh[to]));
+        if (a.SampleRh[from] != 0) curves_[1].Add(in.colors.highlight, xa, Y(a.SampleRh[from]), xb, Y(a.SampleRh[to]));
         const bool gap = width > 2 * meanStep;
         if (in.showX) curves_[2].Add(gap ? kGray : kFuchsia, xa, Y(a.SampleX[from]), xb, Y(a.SampleX[to]));
         if (in.showY) curves_[3].Add(gap ? kGray : kBlue, xa, Y(a.SampleY[from]), xb, Y(a.SampleY[to]));

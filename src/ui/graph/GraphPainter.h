@@ -31,11 +31,11 @@ struct GraphSystemColors {
 struct GraphPaintInput {
     explicit GraphPaintInput(const GraphArrays& a) : arrays(a) {}
     const GraphArrays& arrays;
-    std::int32_t lineTotal = 0;      // the lines handed to the graph
-    int lastConverted = -1;          // last converted index (-1: none)
-    std::int64_t medianStepMs = 0;   // the recording's median step (the gap rule)
+    std::int32_t lineTotal = 0;          // the lines handed to the graph
+    int lastConverted = -1;              // last converted index (-1: none)
+    std::int64_t medianStepMs = 0;       // the recording's median step (the gap rule)
     int firstSample = kFirstRecordLine;  // the first converted sample
-    int marker = 3;                  // the scroll bar's position: the marker sample
+    int marker = 3;                      // the scroll bar's position: the marker sample
     std::int32_t countsPerG = 10;
     TimeScale scale;
     std::int32_t selectionWidth = 0;
@@ -53,11 +53,11 @@ struct GraphPaintState {
     std::int32_t MarkerY = 0;
     int SelectionStart = 0;
     int SelectionEnd = 0;
-    int selectionEndLabel = -1;      // index whose label ends the selection, when found in this paint
-    int walkStart = 0;               // the left walk's stop index
-    int walkEnd = 0;                 // the right walk's stop index
-    int markerSample = 0;            // the sample the curves are centred on
-    QPoint checkBoxPos[3];           // CheckBox1..3
+    int selectionEndLabel = -1;  // index whose label ends the selection, when found in this paint
+    int walkStart = 0;           // the left walk's stop index
+    int walkEnd = 0;             // the right walk's stop index
+    int markerSample = 0;        // the sample the curves are centred on
+    QPoint checkBoxPos[3];       // CheckBox1..3
     QPoint label4Pos;
 };
 

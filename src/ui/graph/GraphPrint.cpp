@@ -86,7 +86,8 @@ bool GraphPrint::PrintClientArea(QPrinter& printer) {
     size *= fit;
     painter.drawImage(QRectF(QPointF(0, 0), size), image);
     if (!painter.end()) {
-        dialogs_.ShowError(QCoreApplication::translate("GraphPrint", "印刷できませんでした: %1").arg(printer.printerName()));
+        dialogs_.ShowError(
+            QCoreApplication::translate("GraphPrint", "印刷できませんでした: %1").arg(printer.printerName()));
         return false;
     }
     return true;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "graph/GraphData.h"
-#include "ui/graph/GraphPainter.h"
 #include "graph/GraphScale.h"
+#include "ui/graph/GraphPainter.h"
 
 namespace zorv {
 
@@ -20,18 +20,18 @@ struct GraphState {
     std::int32_t GraphLineTotal = 0;
 
     GraphArrays arrays;
-    ConversionResult conversion;   // backStepCount, dayOffset, the converted range
+    ConversionResult conversion;  // backStepCount, dayOffset, the converted range
 
     std::int32_t PlotOriginX = 28;
     std::int32_t PlotOriginY = 0;
-    TimeScale scale;               // TimeScaleNumerator, TimeScaleDenominator, MsPerPixel
-    std::int32_t StatAxis = 0;     // 0 X, 1 Y, 2 Z
+    TimeScale scale;            // TimeScaleNumerator, TimeScaleDenominator, MsPerPixel
+    std::int32_t StatAxis = 0;  // 0 X, 1 Y, 2 Z
     std::int32_t SelectionWidth = 0;
     QString SelectionStartText;
     QString SelectionEndText;
 
-    GraphPaintState paint;         // MarkerX, MarkerY, SelectionStart, SelectionEnd
-    Statistics stats;              // StatMax, StatMin, StatAverage, StatCount
+    GraphPaintState paint;  // MarkerX, MarkerY, SelectionStart, SelectionEnd
+    Statistics stats;       // StatMax, StatMin, StatAverage, StatCount
 };
 
 }  // namespace zorv

@@ -8,20 +8,19 @@
 
 #include "core/Listing.h"
 #include "core/SharedState.h"
-#include "ui/graph/GraphState.h"
-#include "ui/graph/TForm2.h"
-#include "ui/widgets/ComboBoxEvents.h"
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
 #include "platform/PlatformError.h"
 #include "platform/TextCodec.h"
+#include "ui/graph/GraphState.h"
+#include "ui/graph/TForm2.h"
+#include "ui/widgets/ComboBoxEvents.h"
 
 namespace zorv {
 namespace {
 
 constexpr int kShownWidth = 800;
 constexpr int kShownHeight = 550;
-
 
 QString LabelText(std::string_view bytes) { return FromCp932(bytes); }
 
@@ -46,9 +45,10 @@ void GraphWindow::Button12Click(const Listing& listing) {
             state_.CountsPerG = *counts;
         } else {
             // The labels and statistics divide by it: keep the value in force.
-            dialogs_.ShowMessage(QCoreApplication::translate("GraphWindow", "1G あたりのカウント数 %1 は使えません。%2 のまま表示します")
-                                     .arg(*counts)
-                                     .arg(state_.CountsPerG));
+            dialogs_.ShowMessage(
+                QCoreApplication::translate("GraphWindow", "1G あたりのカウント数 %1 は使えません。%2 のまま表示します")
+                    .arg(*counts)
+                    .arg(state_.CountsPerG));
         }
     }
 
@@ -60,9 +60,10 @@ void GraphWindow::Button12Click(const Listing& listing) {
     form_.SetOuterSize(kShownWidth, kShownHeight);
     form_.show();  // runs FormShow
     if (handed->linesLeftOut > 0)
-        dialogs_.ShowMessage(QCoreApplication::translate("GraphWindow", "一覧の %1 行のうち、グラフには最初の %2 行を描きます")
-                                 .arg(qulonglong(graph_.GraphLines.Count() + handed->linesLeftOut))
-                                 .arg(graph_.GraphLines.Count()));
+        dialogs_.ShowMessage(
+            QCoreApplication::translate("GraphWindow", "一覧の %1 行のうち、グラフには最初の %2 行を描きます")
+                .arg(qulonglong(graph_.GraphLines.Count() + handed->linesLeftOut))
+                .arg(graph_.GraphLines.Count()));
 }
 
 void GraphWindow::FormCreate() {
@@ -215,9 +216,12 @@ void GraphWindow::FormPaint(QPainter& painter, QSize outer) {
 
     if (graph_.SelectionWidth != 0) {
         if (st.selectionEndLabel >= 0)
-            graph_.SelectionEndText = QCoreApplication::translate("TForm4", "終了:") + LabelText(graph_.arrays.SampleLabel[st.selectionEndLabel].View());
+            graph_.SelectionEndText = QCoreApplication::translate("TForm4", "終了:") +
+                                      LabelText(graph_.arrays.SampleLabel[st.selectionEndLabel].View());
         const auto& a = graph_.arrays;
-        const std::vector<std::int32_t>& axis = graph_.StatAxis == 1 ? a.SampleY : graph_.StatAxis == 2 ? a.SampleZ : a.SampleX;
+        const std::vector<std::int32_t>& axis = graph_.StatAxis == 1   ? a.SampleY
+                                                : graph_.StatAxis == 2 ? a.SampleZ
+                                                                       : a.SampleX;
         const int start = std::clamp(st.SelectionStart, 0, kGraphCapacity);
         const int end = std::clamp(st.SelectionEnd, 0, kGraphCapacity);
         ComputeStatistics([&axis](int i) { return axis[std::size_t(i)]; }, start, end, ui.Edit1->text().toStdString(),
@@ -251,7 +255,8 @@ void GraphWindow::ComboBox1Change() {
     const std::int32_t ms = StrToInt(ui.Edit8->text());
     if (ms <= 0) {
         // The paint divides by it: keep the scale in force.
-        dialogs_.ShowMessage(QCoreApplication::translate("GraphWindow", "'%1' は 1 以上の整数で入力してください").arg(ui.Edit8->text()));
+        dialogs_.ShowMessage(
+            QCoreApplication::translate("GraphWindow", "'%1' は 1 以上の整数で入力してください").arg(ui.Edit8->text()));
         return;
     }
     graph_.scale.MsPerPixel = ms;
@@ -280,8 +285,10 @@ void GraphWindow::FormMouseDown(int x) {
         if (form4) {
             // Above the graph window, overlapping its top edge, where the screen has room.
             const int height = form4->frameGeometry().height();
-            if (screenHeight() >= 760) form4->move(form_.Left() + form_.Width() / 3, form_.Top() - height + 20);
-            else form4->move(form_.Left() + form_.Width() / 6, form_.Top() + 10);
+            if (screenHeight() >= 760)
+                form4->move(form_.Left() + form_.Width() / 3, form_.Top() - height + 20);
+            else
+                form4->move(form_.Left() + form_.Width() / 6, form_.Top() + 10);
             form4->show();
         }
     }
@@ -296,15 +303,15 @@ void GraphWindow::Edit1DblClick() { form_.ui.Edit1->setText(QStringLiteral("VOID
 bool GraphWindow::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     if (modifiers & Qt::ControlModifier) {
         switch (key) {
-        case Qt::Key_Plus:
-        case Qt::Key_Equal:  // the plus key's own place on many layouts
-            StepTimeScale(1);
-            return true;
-        case Qt::Key_Minus:
-            StepTimeScale(-1);
-            return true;
-        default:
-            return false;
+            case Qt::Key_Plus:
+            case Qt::Key_Equal:  // the plus key's own place on many layouts
+                StepTimeScale(1);
+                return true;
+            case Qt::Key_Minus:
+                StepTimeScale(-1);
+                return true;
+            default:
+                return false;
         }
     }
     if (modifiers & (Qt::AltModifier | Qt::MetaModifier)) return false;
@@ -323,13 +330,20 @@ bool GraphWindow::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         return SampleAtDistance(graph_.arrays, here, first, last, graph_.scale, direction * kGridDivision);
     };
     switch (key) {
-    case Qt::Key_Left: return moveTo(here - 1);
-    case Qt::Key_Right: return moveTo(here + 1);
-    case Qt::Key_PageUp: return moveTo(division(-1));
-    case Qt::Key_PageDown: return moveTo(division(1));
-    case Qt::Key_Home: return moveTo(first);
-    case Qt::Key_End: return moveTo(last);
-    default: return false;
+        case Qt::Key_Left:
+            return moveTo(here - 1);
+        case Qt::Key_Right:
+            return moveTo(here + 1);
+        case Qt::Key_PageUp:
+            return moveTo(division(-1));
+        case Qt::Key_PageDown:
+            return moveTo(division(1));
+        case Qt::Key_Home:
+            return moveTo(first);
+        case Qt::Key_End:
+            return moveTo(last);
+        default:
+            return false;
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -14,9 +13,9 @@
 #include <QWheelEvent>
 
 #include "core/Handlers.h"
-#include "ui/widgets/ComboBoxEvents.h"
 #include "ui/graph/GraphPrint.h"
 #include "ui/graph/GraphWindow.h"
+#include "ui/widgets/ComboBoxEvents.h"
 
 namespace zorv {
 
@@ -76,11 +75,10 @@ void TForm2::Wire() {
     connect(saveImage_, &QAction::triggered, this, [this] { Run([this] { printing_->SaveImageClick(1); }); });
     connect(saveImageTwice_, &QAction::triggered, this, [this] { Run([this] { printing_->SaveImageClick(2); }); });
     connect(wholeRecording_, &QAction::triggered, this, [this] { Run([this] { behaviour_->ShowWholeRecording(); }); });
-    setToolTip(QCoreApplication::translate(
-        "TForm2",
-        "Ctrl+S: 画像として保存 (PNG, SVG)  Ctrl+Shift+S: 2 倍の大きさで\n"
-        "←→: 1 データ  PageUp/PageDown: 1 目盛  Home/End: 最初/最後\n"
-        "Ctrl+ホイール, Ctrl++/Ctrl+-: 時間軸  Ctrl+0: 記録全体"));
+    setToolTip(QCoreApplication::translate("TForm2",
+                                           "Ctrl+S: 画像として保存 (PNG, SVG)  Ctrl+Shift+S: 2 倍の大きさで\n"
+                                           "←→: 1 データ  PageUp/PageDown: 1 目盛  Home/End: 最初/最後\n"
+                                           "Ctrl+ホイール, Ctrl++/Ctrl+-: 時間軸  Ctrl+0: 記録全体"));
     // A click on the graph gives it the keys.
     setFocusPolicy(Qt::ClickFocus);
 }

@@ -63,12 +63,12 @@ private:
     std::unique_ptr<GraphWindow> behaviour_;
     std::unique_ptr<GraphPrint> printing_;
     QPointer<QWidget> form4_;
-    QSize frame_{0, 0};       // frame around the client area, once the window manager gives one
-    QSize wantedOuter_;       // the outer size last asked for
+    QSize frame_{0, 0};  // frame around the client area, once the window manager gives one
+    QSize wantedOuter_;  // the outer size last asked for
     QAction* saveImage_ = nullptr;
     QAction* saveImageTwice_ = nullptr;
     QAction* wholeRecording_ = nullptr;
-    int wheelRest_ = 0;       // Ctrl+wheel turns short of a whole notch
+    int wheelRest_ = 0;  // Ctrl+wheel turns short of a whole notch
 };
 
 }  // namespace zorv

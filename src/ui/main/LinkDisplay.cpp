@@ -12,11 +12,16 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QString MarkerText(LinkSession::Marker marker) {
     switch (marker) {
-        case LinkSession::Marker::Reading: return QStringLiteral("1");
-        case LinkSession::Marker::MonitorStart: return QStringLiteral("2");
-        case LinkSession::Marker::MonitorEnd: return QStringLiteral("3");
-        case LinkSession::Marker::ReplyEnd: return QStringLiteral("3.5");
-        case LinkSession::Marker::MonitorRequest: return QStringLiteral("4");
+        case LinkSession::Marker::Reading:
+            return QStringLiteral("1");
+        case LinkSession::Marker::MonitorStart:
+            return QStringLiteral("2");
+        case LinkSession::Marker::MonitorEnd:
+            return QStringLiteral("3");
+        case LinkSession::Marker::ReplyEnd:
+            return QStringLiteral("3.5");
+        case LinkSession::Marker::MonitorRequest:
+            return QStringLiteral("4");
     }
     return {};
 }
@@ -68,26 +73,27 @@ void ShowLinkSession(LinkSession& session, Form1Controls& controls, QWidget& win
     });
     QObject::connect(&session, &LinkSession::clockShown, &window,
                      [&ui](const QString& nowText) { ui.Label6->setText(nowText); });
-    QObject::connect(&session, &LinkSession::searchShown, &window, [&ui, &controls, &window](const PortSearchResult& result) {
-        controls.Keep(Kept::PortList, [names = result.listBox1, edit5 = result.edit5](More& more) {
-            more.ListBox1->clear();
-            for (const auto& name : names) more.ListBox1->addItem(Q(name));
-            more.Edit5->setText(Q(edit5));
-        });
-        if (result.listBox2) {
-            controls.Keep(Kept::VcpList, [ports = *result.listBox2, upDownMax = *result.upDownMax](More& more) {
-                more.ListBox2->clear();
-                for (const auto& port : ports) {
-                    more.Edit4->setText(Q(port));
-                    more.ListBox2->addItem(more.Edit4->text());
-                }
-                more.UpDown1->setMaximum(upDownMax);
+    QObject::connect(
+        &session, &LinkSession::searchShown, &window, [&ui, &controls, &window](const PortSearchResult& result) {
+            controls.Keep(Kept::PortList, [names = result.listBox1, edit5 = result.edit5](More& more) {
+                more.ListBox1->clear();
+                for (const auto& name : names) more.ListBox1->addItem(Q(name));
+                more.Edit5->setText(Q(edit5));
             });
-        }
-        // The caption and the port show while the tick goes on.
-        window.repaint();
-        ui.Edit3->repaint();
-    });
+            if (result.listBox2) {
+                controls.Keep(Kept::VcpList, [ports = *result.listBox2, upDownMax = *result.upDownMax](More& more) {
+                    more.ListBox2->clear();
+                    for (const auto& port : ports) {
+                        more.Edit4->setText(Q(port));
+                        more.ListBox2->addItem(more.Edit4->text());
+                    }
+                    more.UpDown1->setMaximum(upDownMax);
+                });
+            }
+            // The caption and the port show while the tick goes on.
+            window.repaint();
+            ui.Edit3->repaint();
+        });
     QObject::connect(&session, &LinkSession::markerChanged, &window,
                      [&ui](LinkSession::Marker marker) { ui.Label23->setText(MarkerText(marker)); });
     QObject::connect(&session, &LinkSession::replyLeftover, &window, [&controls](const QString& text) {

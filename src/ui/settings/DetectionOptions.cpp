@@ -7,8 +7,8 @@
 
 #include "core/LoggerModel.h"
 #include "core/SharedState.h"
-#include "session/CommandSet.h"
 #include "protocol/RecordingTables.h"
+#include "session/CommandSet.h"
 
 namespace zorv {
 

@@ -5,9 +5,9 @@
 #include "platform/Dialogs.h"
 #include "protocol/Commands.h"
 #include "session/CommandSet.h"
-#include "ui/widgets/DialogPlacement.h"
 #include "ui/settings/TForm3.h"
 #include "ui/settings/TForm6.h"
+#include "ui/widgets/DialogPlacement.h"
 
 namespace zorv {
 namespace {

@@ -23,7 +23,7 @@ public:
     DeviceIdDialog(TForm3& form, CommandSet& commands, Dialogs& dialogs);
 
     void FormCreate(const QString& unitNumberCaption);  // Edit1 takes Label18's caption
-    void Show();                                         // opens it (Label17 double-click)
+    void Show();                                        // opens it (Label17 double-click)
     void FormShow();
     bool Edit1KeyPress(QChar typed) const;  // Backspace and digits pass
     void Button1Click();                    // "Set My_ID": "N" + two digits, 01 to 99

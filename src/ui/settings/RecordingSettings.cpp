@@ -5,8 +5,8 @@
 #include "core/SharedState.h"
 #include "platform/ComPort.h"
 #include "platform/Convert.h"
-#include "session/CommandSet.h"
 #include "protocol/RecordingTables.h"
+#include "session/CommandSet.h"
 #include "ui/widgets/ComboBoxEvents.h"
 
 namespace zorv {

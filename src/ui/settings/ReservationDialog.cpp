@@ -8,9 +8,9 @@
 #include "core/SharedState.h"
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
-#include "ui/widgets/DialogPlacement.h"
 #include "settings/ReservationRules.h"
 #include "ui/settings/TForm5.h"
+#include "ui/widgets/DialogPlacement.h"
 
 namespace zorv {
 namespace {
@@ -98,9 +98,14 @@ void ReservationDialog::Button1Click() {
         return;  // nothing stored; the dialog stays open
     }
     switch (NoticeFor(chosen, shownStamp_)) {
-        case ReservationNotice::NextYear: ctx_.dialogs.ShowMessage(RuleMessage(kNextYearNotice)); break;
-        case ReservationNotice::FarAhead: ctx_.dialogs.ShowMessage(RuleMessage(kFarAheadNotice)); break;
-        case ReservationNotice::None: break;
+        case ReservationNotice::NextYear:
+            ctx_.dialogs.ShowMessage(RuleMessage(kNextYearNotice));
+            break;
+        case ReservationNotice::FarAhead:
+            ctx_.dialogs.ShowMessage(RuleMessage(kFarAheadNotice));
+            break;
+        case ReservationNotice::None:
+            break;
     }
     s.ReservationText = text;
     form_.hide();

@@ -8,8 +8,8 @@
 #include "core/SharedState.h"
 #include "platform/ComPort.h"
 #include "platform/Timer.h"
-#include "session/CommandSet.h"
 #include "protocol/RecordingTables.h"
+#include "session/CommandSet.h"
 
 namespace zorv {
 namespace {
@@ -20,7 +20,8 @@ constexpr double kWakeDelaySeconds = 12.0;
 
 }  // namespace
 
-ServiceCommands::ServiceCommands(Form1Context& ctx, Widgets widgets, CommandSet& commands, std::function<void()> hideServiceKey)
+ServiceCommands::ServiceCommands(Form1Context& ctx, Widgets widgets, CommandSet& commands,
+                                 std::function<void()> hideServiceKey)
     : ctx_(ctx), ui_(widgets), commands_(commands), hideServiceKey_(std::move(hideServiceKey)) {}
 
 void ServiceCommands::Button25Click() { commands_.Send(cmd::Lcd1); }

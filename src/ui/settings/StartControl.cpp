@@ -65,9 +65,15 @@ void StartControl::ComboBox4Change() {
     SharedState& s = ctx_.state;
     if (!commands_.GuardPasses(Guard::ReadyPortIdle)) return;
     switch (ChoiceOf(*ui_.ComboBox4)) {
-        case StartChoice::NewStart: commands_.Send(cmd::NewStart, Clock(ctx_.session)); break;
-        case StartChoice::Sleep: commands_.Send(cmd::Sleep); break;
-        case StartChoice::Start: commands_.Send(cmd::Start); break;
+        case StartChoice::NewStart:
+            commands_.Send(cmd::NewStart, Clock(ctx_.session));
+            break;
+        case StartChoice::Sleep:
+            commands_.Send(cmd::Sleep);
+            break;
+        case StartChoice::Start:
+            commands_.Send(cmd::Start);
+            break;
         case StartChoice::Scheduled:
             if (s.ReservationState == 0) {
                 s.ReservationState = 2;  // the dialog's OK sends it
@@ -76,7 +82,8 @@ void StartControl::ComboBox4Change() {
             }
             SendScheduledStart();
             break;
-        case StartChoice::None: break;  // any other text sends nothing
+        case StartChoice::None:
+            break;  // any other text sends nothing
     }
 }
 

@@ -8,8 +8,8 @@ namespace zorv {
 
 inline void ApplyDesignFont(QWidget& window, int pixelSize) {
     QFont font = window.font();
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("Noto Sans CJK JP"),
-                      QStringLiteral("Noto Sans JP")});
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                      QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP")});
     font.setPixelSize(pixelSize);
     window.setFont(font);
 }

@@ -6,8 +6,8 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 #else
 #include <QCoreApplication>
 #include <QDialog>
@@ -62,11 +62,11 @@ void OpenDeviceManager(QWidget* owner) {
         g_window->setAttribute(Qt::WA_DeleteOnClose);
         g_window->setModal(false);
         auto* table = new QTableWidget(0, 5, g_window);
-        table->setHorizontalHeaderLabels(
-            {QCoreApplication::translate("DeviceManager", "Device"), QCoreApplication::translate("DeviceManager", "Driver"),
-             QCoreApplication::translate("DeviceManager", "USB vendor"),
-             QCoreApplication::translate("DeviceManager", "USB product"),
-             QCoreApplication::translate("DeviceManager", "Serial")});
+        table->setHorizontalHeaderLabels({QCoreApplication::translate("DeviceManager", "Device"),
+                                          QCoreApplication::translate("DeviceManager", "Driver"),
+                                          QCoreApplication::translate("DeviceManager", "USB vendor"),
+                                          QCoreApplication::translate("DeviceManager", "USB product"),
+                                          QCoreApplication::translate("DeviceManager", "Serial")});
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
         table->verticalHeader()->setVisible(false);

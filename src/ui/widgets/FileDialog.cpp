@@ -24,7 +24,7 @@ bool QtFileDialog::Execute() {
     QFileDialog dialog(parent_);
     dialog.setAcceptMode(kind_ == Kind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(kind_ == Kind::Open && (Options & FileMustExist) ? QFileDialog::ExistingFile
-                                                                         : QFileDialog::AnyFile);
+                                                                        : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !(Options & OverwritePrompt));
     const QStringList filters = QtNameFilters(Filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     if (!filters.isEmpty()) {
@@ -33,12 +33,15 @@ bool QtFileDialog::Execute() {
     }
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
         const qsizetype i = filters.indexOf(filter);
-        if (i >= 0 && i < FilterFileNames.size() && !FilterFileNames[i].isEmpty()) dialog.selectFile(FilterFileNames[i]);
+        if (i >= 0 && i < FilterFileNames.size() && !FilterFileNames[i].isEmpty())
+            dialog.selectFile(FilterFileNames[i]);
     });
     dialog.setDefaultSuffix(DefaultExt);
     const QFileInfo info(FileName);
-    if (!lastFolder.isEmpty()) dialog.setDirectory(lastFolder);
-    else if (!FileName.isEmpty() && info.isAbsolute()) dialog.setDirectory(info.absolutePath());
+    if (!lastFolder.isEmpty())
+        dialog.setDirectory(lastFolder);
+    else if (!FileName.isEmpty() && info.isAbsolute())
+        dialog.setDirectory(info.absolutePath());
     if (!FileName.isEmpty()) dialog.selectFile(info.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     FileName = dialog.selectedFiles().constFirst();

@@ -4,11 +4,10 @@
 // extension, file name) from one use to the next, as the window's dialog
 // components do. Filters are written "description|patterns|...". Every
 // dialog opens in the folder used last in this run.
+#include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QPointer>
 #include <QWidget>
-
 
 namespace zorv {
 

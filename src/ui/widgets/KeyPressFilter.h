@@ -18,11 +18,15 @@ inline std::optional<QChar> TypedChar(const QKeyEvent& key) {
         case Qt::Key_Backtab:
         case Qt::Key_Delete:
             return std::nullopt;
-        case Qt::Key_Backspace: return QChar(u'\b');
+        case Qt::Key_Backspace:
+            return QChar(u'\b');
         case Qt::Key_Return:
-        case Qt::Key_Enter: return QChar(u'\r');
-        case Qt::Key_Escape: return QChar(u'\x1b');
-        default: break;
+        case Qt::Key_Enter:
+            return QChar(u'\r');
+        case Qt::Key_Escape:
+            return QChar(u'\x1b');
+        default:
+            break;
     }
     if ((key.modifiers() & Qt::ControlModifier) && key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z)
         return QChar(static_cast<char16_t>(key.key() - Qt::Key_A + 1));  // Ctrl+V is 0x16

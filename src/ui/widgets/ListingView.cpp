@@ -2,16 +2,16 @@
 
 #include <QAbstractListModel>
 #include <QAction>
-#include <QCoreApplication>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListView>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 #include "core/Listing.h"
@@ -67,8 +67,7 @@ public:
         const std::string_view line = listing_.Data().LineView(static_cast<std::size_t>(row), buffer);
         switch (role) {
             case Qt::DisplayRole:  // a row shows no more than fits any screen
-                if (line.size() > kShownBytes)
-                    return FromCp932(line.substr(0, kShownBytes)) + QChar(0x2026);
+                if (line.size() > kShownBytes) return FromCp932(line.substr(0, kShownBytes)) + QChar(0x2026);
                 return FromCp932(line);
             case kFullTextRole:
                 return FromCp932(line);
@@ -89,7 +88,6 @@ private:
     }
 
     void Widen(std::size_t bytes) { widest_ = std::max(widest_, bytes); }
-
 
     bool AtEnd() const {
         const QScrollBar* bar = view_.verticalScrollBar();
@@ -168,8 +166,9 @@ public:
 
 QFont ListingFont(const QFont& base) {
     QFont font = base;
-    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"), QStringLiteral("Noto Sans Mono CJK JP"),
-                      QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"), QStringLiteral("Monospace")});
+    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
+                      QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("DejaVu Sans Mono"),
+                      QStringLiteral("Liberation Mono"), QStringLiteral("Monospace")});
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     return font;

@@ -18,8 +18,9 @@ std::optional<std::string> AskForSerialPort() {
     std::sort(ports.begin(), ports.end(), natural);
 
     bool ok = false;
-    const QString choice = QInputDialog::getItem(QApplication::activeWindow(), QCoreApplication::translate("PortPicker", "Select a serial port"),
-                                                 QCoreApplication::translate("PortPicker", "Port:"), ports, 0, /*editable=*/true, &ok);
+    const QString choice = QInputDialog::getItem(
+        QApplication::activeWindow(), QCoreApplication::translate("PortPicker", "Select a serial port"),
+        QCoreApplication::translate("PortPicker", "Port:"), ports, 0, /*editable=*/true, &ok);
     if (!ok || choice.trimmed().isEmpty()) return std::nullopt;
     return choice.trimmed().toStdString();
 }
