@@ -10,7 +10,7 @@ set -euo pipefail
 qt="${1:?the Qt include root, e.g. /usr/include/x86_64-linux-gnu/qt6}"
 src="${2:-$(cd "$(dirname "$0")/.." && pwd)/src}"
 # The command-line tool is held to the same rule: it runs without a display.
-core_rooms=(platform core archive protocol link session settings data graph firmware cli)
+core_rooms=(platform core archive protocol link session settings data graph firmware analysis cli)
 allowed=(QtCore QtSerialPort QtSql)
 [[ -d "$qt/QtCore" ]] || { echo "no QtCore under $qt"; exit 2; }
 status=0

@@ -1,0 +1,38 @@
+// What the shock analysis costs on a whole record store (72,020 samples):
+// the series, events and summary from the recording; events and summary
+// again after the threshold changes (the window's threshold box).
+#include <benchmark/benchmark.h>
+
+#include "analysis/ShockEvents.h"
+#include "analysis/ShockRecordings.h"
+
+namespace zorv {
+namespace {
+
+constexpr std::size_t kWholeStore = 72020;
+
+void ShockEventsAndSummary(benchmark::State& st) {
+    const Recording recording = testing::TransportRecording(kWholeStore);
+    std::size_t events = 0;
+    for (auto _ : st) {
+        const ShockAnalysis a = AnalyseShocks(MakeShockSeries(recording), 2.0);
+        events = a.events.size();
+        benchmark::DoNotOptimize(a.summary.largestVectorSquare);
+    }
+    st.counters["events"] = double(events);
+}
+BENCHMARK(ShockEventsAndSummary)->Unit(benchmark::kMillisecond);
+
+void ShockThresholdChange(benchmark::State& st) {
+    const ShockSeries series = MakeShockSeries(testing::TransportRecording(kWholeStore));
+    const double thresholds[] = {1.5, 2.0, 3.5, 0.5};
+    std::size_t i = 0;
+    for (auto _ : st) {
+        const ShockAnalysis a = AnalyseShocks(series, thresholds[i++ % 4]);
+        benchmark::DoNotOptimize(a.events.data());
+    }
+}
+BENCHMARK(ShockThresholdChange)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zorv
