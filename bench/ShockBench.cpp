@@ -1,10 +1,12 @@
 // What the shock analysis costs on a whole record store (72,020 samples):
 // the series, events and summary from the recording; events and summary
-// again after the threshold changes (the window's threshold box).
+// again after the threshold changes (the window's threshold box); the PDF
+// report of it (its size as a counter).
 #include <benchmark/benchmark.h>
 
 #include "analysis/ShockEvents.h"
 #include "analysis/ShockRecordings.h"
+#include "report/ShockReport.h"
 
 namespace zorv {
 namespace {
@@ -33,6 +35,22 @@ void ShockThresholdChange(benchmark::State& st) {
     }
 }
 BENCHMARK(ShockThresholdChange)->Unit(benchmark::kMillisecond);
+
+void ShockReportOfWholeStore(benchmark::State& st) {
+    const ShockSeries series = MakeShockSeries(testing::TransportRecording(kWholeStore));
+    const ShockAnalysis analysis = AnalyseShocks(series, 2.0);
+    ReportRequest request;
+    request.series = &series;
+    request.analysis = &analysis;
+    request.source.model = QStringLiteral("ZORV10");
+    request.source.unit = QStringLiteral("01");
+    request.language = ReportLanguage::Japanese;
+    qint64 bytes = 0;
+    for (auto _ : st) bytes = ShockReportPdf(request).size();
+    st.counters["bytes"] = double(bytes);
+    st.counters["events"] = double(analysis.events.size());
+}
+BENCHMARK(ShockReportOfWholeStore)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zorv

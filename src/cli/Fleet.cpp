@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "cli/Output.h"
+#include "cli/ShockCommands.h"
 #include "core/Listing.h"
 #include "data/AnalysisExport.h"
 #include "data/ListingFile.h"
@@ -82,6 +83,15 @@ QString FolderProblem(const QString& folder) {
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".zorv-XXXXXX")));
     if (probe.open()) return {};
     return probe.errorString();
+}
+
+// What the report's header says of a downloaded logger.
+DownloadedLogger DownloadedLoggerOf(const LoggerJob& job) {
+    const LoggerModel& m = job.Model();
+    bool ok = false;
+    const int threshold = m.Get(T::Threshold).trimmed().toInt(&ok);
+    return {QStringLiteral("ZORV") + m.Get(T::Model), m.Get(T::UnitNumber), m.Get(T::Interval),
+            LoggerModel::Shown(m.Get(T::Sampling)), ok ? std::optional<int>(threshold) : std::nullopt};
 }
 
 QString Minutes(double seconds) {
@@ -230,6 +240,8 @@ int Fleet::Convert() {
 
 int Fleet::Run() {
     if (inv_.command == Command::Convert) return Convert();
+    if (inv_.command == Command::Events) return RunEvents(inv_);
+    if (inv_.command == Command::Report) return RunReport(inv_);
     if (const int status = Prepare(); status >= 0) return status;
     for (auto& job : jobs_) job->Connect();
     if (terminal_ && (inv_.command == Command::Download || inv_.command == Command::Capture ||
@@ -491,7 +503,17 @@ void Fleet::DrawProgress(bool final) {
 int Fleet::Report() {
     int status = usageStatus_;
     for (const auto& job : jobs_) {
-        for (const QString& path : job->Saved()) Print(stdout, path + u'\n');
+        for (const QString& path : job->Saved()) {
+            Print(stdout, path + u'\n');
+            if (!inv_.report || path.endsWith(QStringLiteral(".partial"))) continue;
+            QString problem;
+            if (const auto report = WriteDownloadReport(inv_, path, DownloadedLoggerOf(*job), &problem)) {
+                Print(stdout, *report + u'\n');
+            } else {
+                Complain(problem);
+                if (status == 0) status = 1;
+            }
+        }
         if (job->Failed()) {
             Complain(QStringLiteral("%1: %2").arg(PortName(job->Port()), job->Failure()));
             if (status == 0) status = 1;

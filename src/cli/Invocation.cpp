@@ -18,7 +18,7 @@ struct CommandName {
     const char* word;
     Command command;
 };
-constexpr std::array<CommandName, 12> kCommands{{
+constexpr std::array<CommandName, 14> kCommands{{
     {"list", Command::List},
     {"status", Command::Status},
     {"set", Command::Set},
@@ -31,6 +31,8 @@ constexpr std::array<CommandName, 12> kCommands{{
     {"monitor", Command::Monitor},
     {"firmware-update", Command::FirmwareUpdate},
     {"convert", Command::Convert},
+    {"events", Command::Events},
+    {"report", Command::Report},
 }};
 
 std::optional<Command> CommandOf(const QString& word) {
@@ -295,6 +297,24 @@ Parsed ParseCommandLine(const QStringList& arguments) {
             if (value(QStringLiteral("--count"), &v)) inv.count = v.toInt(&ok);
             if (!ok || inv.count < 1)
                 return {std::nullopt, {}, Usage(QStringLiteral("--count takes a number of readings, 1 or more"))};
+        } else if (a == u"--threshold" || a.startsWith(u"--threshold=")) {
+            bool ok = false;
+            double g = 0;
+            if (value(QStringLiteral("--threshold"), &v)) g = v.toDouble(&ok);
+            if (!ok || !(g >= kMinThresholdG && g <= kMaxThresholdG))
+                return {std::nullopt,
+                        {},
+                        Usage(QStringLiteral("--threshold takes g from %1 to %2, not '%3'")
+                                  .arg(kMinThresholdG)
+                                  .arg(kMaxThresholdG)
+                                  .arg(v))};
+            inv.thresholdG = g;
+        } else if (a == u"--lang" || a.startsWith(u"--lang=")) {
+            if (!value(QStringLiteral("--lang"), &v) || (v != u"ja" && v != u"en"))
+                return {std::nullopt, {}, Usage(QStringLiteral("--lang takes ja or en"))};
+            inv.language = v;
+        } else if (a == u"--report") {
+            inv.report = true;
         } else if (a == u"--test-image") {
             inv.testImage = true;
         } else if (a == u"--format" || a.startsWith(u"--format=")) {
@@ -336,12 +356,17 @@ Parsed ParseCommandLine(const QStringList& arguments) {
                 std::nullopt, {}, Usage(QStringLiteral("%1 does not go with this command").arg(QLatin1String(option)))};
         return std::nullopt;
     };
-    const bool takesAll =
-        c != Command::List && c != Command::FirmwareUpdate && c != Command::Convert && c != Command::Monitor;
-    const bool writes = c == Command::Download || c == Command::Convert || c == Command::Capture;
+    const bool onFile = c == Command::Convert || c == Command::Events || c == Command::Report;
+    const bool takesAll = c != Command::List && c != Command::FirmwareUpdate && !onFile && c != Command::Monitor;
+    const bool writes =
+        c == Command::Download || c == Command::Convert || c == Command::Capture || c == Command::Report;
+    const bool reports = c == Command::Report || (c == Command::Download && inv.report);
     for (const auto& check :
-         {misplaced(inv.json, "--json", c == Command::List || c == Command::Status || c == Command::Monitor),
-          misplaced(inv.all, "--all", takesAll),
+         {misplaced(inv.json, "--json",
+                    c == Command::List || c == Command::Status || c == Command::Monitor || c == Command::Events),
+          misplaced(inv.report, "--report", c == Command::Download),
+          misplaced(inv.thresholdG.has_value(), "--threshold", reports || c == Command::Events),
+          misplaced(!inv.language.isEmpty(), "--lang", reports), misplaced(inv.all, "--all", takesAll),
           misplaced(inv.yes, "--yes", c == Command::Schedule || c == Command::FirmwareUpdate || c == Command::NewStart),
           misplaced(inv.force, "--force", writes || c == Command::Set), misplaced(inv.output.has_value(), "-o", writes),
           misplaced(inv.seconds != 0, "--seconds", c == Command::Capture),
@@ -364,6 +389,22 @@ Parsed ParseCommandLine(const QStringList& arguments) {
         inv.input = positionals.takeFirst();
         return {inv, {}, {}};
     }
+    if (c == Command::Events || c == Command::Report) {
+        if (positionals.size() != 1)
+            return {std::nullopt,
+                    {},
+                    Usage(QStringLiteral("%1 needs one logger-format file")
+                              .arg(c == Command::Events ? QStringLiteral("events") : QStringLiteral("report")))};
+        inv.input = positionals.takeFirst();
+        if (c == Command::Report && inv.output == QStringLiteral("-"))
+            return {std::nullopt, {}, Usage(QStringLiteral("report writes a file: -o names it"))};
+        return {inv, {}, {}};
+    }
+    if (inv.report && (inv.format == FileFormat::Analysis || inv.output == QStringLiteral("-")))
+        return {std::nullopt,
+                {},
+                Usage(QStringLiteral("--report goes beside the logger's CSV in a file: not with --format analysis "
+                                     "or -o -"))};
     if (c == Command::Capture && inv.seconds == 0)
         return {std::nullopt,
                 {},
@@ -440,12 +481,16 @@ QString UsageText() {
         "  sleep [TARGET|--all]                          put the logger to sleep\n"
         "  schedule [TARGET|--all] [--yes] \"MM/DD hh:mm\" start at that time\n"
         "  download [TARGET|--all] [-o FILE|DIR|-] [--force] [--format logger|analysis]\n"
+        "           [--report [--threshold G] [--lang ja|en]]\n"
         "                                                save the recording as CSV\n"
         "  capture [TARGET|--all] --seconds N [-o FILE|DIR|-] [--force]\n"
         "                                                stream N seconds of 5 ms samples\n"
         "  monitor [TARGET] [--count N] [--json]         live readings, one line each\n"
         "  convert FILE [-o OUT|-] [--force] [--format analysis]\n"
         "                                                a listing as an analysis file\n"
+        "  events FILE [--threshold G] [--json]          a listing's shocks and summary\n"
+        "  report FILE [-o OUT.pdf] [--force] [--threshold G] [--lang ja|en]\n"
+        "                                                a listing's shock report (PDF)\n"
         "  firmware-update [TARGET] [--yes] [--test-image]\n"
         "                                                rewrite the logger's firmware\n"
         "  help [COMMAND]                                this text, or a command's\n"
@@ -458,19 +503,24 @@ QString UsageText() {
         "  --timeout SECONDS         how long a logger may stay silent while an answer\n"
         "                            is due, 1 to 600 (10)\n"
         "  --all                     every logger plugged in, all at once\n"
-        "  --json                    list, status and monitor as JSON\n"
+        "  --json                    list, status, monitor and events as JSON\n"
         "  -y, --yes                 answer yes to the question of new-start, schedule\n"
         "                            and firmware-update\n"
         "  -f, --force               replace an existing file (download, capture,\n"
-        "                            convert); give a unit number another logger has\n"
+        "                            convert, report); give a unit number another\n"
+        "                            logger has\n"
         "                            (set)\n"
-        "  -o, --output FILE|DIR|-   where download, capture and convert write (-: to\n"
-        "                            stdout)\n"
+        "  -o, --output FILE|DIR|-   where download, capture, convert and report write\n"
+        "                            (-: to stdout)\n"
         "  --seconds N               capture: how long, 1 to 360\n"
         "  --count N                 monitor: end after N readings\n"
         "  --format logger|analysis  the logger's own CSV (download's default) or the\n"
         "                            analysis file\n"
         "  --from FILE               set: first the settings of a status --json file\n"
+        "  --threshold G             events, report: the shock threshold in g (the\n"
+        "                            logger's detection threshold where known, else 2)\n"
+        "  --report                  download: also the shock report beside each file\n"
+        "  --lang ja|en              the report's language (the desktop's)\n"
         "  --test-image              let firmware-update send the stand-in test image\n"
         "  -h, --help                help\n"
         "  --version                 the version\n"
@@ -539,7 +589,9 @@ QString CommandHelp(Command command) {
                 "anything is sent; an existing file needs --force. What came is never thrown\n"
                 "away: a download cut short, or a save that fails, is kept as <file>.partial\n"
                 "(beside the file, else in the working or the temporary folder) and named.\n"
-                "--format analysis saves the analysis file instead (UTF-8 CSV in g and degrees).\n");
+                "--format analysis saves the analysis file instead (UTF-8 CSV in g and degrees).\n"
+                "--report also writes the shock report beside each CSV (<file>-report.pdf), at\n"
+                "--threshold G or the logger's detection threshold, in --lang's language.\n");
         case Command::Capture:
             return QStringLiteral(
                        "Usage: zorv capture [TARGET|--all] --seconds N [-o FILE|DIR|-] [--force]\n"
@@ -564,6 +616,21 @@ QString CommandHelp(Command command) {
                 "temperature in degrees, an irregular flag (1 on a record whose time does not\n"
                 "advance). Default OUT: FILE's name + -analysis.csv; -o - writes it to\n"
                 "standard output.\n");
+        case Command::Events:
+            return QStringLiteral(
+                "Usage: zorv events FILE [--threshold G] [--json]\n"
+                "The shocks in a listing saved in the logger's format: every run of samples\n"
+                "where an axis reaches the threshold (default 2 g), with its start, duration,\n"
+                "peaks in g, vector sum, dominant axis, temperature and irregular records; and\n"
+                "the recording's summary (period, extremes, temperatures, time above the\n"
+                "threshold, peak histogram). --json prints one object with typed values.\n");
+        case Command::Report:
+            return QStringLiteral(
+                "Usage: zorv report FILE [-o OUT.pdf] [--force] [--threshold G] [--lang ja|en]\n"
+                "Writes the shock report of a listing saved in the logger's format: an A4 PDF\n"
+                "with the summary, the whole recording drawn, the peak histogram, the ten\n"
+                "largest events and then every event. Default OUT: FILE's name + -report.pdf;\n"
+                "an existing file needs --force. The language is the desktop's unless --lang.\n");
         case Command::FirmwareUpdate:
             return QStringLiteral(
                 "Usage: zorv firmware-update [TARGET] [--yes] [--test-image]\n"

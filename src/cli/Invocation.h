@@ -24,7 +24,9 @@ enum class Command {
     Capture,
     Monitor,
     FirmwareUpdate,
-    Convert
+    Convert,
+    Events,  // a listing file's shock events and summary
+    Report   // a listing file's shock report (PDF)
 };
 
 // The file a download or a conversion writes: the logger's listing as the
@@ -72,6 +74,12 @@ struct Invocation {
     QString settingsFile;  // set --from: a `status --json` file whose settings come first
     int seconds = 0;       // capture: how long the logger streams
     int count = 0;         // monitor: readings before it ends (0: until interrupted)
+    // Shocks (events, report, download --report): the threshold in g (none:
+    // the logger's detection threshold where known, else 2 g), the report's
+    // language ("ja", "en"; empty: the desktop's), and download's report.
+    std::optional<double> thresholdG;
+    QString language;
+    bool report = false;
 };
 
 // What the command line comes to: an invocation, text to print and exit 0
@@ -81,6 +89,10 @@ struct Parsed {
     QString text;
     QString error;
 };
+
+// What --threshold takes, in g.
+inline constexpr double kMinThresholdG = 0.01;
+inline constexpr double kMaxThresholdG = 300;
 
 Parsed ParseCommandLine(const QStringList& arguments);
 

@@ -5,6 +5,7 @@
 #include "cli/Fleet.h"
 #include "cli/Invocation.h"
 #include "cli/Output.h"
+#include "report/ToolApplication.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -47,7 +48,8 @@ void OnSignal(int signal) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // A plain core application; the report draws on the offscreen platform.
+    const auto app = zorv::MakeToolApplication(argc, argv, zorv::ArgumentsNeedDrawing(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("zorv"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZORV_VERSION));
 

@@ -91,7 +91,7 @@ complete_line() {
 }
 
 ports="@ROOT@/dev/ttyUSB0 @ROOT@/dev/ttyUSB1"
-commands="list status set new-start on sleep schedule download capture monitor firmware-update convert help"
+commands="list status set new-start on sleep schedule download capture monitor firmware-update convert events report help"
 names="interval= sampling= threshold= model= threshold-detect= buzzer= wait="
 # line | expected replies | compopt options asked (empty: none)
 cases=$(cat <<EOF
@@ -130,9 +130,21 @@ zorv set 'sampling=T|sampling=Trace(32Hz)|
 zorv set wait=||
 zorv set --all interval=10min s|sampling=|nospace
 zorv set --timeout 5 interval=10min buzzer=on |$ports $names unit=|nospace
-zorv download -|--all --force --format --generic --help --timeout -o|
-zorv download --all -|--force --format --generic --help --timeout -o|
-zorv download ttyUSB1 -|--force --format --generic --help --timeout -o|
+zorv download -|--all --force --format --generic --help --report --timeout -o|
+zorv download --all -|--force --format --generic --help --report --timeout -o|
+zorv download ttyUSB1 -|--force --format --generic --help --report --timeout -o|
+zorv download --all --report -|--force --format --generic --help --lang --threshold --timeout -o|
+zorv download --report --lang |ja en|
+zorv download --report --threshold ||
+zorv e|events|
+zorv events -|--json --threshold --generic --help --timeout|
+zorv events r|results run7.csv runs|filenames
+zorv events run7.csv ||
+zorv events --threshold 1.5 --json r|results run7.csv runs|filenames
+zorv report -|--force --lang --threshold -o --generic --help --timeout|
+zorv report r|results run7.csv runs|filenames
+zorv report run7.csv -o r|results run7.csv runs|filenames
+zorv report run7.csv --lang |ja en|
 zorv download --format |logger analysis|
 zorv download --format analysis -o r|results run7.csv runs|filenames
 zorv convert -|--force --format --generic --help --timeout -o|
@@ -145,7 +157,7 @@ zorv monitor ttyUSB0 -|--count --json --generic --help --timeout|
 zorv set --from run7.csv -|--all --force --generic --help --timeout|
 zorv download -o r|results run7.csv runs|filenames
 zorv download --output r|results run7.csv runs|filenames
-zorv download -f -|--all --format --generic --help --timeout -o|
+zorv download -f -|--all --format --generic --help --report --timeout -o|
 zorv download --all -o r|results runs|filenames
 zorv download -o results |$ports|
 zorv download --all --force ||
