@@ -27,18 +27,28 @@ int ShockPoint::PeakCounts() const { return std::max({std::abs(int{x}), std::abs
 
 ShockSeries MakeShockSeries(const Recording& recording) {
     ShockSeries series;
-    if (recording.countsPerG > 0) {
-        series.countsPerG = recording.countsPerG;
+    std::int32_t countsPerG = recording.countsPerG;
+    // A listing kept as its lines names its counts per G in its header.
+    if (countsPerG <= 0 && recording.Count() > 0 && !recording.IsSample(0))
+        countsPerG = HeaderCountsPerG(recording.RawAt(0)).value_or(0);
+    if (countsPerG > 0) {
+        series.countsPerG = countsPerG;
         series.countsPerGKnown = true;
     }
     const std::vector<Sample>& samples = recording.Samples();
-    series.points.reserve(samples.size());
-    // Samples are in entry order: walk the entries once to learn each one's.
-    std::uint32_t sampleIndex = 0;
-    for (std::size_t e = 0; e < recording.Count() && sampleIndex < samples.size(); ++e) {
-        if (!recording.IsSample(e)) continue;
-        const Sample& s = samples[sampleIndex++];
-        const auto ms = s.LocalMs();
+    series.points.reserve(std::max(samples.size(), recording.Count() / 2));
+    const int yearDigit = recording.startYear >= 1000 ? recording.startYear / 1000 % 10 : 2;
+    for (std::size_t e = 0; e < recording.Count(); ++e) {
+        // A record line kept as its bytes (typed or pasted into the listing)
+        // counts as the sample it reads as.
+        std::optional<Sample> parsed;
+        const Sample* s = recording.SampleAt(e);
+        if (!s) {
+            parsed = ParseSampleLine(recording.RawAt(e), yearDigit);
+            if (!parsed) continue;
+            s = &*parsed;
+        }
+        const auto ms = s->LocalMs();
         if (!ms) {
             ++series.untimedSamples;
             continue;
@@ -46,13 +56,13 @@ ShockSeries MakeShockSeries(const Recording& recording) {
         ShockPoint p;
         p.timeMs = *ms;
         p.entry = static_cast<std::uint32_t>(e);
-        p.x = s.x;
-        p.y = s.y;
-        p.z = s.z;
-        if (s.Irregular()) p.flags |= ShockPoint::kIrregular;
-        if (s.Has(Sample::kHasTemperature)) {
+        p.x = s->x;
+        p.y = s->y;
+        p.z = s->z;
+        if (s->Irregular()) p.flags |= ShockPoint::kIrregular;
+        if (s->Has(Sample::kHasTemperature)) {
             p.flags |= ShockPoint::kHasTemperature;
-            p.temperatureTenths = static_cast<std::int16_t>(std::clamp(s.TemperatureTenths(), -32768, 32767));
+            p.temperatureTenths = static_cast<std::int16_t>(std::clamp(s->TemperatureTenths(), -32768, 32767));
         }
         series.points.push_back(p);
     }

@@ -379,6 +379,12 @@ TForm2& TForm1::MakeGraph() {
         form2_ = std::make_unique<TForm2>(deps_.state, *graph_, deps_.dialogs);
         form4_ = std::make_unique<TForm4>(deps_.state, *graph_);
         form2_->SetStatisticsWindow(form4_.get());
+        // The events' default threshold: the logger's detection threshold.
+        form2_->loggerThresholdCounts = [this]() -> std::optional<int> {
+            bool ok = false;
+            const int counts = Model().Get(LoggerModel::Text::Threshold).trimmed().toInt(&ok);
+            return ok ? std::optional<int>(counts) : std::nullopt;
+        };
     }
     return *form2_;
 }

@@ -140,15 +140,45 @@ TEST(ShockEvents, SeriesLeavesOutUntimedSamplesAndKnowsTheEntries) {
     bad.month = 13;  // no valid date
     r.AddSample(bad);
     r.AddRaw("End=>");
-    r.countsPerG = 0;
+    r.countsPerG = 0;  // the header's "@1G=10" still says it
     const ShockSeries series = MakeShockSeries(r);
-    EXPECT_FALSE(series.countsPerGKnown);
-    EXPECT_EQ(series.countsPerG, kAssumedCountsPerG);
+    EXPECT_TRUE(series.countsPerGKnown);
     EXPECT_EQ(series.untimedSamples, 1u);
     ASSERT_EQ(series.points.size(), 2u);
     EXPECT_EQ(series.points[0].entry, 2u);  // after the two header lines
     EXPECT_EQ(series.points[1].entry, 3u);
     EXPECT_EQ(FindShockEvents(series, 2.0).size(), 1u);
+
+    // Without a header or a value: assumed.
+    Recording bare;
+    bare.AddSample(testing::SampleAt({0, 30, 0, 0}));
+    const ShockSeries assumed = MakeShockSeries(bare);
+    EXPECT_FALSE(assumed.countsPerGKnown);
+    EXPECT_EQ(assumed.countsPerG, kAssumedCountsPerG);
+    EXPECT_EQ(FindShockEvents(assumed, 2.0).size(), 1u);
+}
+
+// A listing kept as its lines (typed into the listing, no header parsed)
+// reads as the recording of the same samples: counts per G from its header.
+TEST(ShockEvents, ListingKeptAsLines) {
+    const Recording samples = MakeRecording(
+        {{0, 0, 0, 5}, {1000, 30, 0, 5}, {2000, 0, 0, 5}, {3000, 0, 0, -25, -15, true}, {4000, 0, 0, 5}}, 5);
+    Recording lines;
+    for (std::size_t e = 0; e < samples.Count(); ++e) lines.AddRaw(samples.Line(e));
+    ASSERT_EQ(lines.SampleCount(), 0u);
+    const ShockSeries a = MakeShockSeries(samples), b = MakeShockSeries(lines);
+    EXPECT_TRUE(b.countsPerGKnown);
+    EXPECT_EQ(b.countsPerG, 5);
+    ASSERT_EQ(b.points.size(), a.points.size());
+    for (std::size_t i = 0; i < a.points.size(); ++i) {
+        EXPECT_EQ(b.points[i].timeMs, a.points[i].timeMs);
+        EXPECT_EQ(b.points[i].entry, a.points[i].entry);
+        EXPECT_EQ(b.points[i].x, a.points[i].x);
+        EXPECT_EQ(b.points[i].z, a.points[i].z);
+        EXPECT_EQ(b.points[i].flags, a.points[i].flags);
+        EXPECT_EQ(b.points[i].temperatureTenths, a.points[i].temperatureTenths);
+    }
+    EXPECT_EQ(FindShockEvents(b, 2.0).size(), 2u);
 }
 
 TEST(ShockEvents, EmptyRecording) {

@@ -10,9 +10,11 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QWheelEvent>
 
 #include "core/Handlers.h"
+#include "ui/graph/EventsWindow.h"
 #include "ui/graph/GraphPrint.h"
 #include "ui/graph/GraphWindow.h"
 #include "ui/widgets/ComboBoxEvents.h"
@@ -20,7 +22,7 @@
 namespace zorv {
 
 TForm2::TForm2(SharedState& state, GraphState& graph, Dialogs& dialogs, QWidget* parent)
-    : DesignedWindow(parent), dialogs_(dialogs) {
+    : DesignedWindow(parent), dialogs_(dialogs), state_(state), graph_(graph) {
     ui.ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ui.ComboBox2->setInsertPolicy(QComboBox::NoInsert);
     ui.ComboBox1->setEditText(QCoreApplication::translate("TForm2", "分"));  // the form's item
@@ -68,6 +70,9 @@ void TForm2::Wire() {
     saveImageTwice_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     wholeRecording_ = new QAction(QCoreApplication::translate("TForm2", "記録全体を表示"), this);
     wholeRecording_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    // The events window: a key of the window's own and an entry of its menu.
+    auto* events = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+    connect(events, &QShortcut::activated, this, [this] { Run([this] { ShowEvents(); }); });
     for (QAction* action : {saveImage_, saveImageTwice_, wholeRecording_}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
@@ -125,6 +130,9 @@ void TForm2::wheelEvent(QWheelEvent* event) {
 void TForm2::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.addAction(wholeRecording_);
+    QAction* events = menu.addAction(QCoreApplication::translate("TForm2", "イベント..."));
+    events->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(events, &QAction::triggered, this, [this] { Run([this] { ShowEvents(); }); });
     menu.addSeparator();
     menu.addAction(saveImage_);
     menu.addAction(saveImageTwice_);
@@ -140,6 +148,7 @@ void TForm2::showEvent(QShowEvent* event) {
     DesignedWindow::showEvent(event);
     FollowFrame();
     if (!event->spontaneous()) Run([this] { behaviour_->FormShow(); });
+    if (!event->spontaneous() && eventsWindow_ && eventsWindow_->isVisible()) Run([this] { eventsWindow_->Reload(); });
     setFocus();  // the graph takes the keys when the window opens
 }
 
@@ -151,6 +160,28 @@ void TForm2::moveEvent(QMoveEvent* event) {
 void TForm2::resizeEvent(QResizeEvent* event) {
     DesignedWindow::resizeEvent(event);
     Run([this] { behaviour_->Memo1InView(); });
+}
+
+EventsWindow& TForm2::Events() {
+    if (!eventsWindow_) {
+        eventsWindow_ = std::make_unique<EventsWindow>(*this, graph_, state_, dialogs_);
+        eventsWindow_->loggerThresholdCounts = [this] {
+            return loggerThresholdCounts ? loggerThresholdCounts() : std::nullopt;
+        };
+    }
+    return *eventsWindow_;
+}
+
+// Beside the graph, to its right where the screen has room.
+void TForm2::ShowEvents() {
+    EventsWindow& events = Events();
+    const bool first = !events.isVisible();
+    events.Reload();
+    if (first) events.move(frameGeometry().right() + 8, frameGeometry().top());
+    events.show();
+    events.raise();
+    events.activateWindow();
+    events.ui.eventTable->setFocus();
 }
 
 int TForm2::Width() const { return width() + frame_.width(); }

@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QPointer>
 #include <QSize>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "ui/widgets/DesignedWindow.h"
 #include "ui_TForm2.h"
@@ -18,6 +20,7 @@ struct GraphState;
 class Dialogs;
 class GraphWindow;
 class GraphPrint;
+class EventsWindow;
 
 class TForm2 : public DesignedWindow<Ui::TForm2, 12> {
 public:
@@ -40,6 +43,13 @@ public:
     QSize Outer() const { return {Width(), Height()}; }
     // The window's own paint (the graph, without the controls) onto any painter.
     void PaintGraph(QPainter& painter);
+
+    // The "イベント" window (Ctrl+E, the context menu), made when first asked
+    // for; it follows each new recording the graph is given.
+    EventsWindow& Events();
+    void ShowEvents();
+    // The connected logger's detection threshold (counts), for the events' default.
+    std::function<std::optional<int>()> loggerThresholdCounts;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -68,6 +78,9 @@ private:
     QAction* saveImage_ = nullptr;
     QAction* saveImageTwice_ = nullptr;
     QAction* wholeRecording_ = nullptr;
+    SharedState& state_;
+    GraphState& graph_;
+    std::unique_ptr<EventsWindow> eventsWindow_;
     int wheelRest_ = 0;  // Ctrl+wheel turns short of a whole notch
 };
 
