@@ -47,6 +47,125 @@
     </message>
 </context>
 <context>
+    <name>EventsWindow</name>
+    <message>
+        <source>イベント</source>
+        <translation>Events</translation>
+    </message>
+    <message>
+        <source>しきい値(&amp;T) (g):</source>
+        <translation>&amp;Threshold (g):</translation>
+    </message>
+    <message>
+        <source>並び順(&amp;O):</source>
+        <translation>&amp;Order:</translation>
+    </message>
+    <message>
+        <source>時刻順</source>
+        <translation>By time</translation>
+    </message>
+    <message>
+        <source>ピークの大きい順</source>
+        <translation>By peak, largest first</translation>
+    </message>
+    <message>
+        <source>レポート(&amp;R)...</source>
+        <translation>&amp;Report...</translation>
+    </message>
+    <message>
+        <source>あり</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>番号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>開始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>継続時間</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>合成 (g)</source>
+        <translation>Vector (g)</translation>
+    </message>
+    <message>
+        <source>軸</source>
+        <translation>Axis</translation>
+    </message>
+    <message>
+        <source>温度 (°C)</source>
+        <translation>Temp. (°C)</translation>
+    </message>
+    <message>
+        <source>不規則</source>
+        <translation>Irregular</translation>
+    </message>
+    <message>
+        <source>ja</source>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>サンプル数</source>
+        <translation>Samples</translation>
+    </message>
+    <message>
+        <source>期間</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>%1 (間隔の中央値 %2)</source>
+        <translation>%1 (median step %2)</translation>
+    </message>
+    <message>
+        <source>最大</source>
+        <translation>max</translation>
+    </message>
+    <message>
+        <source>最小</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>平均温度 (°C)</source>
+        <translation>Mean temperature (°C)</translation>
+    </message>
+    <message>
+        <source>最大の合成値</source>
+        <translation>Largest vector sum</translation>
+    </message>
+    <message>
+        <source>イベント数</source>
+        <translation>Events</translation>
+    </message>
+    <message>
+        <source>%1 (しきい値以上 %2)</source>
+        <translation>%1 (%2 above the threshold)</translation>
+    </message>
+    <message>
+        <source>ピーク分布</source>
+        <translation>Event peaks</translation>
+    </message>
+    <message>
+        <source>1G あたりのカウント数</source>
+        <translation>Counts per G</translation>
+    </message>
+    <message>
+        <source>%1 (一覧に記載がないため仮定)</source>
+        <translation>%1 (assumed: the listing names none)</translation>
+    </message>
+    <message>
+        <source>PDF 文書 (*.pdf)|*.pdf</source>
+        <translation>PDF documents (*.pdf)|*.pdf</translation>
+    </message>
+    <message>
+        <source>レポートを保存できません: %1</source>
+        <translation>The report cannot be saved: %1</translation>
+    </message>
+</context>
+<context>
     <name>FirmwareLoader</name>
     <message>
         <source>ファームウェアの書き換えをします。終了するまで操作しないでください。</source>
@@ -786,6 +905,10 @@ Ctrl+ホイール, Ctrl++/Ctrl+-: 時間軸  Ctrl+0: 記録全体</source>
         <translation>Ctrl+S: save as picture (PNG, SVG)  Ctrl+Shift+S: twice the size
 ←→: one sample  PageUp/PageDown: one division  Home/End: first/last
 Ctrl+wheel, Ctrl++/Ctrl+-: time scale  Ctrl+0: whole recording</translation>
+    </message>
+    <message>
+        <source>イベント...</source>
+        <translation>Events...</translation>
     </message>
 </context>
 <context>

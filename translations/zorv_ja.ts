@@ -47,6 +47,125 @@
     </message>
 </context>
 <context>
+    <name>EventsWindow</name>
+    <message>
+        <source>イベント</source>
+        <translation>イベント</translation>
+    </message>
+    <message>
+        <source>しきい値(&amp;T) (g):</source>
+        <translation>しきい値(&amp;T) (g):</translation>
+    </message>
+    <message>
+        <source>並び順(&amp;O):</source>
+        <translation>並び順(&amp;O):</translation>
+    </message>
+    <message>
+        <source>時刻順</source>
+        <translation>時刻順</translation>
+    </message>
+    <message>
+        <source>ピークの大きい順</source>
+        <translation>ピークの大きい順</translation>
+    </message>
+    <message>
+        <source>レポート(&amp;R)...</source>
+        <translation>レポート(&amp;R)...</translation>
+    </message>
+    <message>
+        <source>あり</source>
+        <translation>あり</translation>
+    </message>
+    <message>
+        <source>番号</source>
+        <translation>番号</translation>
+    </message>
+    <message>
+        <source>開始</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>継続時間</source>
+        <translation>継続時間</translation>
+    </message>
+    <message>
+        <source>合成 (g)</source>
+        <translation>合成 (g)</translation>
+    </message>
+    <message>
+        <source>軸</source>
+        <translation>軸</translation>
+    </message>
+    <message>
+        <source>温度 (°C)</source>
+        <translation>温度 (°C)</translation>
+    </message>
+    <message>
+        <source>不規則</source>
+        <translation>不規則</translation>
+    </message>
+    <message>
+        <source>ja</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>サンプル数</source>
+        <translation>サンプル数</translation>
+    </message>
+    <message>
+        <source>期間</source>
+        <translation>期間</translation>
+    </message>
+    <message>
+        <source>%1 (間隔の中央値 %2)</source>
+        <translation>%1 (間隔の中央値 %2)</translation>
+    </message>
+    <message>
+        <source>最大</source>
+        <translation>最大</translation>
+    </message>
+    <message>
+        <source>最小</source>
+        <translation>最小</translation>
+    </message>
+    <message>
+        <source>平均温度 (°C)</source>
+        <translation>平均温度 (°C)</translation>
+    </message>
+    <message>
+        <source>最大の合成値</source>
+        <translation>最大の合成値</translation>
+    </message>
+    <message>
+        <source>イベント数</source>
+        <translation>イベント数</translation>
+    </message>
+    <message>
+        <source>%1 (しきい値以上 %2)</source>
+        <translation>%1 (しきい値以上 %2)</translation>
+    </message>
+    <message>
+        <source>ピーク分布</source>
+        <translation>ピーク分布</translation>
+    </message>
+    <message>
+        <source>1G あたりのカウント数</source>
+        <translation>1G あたりのカウント数</translation>
+    </message>
+    <message>
+        <source>%1 (一覧に記載がないため仮定)</source>
+        <translation>%1 (一覧に記載がないため仮定)</translation>
+    </message>
+    <message>
+        <source>PDF 文書 (*.pdf)|*.pdf</source>
+        <translation>PDF 文書 (*.pdf)|*.pdf</translation>
+    </message>
+    <message>
+        <source>レポートを保存できません: %1</source>
+        <translation>レポートを保存できません: %1</translation>
+    </message>
+</context>
+<context>
     <name>FirmwareLoader</name>
     <message>
         <source>ファームウェアの書き換えをします。終了するまで操作しないでください。</source>
@@ -794,6 +913,10 @@ Ctrl+ホイール, Ctrl++/Ctrl+-: 時間軸  Ctrl+0: 記録全体</source>
         <translation>Ctrl+S: 画像として保存 (PNG, SVG)  Ctrl+Shift+S: 2 倍の大きさで
 ←→: 1 データ  PageUp/PageDown: 1 目盛  Home/End: 最初/最後
 Ctrl+ホイール, Ctrl++/Ctrl+-: 時間軸  Ctrl+0: 記録全体</translation>
+    </message>
+    <message>
+        <source>イベント...</source>
+        <translation>イベント...</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,7 @@
 namespace zorv {
 namespace {
 
+// Texts of the window's context; lupdate reads them through QT_TRANSLATE_NOOP.
 QString Tr(const char* text) { return QCoreApplication::translate("EventsWindow", text); }
 QString Time(std::int64_t ms) { return QString::fromStdString(FormatShockTime(ms)); }
 QString Duration(std::int64_t ms) { return QString::fromStdString(FormatDuration(ms)); }
@@ -90,7 +91,7 @@ QVariant EventTableModel::data(const QModelIndex& index, int role) const {
         case Temperature:
             return e.temperatureTenths ? QString::number(*e.temperatureTenths / 10.0, 'f', 1) : QStringLiteral("-");
         case Irregular:
-            return e.irregular ? Tr("あり") : QString();
+            return e.irregular ? Tr(QT_TRANSLATE_NOOP("EventsWindow", "あり")) : QString();
         default:
             return {};
     }
@@ -101,11 +102,11 @@ QVariant EventTableModel::headerData(int section, Qt::Orientation orientation, i
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
         case Number:
-            return Tr("番号");
+            return Tr(QT_TRANSLATE_NOOP("EventsWindow", "番号"));
         case Start:
-            return Tr("開始");
+            return Tr(QT_TRANSLATE_NOOP("EventsWindow", "開始"));
         case Duration:
-            return Tr("継続時間");
+            return Tr(QT_TRANSLATE_NOOP("EventsWindow", "継続時間"));
         case PeakX:
             return QStringLiteral("X (g)");
         case PeakY:
@@ -113,13 +114,13 @@ QVariant EventTableModel::headerData(int section, Qt::Orientation orientation, i
         case PeakZ:
             return QStringLiteral("Z (g)");
         case Vector:
-            return Tr("合成 (g)");
+            return Tr(QT_TRANSLATE_NOOP("EventsWindow", "合成 (g)"));
         case Axis:
-            return Tr("軸");
+            return Tr(QT_TRANSLATE_NOOP("EventsWindow", "軸"));
         case Temperature:
-            return Tr("温度 (°C)");
+            return Tr(QT_TRANSLATE_NOOP("EventsWindow", "温度 (°C)"));
         case Irregular:
-            return Tr("不規則");
+            return Tr(QT_TRANSLATE_NOOP("EventsWindow", "不規則"));
         default:
             return {};
     }
@@ -163,7 +164,8 @@ EventsWindow::~EventsWindow() = default;
 
 ReportLanguage EventsWindow::WindowLanguage() {
     // The translation names its language; the design's texts are Japanese.
-    return Tr("ja") == QStringLiteral("en") ? ReportLanguage::English : ReportLanguage::Japanese;
+    return Tr(QT_TRANSLATE_NOOP("EventsWindow", "ja")) == QStringLiteral("en") ? ReportLanguage::English
+                                                                               : ReportLanguage::Japanese;
 }
 
 void EventsWindow::Reload() {
@@ -210,32 +212,40 @@ void EventsWindow::ShowSummary() {
                     .arg(key.toHtmlEscaped(), value.toHtmlEscaped());
     };
     if (s.samples == 0) {
-        wide(Tr("サンプル数"), QStringLiteral("0"));
+        wide(Tr(QT_TRANSLATE_NOOP("EventsWindow", "サンプル数")), QStringLiteral("0"));
     } else {
-        wide(Tr("期間"), Time(s.firstMs) + QStringLiteral(" – ") + Time(s.lastMs));
-        wide(Tr("サンプル数"), Tr("%1 (間隔の中央値 %2)").arg(s.samples).arg(Duration(s.medianStepMs)));
-        row(QString(), Tr("最大"), QString(), Tr("最小"));
+        wide(Tr(QT_TRANSLATE_NOOP("EventsWindow", "期間")), Time(s.firstMs) + QStringLiteral(" – ") + Time(s.lastMs));
+        wide(
+            Tr(QT_TRANSLATE_NOOP("EventsWindow", "サンプル数")),
+            Tr(QT_TRANSLATE_NOOP("EventsWindow", "%1 (間隔の中央値 %2)")).arg(s.samples).arg(Duration(s.medianStepMs)));
+        row(QString(), Tr(QT_TRANSLATE_NOOP("EventsWindow", "最大")), QString(),
+            Tr(QT_TRANSLATE_NOOP("EventsWindow", "最小")));
         for (std::size_t a = 0; a < 3; ++a)
             row(QStringLiteral("%1 (g)").arg(QChar(u'X' + int(a))), Signed(series_.InG(s.maximum[a].value)),
                 Time(s.maximum[a].timeMs), Signed(series_.InG(s.minimum[a].value)), Time(s.minimum[a].timeMs));
         if (s.hasTemperature)
-            row(Tr("温度 (°C)"), QString::number(s.temperatureMax.value / 10.0, 'f', 1), Time(s.temperatureMax.timeMs),
+            row(Tr(QT_TRANSLATE_NOOP("EventsWindow", "温度 (°C)")),
+                QString::number(s.temperatureMax.value / 10.0, 'f', 1), Time(s.temperatureMax.timeMs),
                 QString::number(s.temperatureMin.value / 10.0, 'f', 1), Time(s.temperatureMin.timeMs));
-        if (s.hasTemperature) wide(Tr("平均温度 (°C)"), QString::number(s.temperatureMeanTenths / 10.0, 'f', 1));
-        wide(Tr("最大の合成値"),
+        if (s.hasTemperature)
+            wide(Tr(QT_TRANSLATE_NOOP("EventsWindow", "平均温度 (°C)")),
+                 QString::number(s.temperatureMeanTenths / 10.0, 'f', 1));
+        wide(Tr(QT_TRANSLATE_NOOP("EventsWindow", "最大の合成値")),
              QStringLiteral("%1 g  %2")
                  .arg(QString::number(VectorG(s.largestVectorSquare.value, series_.countsPerG), 'f', 2),
                       Time(s.largestVectorSquare.timeMs)));
     }
-    wide(Tr("イベント数"), Tr("%1 (しきい値以上 %2)").arg(s.events).arg(Duration(s.timeAboveMs)));
+    wide(Tr(QT_TRANSLATE_NOOP("EventsWindow", "イベント数")),
+         Tr(QT_TRANSLATE_NOOP("EventsWindow", "%1 (しきい値以上 %2)")).arg(s.events).arg(Duration(s.timeAboveMs)));
     if (!s.histogram.empty()) {
         QStringList bands;
         for (const PeakBand& b : s.histogram)
             if (b.events > 0) bands << QStringLiteral("%1–%2 g: %3").arg(b.lowerG).arg(b.upperG).arg(b.events);
-        wide(Tr("ピーク分布"), bands.join(QStringLiteral(", ")));
+        wide(Tr(QT_TRANSLATE_NOOP("EventsWindow", "ピーク分布")), bands.join(QStringLiteral(", ")));
     }
     if (!series_.countsPerGKnown)
-        wide(Tr("1G あたりのカウント数"), Tr("%1 (一覧に記載がないため仮定)").arg(series_.countsPerG));
+        wide(Tr(QT_TRANSLATE_NOOP("EventsWindow", "1G あたりのカウント数")),
+             Tr(QT_TRANSLATE_NOOP("EventsWindow", "%1 (一覧に記載がないため仮定)")).arg(series_.countsPerG));
     html += QStringLiteral("</table>");
     ui.summaryLabel->setText(html);
 }
@@ -282,7 +292,7 @@ void EventsWindow::ChooseEvent(std::size_t index) {
 void EventsWindow::ReportClick() {
     FileDialog& dialog = *reportDialog;
     dialog.Options = FileDialog::OverwritePrompt;
-    dialog.Filter = Tr("PDF 文書 (*.pdf)|*.pdf");
+    dialog.Filter = Tr(QT_TRANSLATE_NOOP("EventsWindow", "PDF 文書 (*.pdf)|*.pdf"));
     dialog.DefaultExt = QStringLiteral("pdf");
     const RecordingSource& source = graph_.GraphLines.source;
     QString name;
@@ -321,7 +331,8 @@ void EventsWindow::SaveReport(const QString& path) {
     try {
         SaveShockReport(request, path);
     } catch (const PlatformError& e) {
-        dialogs_.ShowError(Tr("レポートを保存できません: %1").arg(QString::fromUtf8(e.what())));
+        dialogs_.ShowError(
+            Tr(QT_TRANSLATE_NOOP("EventsWindow", "レポートを保存できません: %1")).arg(QString::fromUtf8(e.what())));
     }
 }
 
