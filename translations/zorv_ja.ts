@@ -221,6 +221,13 @@ Firmware update stopped: every line was sent, but the logger did not report its 
     </message>
 </context>
 <context>
+    <name>GraphFigure</name>
+    <message>
+        <source>1 目盛 %1</source>
+        <translation>1 目盛 %1</translation>
+    </message>
+</context>
+<context>
     <name>GraphPainter</name>
     <message>
         <source>start= %1end=%2</source>

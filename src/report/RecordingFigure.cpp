@@ -103,6 +103,18 @@ QString NumberText(double v, double step) {
 
 }  // namespace
 
+std::int64_t TimeTickStep(std::int64_t spanMs, int ticks) {
+    ticks = std::max(ticks, 1);
+    constexpr std::int64_t s = 1000, m = 60 * s, h = 60 * m, d = 24 * h;
+    constexpr std::int64_t steps[] = {s,      2 * s,  5 * s,  10 * s, 15 * s, 30 * s, m,       2 * m,  5 * m,
+                                      10 * m, 15 * m, 30 * m, h,      2 * h,  3 * h,  6 * h,   12 * h, d,
+                                      2 * d,  7 * d,  14 * d, 30 * d, 60 * d, 91 * d, 182 * d, 365 * d};
+    if (spanMs / ticks < s) return std::max<std::int64_t>(1, std::int64_t(NiceStep(double(spanMs), ticks)));
+    for (const std::int64_t step : steps)
+        if (spanMs / step <= ticks) return step;
+    return std::max<std::int64_t>(365 * d, spanMs / ticks);
+}
+
 double NiceStep(double span, int lines) {
     if (!(span > 0) || lines < 1) return 1;
     const double raw = span / lines;
@@ -186,17 +198,21 @@ void PaintRecordingFigure(QPainter& painter, const QRectF& area, const ShockSeri
         painter.drawText(QRectF(rest.left(), y - line / 2, left - rest.left() - line * 0.3, line),
                          Qt::AlignRight | Qt::AlignVCenter, NumberText(std::abs(g) < gStep / 2 ? 0 : g, gStep));
     }
-    const int ticks = std::max(2, int(accel.width() / (fm.horizontalAdvance(TickLabel(t0, span)) + line * 3)));
-    for (int k = 0; k <= ticks; ++k) {
-        const double x = accel.left() + accel.width() * k / ticks;
+    // Time ticks at round times of the logger's clock.
+    const int most = std::max(2, int(accel.width() / (fm.horizontalAdvance(TickLabel(t0, span)) + line * 2)));
+    const std::int64_t step = TimeTickStep(span, most);
+    const double bottom = options.temperature ? temp.bottom() : accel.bottom();
+    double lastRight = -1e9;
+    for (std::int64_t t = (t0 / step + (t0 % step > 0 ? 1 : 0)) * step; t <= t1; t += step) {
+        const double x = X(t);
         painter.setPen(QPen(kGridColor, 0.4));
         painter.drawLine(QPointF(x, accel.top()), QPointF(x, accel.bottom()));
         if (options.temperature) painter.drawLine(QPointF(x, temp.top()), QPointF(x, temp.bottom()));
-        const std::int64_t t = t0 + span * k / ticks;
         const QString label = TickLabel(t, span);
         const double w = fm.horizontalAdvance(label);
-        const double bottom = options.temperature ? temp.bottom() : accel.bottom();
-        double lx = std::clamp(x - w / 2, rest.left(), right - w);
+        const double lx = std::clamp(x - w / 2, rest.left(), right - w);
+        if (lx < lastRight + line * 0.5) continue;  // no label over the one before
+        lastRight = lx + w;
         painter.setPen(kTextColor);
         painter.drawText(QRectF(lx, bottom + line * 0.2, w + 1, line), Qt::AlignLeft | Qt::AlignTop, label);
     }
@@ -220,7 +236,9 @@ void PaintRecordingFigure(QPainter& painter, const QRectF& area, const ShockSeri
         if (!any) tLow = 0, tHigh = 1;
         const double tStep = NiceStep(std::max(tHigh - tLow, 1.0), 4);
         tLow = std::floor(tLow / tStep) * tStep;
-        tHigh = std::max(std::ceil(tHigh / tStep) * tStep, tLow + tStep);
+        tHigh = std::ceil(tHigh / tStep) * tStep;
+        // A steady temperature lies in the middle, not on the frame.
+        if (tHigh - tLow < 2 * tStep) tLow -= tStep, tHigh += tStep;
         for (double c = tLow; c <= tHigh + tStep / 2; c += tStep) {
             const double y = temp.bottom() - (c - tLow) / (tHigh - tLow) * temp.height();
             painter.setPen(QPen(kGridColor, 0.4));
@@ -237,7 +255,7 @@ void PaintRecordingFigure(QPainter& painter, const QRectF& area, const ShockSeri
         // Two columns a unit (a point on a page, a pixel on a picture).
         const auto column = [&](double x) { return int((x - accel.left()) * 2.0); };
         painter.setClipRect(accel.adjusted(0, -1, 0, 1));
-        const double width = 0.6;
+        const double width = options.lineWidth;
         ColumnCurve curves[3] = {{painter, QPen(kAxisColors[0], width)},
                                  {painter, QPen(kAxisColors[1], width)},
                                  {painter, QPen(kAxisColors[2], width)}};
@@ -246,9 +264,9 @@ void PaintRecordingFigure(QPainter& painter, const QRectF& area, const ShockSeri
                 for (auto& c : curves) c.Break();
             const double x = X(pts[i].timeMs);
             const int col = column(x);
-            curves[0].Add(col, x, YA(series.InG(pts[i].x)));
-            curves[1].Add(col, x, YA(series.InG(pts[i].y)));
-            curves[2].Add(col, x, YA(series.InG(pts[i].z)));
+            const int v[3] = {pts[i].x, pts[i].y, pts[i].z};
+            for (int k = 0; k < 3; ++k)
+                if (options.axes[k]) curves[k].Add(col, x, YA(series.InG(v[k])));
         }
         for (auto& c : curves) c.Finish();
         if (options.temperature) {

@@ -9,6 +9,7 @@
 // joined here either.
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 
 #include "analysis/ShockEvents.h"
@@ -29,7 +30,9 @@ struct FigureOptions {
     std::size_t last = std::numeric_limits<std::size_t>::max();
     double thresholdG = 0;  // drawn as dashed lines at +- when above 0
     bool temperature = true;
-    double fontPoints = 7;  // the labels' size
+    bool axes[3] = {true, true, true};  // X, Y, Z drawn
+    double fontPoints = 7;              // the labels' size
+    double lineWidth = 0.6;             // the curves' width in the painter's units
 };
 
 void PaintRecordingFigure(QPainter& painter, const QRectF& area, const ShockSeries& series,
@@ -38,5 +41,9 @@ void PaintRecordingFigure(QPainter& painter, const QRectF& area, const ShockSeri
 // The grid step for values up to `span` with at most `lines` lines: 1, 2 or
 // 5 times a power of ten.
 double NiceStep(double span, int lines);
+// The step of time ticks over `spanMs` with at most `ticks` of them: a
+// round time (1, 2, 5, 10, 15, 30 seconds or minutes, 1, 2, 3, 6, 12 hours,
+// days) or, below a second, a NiceStep of milliseconds.
+std::int64_t TimeTickStep(std::int64_t spanMs, int ticks);
 
 }  // namespace zorv

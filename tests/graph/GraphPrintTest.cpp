@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
@@ -181,70 +182,88 @@ protected:
     ScriptedFileDialog* fileDialog = nullptr;
 };
 
-TEST_F(GraphImageTest, PngPixelsEqualAGrabOfTheSamePaint) {
+// A picture is the figure of what the window shows: the curves, axes,
+// legend and a title line, nothing of the window's controls or its
+// selection bracket.
+TEST_F(GraphImageTest, PngIsTheFigureOfTheViewWithoutTheControls) {
     const QString path = dir.filePath(QStringLiteral("graph.png"));
     form2->Printing().SaveImage(path, 1);
     EXPECT_TRUE(form2->ui.Button2->isVisible());
     const QImage png = QImage(path).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(png.isNull());
-    const QImage grab = GrabWithoutButton();
     ASSERT_EQ(png.size(), form2->size());
-    EXPECT_EQ(png, grab);
-    // The selection's bracket and the curves are in it, the button's face is not.
-    EXPECT_GT(CountNear(png, QRect(388 + 100 - 2, 200, 5, 60), qRgb(0, 255, 0), 10), 30);
-    EXPECT_NE(png, form2->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    const QImage grab = GrabWithoutButton();
+    EXPECT_NE(png, grab);
+    const QRect all = png.rect();
+    // The curves in the graph's colours: X fuchsia, Y blue, Z green,
+    // temperature red.
+    EXPECT_GT(CountNear(png, all, qRgb(255, 0, 255), 60), 200);
+    EXPECT_GT(CountNear(png, all, qRgb(0, 0, 255), 60), 200);
+    EXPECT_GT(CountNear(png, all, qRgb(0, 128, 0), 60), 100);
+    EXPECT_GT(CountNear(png, all, qRgb(255, 0, 0), 60), 100);
+    // No selection bracket and no control: what the controls show changes
+    // the window, not the picture.
+    EXPECT_EQ(CountNear(png, all, qRgb(0, 255, 0), 10), 0);
+    EXPECT_EQ(png.pixel(0, 0), qRgb(255, 255, 255));
+    form2->ui.Edit1->setText(QStringLiteral("VOID"));
+    form2->ui.Edit8->setText(QStringLiteral("12345"));
+    EXPECT_NE(GrabWithoutButton(), grab);
+    const QString again = dir.filePath(QStringLiteral("again.png"));
+    form2->Printing().SaveImage(again, 1);
+    EXPECT_EQ(QImage(again).convertToFormat(QImage::Format_RGB32), png);
+    // A curve switched off in the window is left out of the picture too.
+    form2->ui.CheckBox1->setChecked(false);
+    form2->grab();
+    form2->Printing().SaveImage(again, 1);
+    EXPECT_LT(CountNear(QImage(again).convertToFormat(QImage::Format_RGB32), all, qRgb(255, 0, 255), 60), 40);
+    form2->ui.CheckBox1->setChecked(true);
 
-    // Twice the size: the same picture drawn at double resolution.
+    // Twice the size: the same figure at double resolution.
     const QString twice = dir.filePath(QStringLiteral("graph2.png"));
     form2->Printing().SaveImage(twice, 2);
     const QImage big = QImage(twice).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(big.size(), form2->size() * 2);
-    EXPECT_GT(CountNear(big, QRect(2 * (388 + 100) - 4, 400, 10, 120), qRgb(0, 255, 0), 10), 120);
-    EXPECT_EQ(big.scaled(form2->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation).pixel(388, 150),
-              png.pixel(388, 150));
+    EXPECT_GT(CountNear(big, big.rect(), qRgb(255, 0, 255), 60),
+              2 * CountNear(png, all, qRgb(255, 0, 255), 60) * 3 / 4);
 }
 
-TEST_F(GraphImageTest, SvgDrawsTheSamePicture) {
+TEST_F(GraphImageTest, SvgIsTheSameFigureWithItsTitle) {
     const QString path = dir.filePath(QStringLiteral("graph.svg"));
     form2->Printing().SaveImage(path, 1);
     QSvgRenderer svg(path);
     ASSERT_TRUE(svg.isValid());
     EXPECT_EQ(svg.viewBox(), QRect(QPoint(0, 0), form2->size()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    // The title line: the period in view (the recording starts at 11:00:00)
+    // and the scale; no control is drawn as a picture of itself.
+    EXPECT_TRUE(text.contains(QStringLiteral("2012-01-17 11:0"))) << text.left(2000).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1 目盛")));
+    EXPECT_FALSE(text.contains(QStringLiteral("<image")));
+    // Rendered, its curves lie where the PNG has them.
     QImage drawn(form2->size(), QImage::Format_RGB32);
     drawn.fill(Qt::white);
     QPainter painter(&drawn);
     svg.render(&painter);
     painter.end();
-    // The selection's bracket and the X and Y curves where the screen has
-    // them (the viewer smooths the lines over two pixels: the colour mixed
-    // with the white beneath, within a pixel of its place).
-    const auto Tint = [](QRgb p, QRgb c) {
-        const int pc[3] = {qRed(p), qGreen(p), qBlue(p)}, cc[3] = {qRed(c), qGreen(c), qBlue(c)};
-        int low = -1;
-        for (int k = 0; k < 3; ++k) {
-            if (cc[k] == 255 && pc[k] < 235) return false;
-            if (cc[k] == 0) {
-                if (pc[k] > 200 || (low >= 0 && std::abs(pc[k] - low) > 12)) return false;
-                low = pc[k];
-            }
-        }
-        return true;
-    };
-    const QImage grab = GrabWithoutButton();
-    for (const QRgb color : {qRgb(0, 255, 0), qRgb(255, 0, 255), qRgb(0, 0, 255)}) {
-        int onScreen = 0, alike = 0;
-        for (int y = 0; y < grab.height(); ++y)
-            for (int x = 0; x < grab.width(); ++x)
-                if (Near(grab.pixel(x, y), color, 10)) {
-                    ++onScreen;
-                    bool near = false;  // within a pixel of the place
+    const QString pngPath = dir.filePath(QStringLiteral("graph.png"));
+    form2->Printing().SaveImage(pngPath, 1);
+    const QImage png = QImage(pngPath).convertToFormat(QImage::Format_RGB32);
+    for (const QRgb color : {qRgb(255, 0, 255), qRgb(0, 0, 255)}) {
+        int inPng = 0, alike = 0;
+        for (int y = 0; y < png.height(); ++y)
+            for (int x = 0; x < png.width(); ++x)
+                if (Near(png.pixel(x, y), color, 30)) {
+                    ++inPng;
+                    bool near = false;
                     for (int dy = -1; dy <= 1 && !near; ++dy)
                         for (int dx = -1; dx <= 1 && !near; ++dx)
-                            near = drawn.valid(x + dx, y + dy) && Tint(drawn.pixel(x + dx, y + dy), color);
+                            near = drawn.valid(x + dx, y + dy) && Near(drawn.pixel(x + dx, y + dy), color, 90);
                     alike += near;
                 }
-        ASSERT_GT(onScreen, 300);
-        EXPECT_GT(alike, onScreen * 9 / 10) << qRed(color) << "," << qGreen(color) << "," << qBlue(color);
+        ASSERT_GT(inPng, 100);
+        EXPECT_GT(alike, inPng * 8 / 10) << qRed(color) << "," << qGreen(color) << "," << qBlue(color);
     }
 }
 

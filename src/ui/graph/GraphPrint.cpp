@@ -13,6 +13,7 @@
 #include "core/SharedState.h"
 #include "data/ListingFile.h"
 #include "platform/Dialogs.h"
+#include "ui/graph/GraphFigure.h"
 #include "ui/graph/TForm2.h"
 #include "ui/widgets/FileDialog.h"
 
@@ -127,14 +128,16 @@ QByteArray GraphPrint::WindowSvg() {
     });
 }
 
+// A picture is the figure of what the window shows, without its controls.
 void GraphPrint::SaveImage(const QString& path, int scale) {
+    const GraphFigure figure(form_, form_.Graph(), state_);
     QByteArray bytes;
     if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-        bytes = WindowSvg();
+        bytes = figure.Svg();
     } else {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        if (!WindowImage(scale).save(&buffer, "PNG")) {
+        if (!figure.Image(scale).save(&buffer, "PNG")) {
             dialogs_.ShowError(QCoreApplication::translate("GraphPrint", "画像を作れませんでした: %1").arg(path));
             return;
         }

@@ -32,8 +32,9 @@ public:
     // PNG at `scale` times the window's size.
     void SaveImageClick(int scale);
     // The picture as PNG (`scale` times the window's size) or SVG, by the
-    // path's extension (".svg", else PNG); the file is replaced only once
-    // the whole picture is written.
+    // path's extension (".svg", else PNG): the figure of the samples in
+    // view (ui/graph/GraphFigure), without the window's controls; the file
+    // is replaced only once the whole picture is written.
     void SaveImage(const QString& path, int scale);
     // The client area without the print button, `scale` times its size.
     QImage WindowImage(int scale);

@@ -29,6 +29,7 @@ public:
 
     GraphWindow& Behaviour() { return *behaviour_; }
     GraphPrint& Printing() { return *printing_; }
+    const GraphState& Graph() const { return graph_; }
 
     // The statistics window that selections open (Form4).
     void SetStatisticsWindow(QWidget* form4) { form4_ = form4; }

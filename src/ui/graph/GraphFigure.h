@@ -1,0 +1,36 @@
+#pragma once
+// The graph window's pictures as figures: the samples the window shows,
+// drawn by the report's painter (report/RecordingFigure) with their axes,
+// legend and a title line (the source, the period in view, the scale), and
+// nothing of the window's controls. A PNG at the window's size (or a
+// multiple of it) or an SVG.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+class QPainter;
+
+namespace zorv {
+
+struct GraphState;
+struct SharedState;
+class TForm2;
+
+class GraphFigure {
+public:
+    GraphFigure(TForm2& form, const GraphState& graph, const SharedState& state);
+
+    // The title line: "<source>   <first> – <last>   <division>".
+    QString Title() const;
+    QImage Image(int scale) const;
+    QByteArray Svg() const;
+
+private:
+    void Draw(QPainter& painter) const;
+
+    TForm2& form_;
+    const GraphState& graph_;
+    const SharedState& state_;
+};
+
+}  // namespace zorv
