@@ -13,7 +13,7 @@ struct Pair {
 };
 
 // In ReportText's order.
-constexpr std::array<Pair, 38> kTexts{{
+constexpr std::array<Pair, 39> kTexts{{
     {"衝撃レポート", "Shock report"},
     {"ロガー", "Logger"},
     {"ファイル", "File"},
@@ -52,8 +52,9 @@ constexpr std::array<Pair, 38> kTexts{{
     {"%1 / %2 ページ", "Page %1 of %2"},
     {"不明", "unknown"},
     {"日時の読めないサンプル", "Samples without a valid time"},
+    {"温度", "Temp."},
 }};
-static_assert(kTexts.size() == static_cast<std::size_t>(ReportText::UntimedSamples) + 1);
+static_assert(kTexts.size() == static_cast<std::size_t>(ReportText::TemperatureShort) + 1);
 
 }  // namespace
 

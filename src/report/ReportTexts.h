@@ -51,6 +51,7 @@ enum class ReportText {
     Page,  // "%1 / %2"
     Unknown,
     UntimedSamples,
+    TemperatureShort,
 };
 
 QString ReportString(ReportText text, ReportLanguage language);

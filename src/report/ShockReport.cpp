@@ -66,7 +66,7 @@ struct Column {
 };
 const Column kColumns[] = {{RT::Number, 30, true},   {RT::Start, 112, false}, {RT::Duration, 60, true},
                            {RT::Unknown, 42, true},  {RT::Unknown, 42, true}, {RT::Unknown, 42, true},
-                           {RT::Vector, 52, true},   {RT::Axis, 30, true},    {RT::Temperature, 55, true},
+                           {RT::Vector, 52, true},   {RT::Axis, 30, true},    {RT::TemperatureShort, 55, true},
                            {RT::Irregular, 50, true}};
 
 void EventHeader(Page& page, double y) {
@@ -75,7 +75,7 @@ void EventHeader(Page& page, double y) {
     for (const Column& c : kColumns) {
         QString head = k >= 3 && k <= 5 ? QStringLiteral("%1 (g)").arg(QChar(u'X' + (k - 3))) : page.S(c.head);
         if (c.head == RT::Vector) head += QStringLiteral(" (g)");
-        if (c.head == RT::Temperature) head += QStringLiteral(" (°C)");
+        if (c.head == RT::TemperatureShort) head += QStringLiteral(" (°C)");
         page.Text(x, y, c.width - 3, head, kTableFont, true, c.right ? Qt::AlignRight : Qt::AlignLeft);
         x += c.width;
         ++k;
@@ -246,7 +246,7 @@ QByteArray ShockReportPdf(const ReportRequest& request) {
     page.Text(kMargin, y, 300, S(RT::Summary), 10, true);
     y += 18;
     // Key, then max, its time, min, its time (or one value across them).
-    const double sKey = 96, sValue = 38, sTime = 106, sWidth = sKey + 2 * (sValue + sTime);
+    const double sKey = 110, sValue = 38, sTime = 106, sWidth = sKey + 2 * (sValue + sTime);
     const auto row = [&](const QString& k, const QString& v) {
         page.Text(kMargin, y, sKey, k, 7.5, true);
         page.Text(kMargin + sKey, y, sWidth - sKey, v, 7.5);

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QShortcut>
 #include <QWheelEvent>
 
@@ -177,7 +178,18 @@ void TForm2::ShowEvents() {
     EventsWindow& events = Events();
     const bool first = !events.isVisible();
     events.Reload();
-    if (first) events.move(frameGeometry().right() + 8, frameGeometry().top());
+    if (first) {
+        // Right of the graph where the screen has room, else over its right part.
+        QPoint at(frameGeometry().right() + 8, frameGeometry().top());
+        if (const QScreen* screen = this->screen()) {
+            const QRect room = screen->availableGeometry();
+            at.setX(
+                std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - events.frameGeometry().width())));
+            at.setY(
+                std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - events.frameGeometry().height())));
+        }
+        events.move(at);
+    }
     events.show();
     events.raise();
     events.activateWindow();
