@@ -6,7 +6,14 @@
 
 #include "analysis/ShockEvents.h"
 #include "analysis/ShockRecordings.h"
+#include "core/Listing.h"
+#include "core/SharedState.h"
 #include "report/ShockReport.h"
+#include "support/QuietFakes.h"
+#include "ui/graph/EventsWindow.h"
+#include "ui/graph/GraphState.h"
+#include "ui/graph/GraphWindow.h"
+#include "ui/graph/TForm2.h"
 
 namespace zorv {
 namespace {
@@ -35,6 +42,28 @@ void ShockThresholdChange(benchmark::State& st) {
     }
 }
 BENCHMARK(ShockThresholdChange)->Unit(benchmark::kMillisecond);
+
+// The events window's threshold box changed by the user on a whole record
+// store: events, summary, the table's rows and the summary's text.
+void ShockWindowThresholdChange(benchmark::State& st) {
+    SharedState state;
+    GraphState graph;
+    test::QuietDialogs dialogs;
+    TForm2 form2(state, graph, dialogs);
+    Listing listing;
+    listing.ReplaceAll(testing::TransportRecording(kWholeStore));
+    form2.Behaviour().Button12Click(listing);
+    form2.ShowEvents();
+    EventsWindow& events = form2.Events();
+    const double thresholds[] = {1.5, 2.0, 3.5, 0.5};
+    std::size_t i = 0;
+    for (auto _ : st) {
+        events.ui.thresholdBox->setValue(thresholds[i++ % 4]);
+        QCoreApplication::processEvents();
+    }
+    st.counters["events"] = double(events.Analysis().events.size());
+}
+BENCHMARK(ShockWindowThresholdChange)->Unit(benchmark::kMillisecond);
 
 void ShockReportOfWholeStore(benchmark::State& st) {
     const ShockSeries series = MakeShockSeries(testing::TransportRecording(kWholeStore));

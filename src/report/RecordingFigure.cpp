@@ -76,7 +76,14 @@ private:
         if (line_.size() == 1) line_.append(line_.front() + QPointF(0.3, 0));
         if (!line_.isEmpty()) {
             painter_.setPen(pen_);
-            painter_.drawPolyline(line_);
+            // In pieces: a raster painter strokes one long, folded polyline
+            // as a single path, which costs far more than its pieces.
+            constexpr qsizetype kPiece = 256;
+            for (qsizetype from = 0; from + 1 < line_.size() || from == 0; from += kPiece) {
+                const qsizetype count = std::min<qsizetype>(kPiece + 1, line_.size() - from);
+                painter_.drawPolyline(line_.constData() + from, int(count));
+                if (from + count >= line_.size()) break;
+            }
         }
         line_.clear();
     }

@@ -126,8 +126,8 @@ TEST_F(EventsWindowTest, ThresholdBoxRecomputesAtOnce) {
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("6.2"));
     EXPECT_EQ(table()->model()->rowCount(), 0);
-    EXPECT_TRUE(events().ui.summaryLabel->text().contains(QStringLiteral(">0 (")))
-        << events().ui.summaryLabel->text().toStdString();
+    EXPECT_TRUE(events().ui.eventsLabel->text().startsWith(QStringLiteral("イベント数: 0 (")))
+        << events().ui.eventsLabel->text().toStdString();
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("0.5"));  // gravity itself: the whole recording is one event
     EXPECT_EQ(table()->model()->rowCount(), 1);

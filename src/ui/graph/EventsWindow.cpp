@@ -182,6 +182,9 @@ void EventsWindow::Reload() {
     ui.thresholdBox->setValue(threshold);
     settingThreshold_ = false;
     Recompute(ui.thresholdBox->value());
+    ShowSummary();
+    // The columns fit the recording's texts once; a threshold change keeps them.
+    ui.eventTable->resizeColumnsToContents();
 }
 
 void EventsWindow::ThresholdChanged(double g) {
@@ -192,8 +195,7 @@ void EventsWindow::ThresholdChanged(double g) {
 void EventsWindow::Recompute(double thresholdG) {
     analysis_ = AnalyseShocks(series_, thresholdG);
     model_.Set(&series_, &analysis_);
-    ui.eventTable->resizeColumnsToContents();
-    ShowSummary();
+    ShowEventSummary();
 }
 
 void EventsWindow::ShowSummary() {
@@ -235,19 +237,27 @@ void EventsWindow::ShowSummary() {
                  .arg(QString::number(VectorG(s.largestVectorSquare.value, series_.countsPerG), 'f', 2),
                       Time(s.largestVectorSquare.timeMs)));
     }
-    wide(Tr(QT_TRANSLATE_NOOP("EventsWindow", "イベント数")),
-         Tr(QT_TRANSLATE_NOOP("EventsWindow", "%1 (しきい値以上 %2)")).arg(s.events).arg(Duration(s.timeAboveMs)));
-    if (!s.histogram.empty()) {
-        QStringList bands;
-        for (const PeakBand& b : s.histogram)
-            if (b.events > 0) bands << QStringLiteral("%1–%2 g: %3").arg(b.lowerG).arg(b.upperG).arg(b.events);
-        wide(Tr(QT_TRANSLATE_NOOP("EventsWindow", "ピーク分布")), bands.join(QStringLiteral(", ")));
-    }
     if (!series_.countsPerGKnown)
         wide(Tr(QT_TRANSLATE_NOOP("EventsWindow", "1G あたりのカウント数")),
              Tr(QT_TRANSLATE_NOOP("EventsWindow", "%1 (一覧に記載がないため仮定)")).arg(series_.countsPerG));
     html += QStringLiteral("</table>");
     ui.summaryLabel->setText(html);
+}
+
+// Plain text: the threshold box redraws it at every change.
+void EventsWindow::ShowEventSummary() {
+    const ShockSummary& s = analysis_.summary;
+    QString text =
+        Tr(QT_TRANSLATE_NOOP("EventsWindow", "イベント数")) + QStringLiteral(": ") +
+        Tr(QT_TRANSLATE_NOOP("EventsWindow", "%1 (しきい値以上 %2)")).arg(s.events).arg(Duration(s.timeAboveMs));
+    if (!s.histogram.empty()) {
+        QStringList bands;
+        for (const PeakBand& b : s.histogram)
+            if (b.events > 0) bands << QStringLiteral("%1–%2 g: %3").arg(b.lowerG).arg(b.upperG).arg(b.events);
+        text += QStringLiteral("\n") + Tr(QT_TRANSLATE_NOOP("EventsWindow", "ピーク分布")) + QStringLiteral(": ") +
+                bands.join(QStringLiteral(", "));
+    }
+    ui.eventsLabel->setText(text);
 }
 
 int EventsWindow::RowOf(std::size_t index) const { return sorted_.mapFromSource(model_.index(int(index), 0)).row(); }

@@ -77,7 +77,8 @@ public:
 
 private:
     void Recompute(double thresholdG);
-    void ShowSummary();
+    void ShowSummary();       // the recording's: with each new recording
+    void ShowEventSummary();  // the events': with each threshold
     void OnCurrentRowChanged(const QModelIndex& current);
 
     TForm2& graphForm_;

@@ -76,7 +76,7 @@ void GraphFigure::Draw(QPainter& painter) const {
     options.first = v.first;
     options.last = v.last;
     options.fontPoints = 8;
-    options.lineWidth = 1.2;  // a pixel's line on the screen's picture
+    options.lineWidth = 1.0;  // a pixel's line on the screen's picture
     // The curves the window shows.
     options.axes[0] = form_.ui.CheckBox1->isChecked();
     options.axes[1] = form_.ui.CheckBox2->isChecked();
