@@ -197,10 +197,24 @@ TEST_F(GraphImageTest, PngIsTheFigureOfTheViewWithoutTheControls) {
     const QRect all = png.rect();
     // The curves in the graph's colours: X fuchsia, Y blue, Z green,
     // temperature red.
-    EXPECT_GT(CountNear(png, all, qRgb(255, 0, 255), 60), 200);
-    EXPECT_GT(CountNear(png, all, qRgb(0, 0, 255), 60), 200);
-    EXPECT_GT(CountNear(png, all, qRgb(0, 128, 0), 60), 100);
-    EXPECT_GT(CountNear(png, all, qRgb(255, 0, 0), 60), 100);
+    // (A one-pixel line between two rows is drawn half in each: counted by
+    // its tint.)
+    const auto tinted = [](const QImage& img, int rw, int gw, int bw) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb p = img.pixel(x, y);
+                const int c[3] = {qRed(p), qGreen(p), qBlue(p)}, w[3] = {rw, gw, bw};
+                int high = 255, low = 0;
+                for (int k = 0; k < 3; ++k) (w[k] ? high : low) = w[k] ? std::min(high, c[k]) : std::max(low, c[k]);
+                n += high - low >= 50;
+            }
+        return n;
+    };
+    EXPECT_GT(tinted(png, 1, 0, 1), 200);  // X
+    EXPECT_GT(tinted(png, 0, 0, 1), 200);  // Y
+    EXPECT_GT(tinted(png, 0, 1, 0), 200);  // Z
+    EXPECT_GT(tinted(png, 1, 0, 0), 200);  // temperature
     // No selection bracket and no control: what the controls show changes
     // the window, not the picture.
     EXPECT_EQ(CountNear(png, all, qRgb(0, 255, 0), 10), 0);
@@ -215,7 +229,7 @@ TEST_F(GraphImageTest, PngIsTheFigureOfTheViewWithoutTheControls) {
     form2->ui.CheckBox1->setChecked(false);
     form2->grab();
     form2->Printing().SaveImage(again, 1);
-    EXPECT_LT(CountNear(QImage(again).convertToFormat(QImage::Format_RGB32), all, qRgb(255, 0, 255), 60), 40);
+    EXPECT_LT(tinted(QImage(again).convertToFormat(QImage::Format_RGB32), 1, 0, 1), 40);
     form2->ui.CheckBox1->setChecked(true);
 
     // Twice the size: the same figure at double resolution.
