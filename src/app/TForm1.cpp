@@ -385,6 +385,10 @@ TForm2& TForm1::MakeGraph() {
             const int counts = Model().Get(LoggerModel::Text::Threshold).trimmed().toInt(&ok);
             return ok ? std::optional<int>(counts) : std::nullopt;
         };
+        form2_->loggerIntervalSampling = [this] {
+            return QStringList{Model().Get(LoggerModel::Text::Interval),
+                               LoggerModel::Shown(Model().Get(LoggerModel::Text::Sampling))};
+        };
     }
     return *form2_;
 }

@@ -329,6 +329,13 @@ void EventsWindow::SaveReport(const QString& path) {
     request.source = ReportSourceOf(graph_.GraphLines);
     if (request.source.model.isEmpty() && !state_.DataSourceTitle.isEmpty())
         request.source.model = state_.DataSourceTitle;
+    if (source.kind == RecordingSource::Kind::Logger && loggerIntervalSampling) {
+        const QStringList texts = loggerIntervalSampling();
+        if (texts.size() == 2) {
+            request.source.interval = texts[0];
+            request.source.sampling = texts[1];
+        }
+    }
     // A download's start, kept as a day count since 1899-12-30.
     if (source.kind == RecordingSource::Kind::Logger && state_.DownloadStart > 0) {
         const auto ms = static_cast<qint64>(state_.DownloadStart * 86400000.0 + 0.5);

@@ -72,6 +72,9 @@ public:
     // The logger's detection threshold in counts, when the connected logger
     // reported one (the main window's model).
     std::function<std::optional<int>()> loggerThresholdCounts;
+    // Its recording interval and sampling ({interval, sampling}), for the
+    // report of a recording that came from it.
+    std::function<QStringList()> loggerIntervalSampling;
     // The report's save dialog (the tests script it).
     std::unique_ptr<FileDialog> reportDialog;
 

@@ -166,6 +166,9 @@ void TForm2::resizeEvent(QResizeEvent* event) {
 EventsWindow& TForm2::Events() {
     if (!eventsWindow_) {
         eventsWindow_ = std::make_unique<EventsWindow>(*this, graph_, state_, dialogs_);
+        eventsWindow_->loggerIntervalSampling = [this] {
+            return loggerIntervalSampling ? loggerIntervalSampling() : QStringList();
+        };
         eventsWindow_->loggerThresholdCounts = [this] {
             return loggerThresholdCounts ? loggerThresholdCounts() : std::nullopt;
         };

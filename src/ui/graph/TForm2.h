@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QPointer>
 #include <QSize>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,6 +52,9 @@ public:
     void ShowEvents();
     // The connected logger's detection threshold (counts), for the events' default.
     std::function<std::optional<int>()> loggerThresholdCounts;
+    // The connected logger's recording interval and sampling as it reports
+    // them, for the report's header.
+    std::function<QStringList()> loggerIntervalSampling;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
