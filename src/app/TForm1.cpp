@@ -18,6 +18,7 @@
 #include "protocol/RecordingTables.h"
 #include "session/CommandSet.h"
 #include "ui/data/CaptureControl.h"
+#include "ui/data/DownloadArchiving.h"
 #include "ui/data/ListingFiles.h"
 #include "ui/data/MonitorControl.h"
 #include "ui/firmware/FirmwareUpdate.h"
@@ -121,6 +122,11 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
     saveDialog1_ = std::make_unique<QtFileDialog>(QtFileDialog::Kind::Save, this);
     openDialog1_ = std::make_unique<QtFileDialog>(QtFileDialog::Kind::Open, this);
     files_ = std::make_unique<ListingFiles>(ctx_, *saveDialog1_, *openDialog1_);
+    archiving_ = std::make_unique<DownloadArchiving>(ctx_, deps.archive);
+    if (deps.archive) {
+        download_->OnListed = [this](const RecordDownload::Result& result) { archiving_->Downloaded(result.complete); };
+        files_->OnLoaded = [this](const QString& path) { archiving_->Loaded(path); };
+    }
     Wire();
     WireCaptureAndMonitor();
     WireSettings();

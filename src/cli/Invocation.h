@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/ArchiveCommand.h"
+
 namespace zorv::cli {
 
 enum class Command {
@@ -24,7 +26,8 @@ enum class Command {
     Capture,
     Monitor,
     FirmwareUpdate,
-    Convert
+    Convert,
+    Archive
 };
 
 // The file a download or a conversion writes: the logger's listing as the
@@ -68,10 +71,12 @@ struct Invocation {
     bool force = false;
     bool testImage = false;
     FileFormat format = FileFormat::Logger;
-    QString input;         // convert: the logger-format file
-    QString settingsFile;  // set --from: a `status --json` file whose settings come first
-    int seconds = 0;       // capture: how long the logger streams
-    int count = 0;         // monitor: readings before it ends (0: until interrupted)
+    QString input;                          // convert: the logger-format file
+    QString settingsFile;                   // set --from: a `status --json` file whose settings come first
+    int seconds = 0;                        // capture: how long the logger streams
+    int count = 0;                          // monitor: readings before it ends (0: until interrupted)
+    bool noArchive = false;                 // download: not into the recording archive
+    std::optional<ArchiveRequest> archive;  // archive: what it asks
 };
 
 // What the command line comes to: an invocation, text to print and exit 0
