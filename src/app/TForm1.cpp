@@ -21,6 +21,7 @@
 #include "ui/data/DownloadArchiving.h"
 #include "ui/data/ListingFiles.h"
 #include "ui/data/MonitorControl.h"
+#include "ui/data/RecordingsWindow.h"
 #include "ui/firmware/FirmwareUpdate.h"
 #include "ui/graph/GraphState.h"
 #include "ui/graph/GraphWindow.h"
@@ -131,6 +132,7 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
     WireCaptureAndMonitor();
     WireSettings();
     WireFirmware();
+    WireRecordings();
     unitNumberAtStart_ = session_.Model().Get(LoggerModel::Text::UnitNumber);
     FormCreate();
 }

@@ -37,6 +37,7 @@ class FirmwareUpdate;
 class RecordDownload;
 class ListingFiles;
 class DownloadArchiving;
+class RecordingsWindow;
 class FileDialog;
 class TForm2;
 class TForm4;
@@ -97,6 +98,9 @@ public:
     RecordDownload& Download() { return *download_; }
     ListingFiles& Files() { return *files_; }
     DownloadArchiving& Archiving() { return *archiving_; }
+    // "記録一覧": the recordings window, made at its first use (RecordingsWiring.cpp).
+    RecordingsWindow& Recordings();
+    void ShowRecordings();
     CommandSet& Commands() { return session_.Commands(); }
     StatusHandling& Status() { return session_.Status(); }
     LoggerModel& Model() { return session_.Model(); }
@@ -167,6 +171,9 @@ private:
     std::unique_ptr<RecordDownload> download_;
     std::unique_ptr<ListingFiles> files_;
     std::unique_ptr<DownloadArchiving> archiving_;
+    std::unique_ptr<FileDialog> recordingsSave_;
+    std::unique_ptr<RecordingsWindow> recordings_;
+    void WireRecordings();
     bool lowerShown_ = false;    // Label20 has shown the lower part ("↑")
     QString unitNumberAtStart_;  // the device-ID dialog's first text
     std::unique_ptr<GraphState> graph_;

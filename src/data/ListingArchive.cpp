@@ -13,8 +13,6 @@
 namespace zorv {
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("ListingArchive", text); }
-
 // A sample's time on the logger's clock, its fields kept as they are.
 QDateTime SampleTime(const Sample& s) {
     const auto ms = s.LocalMs();
@@ -110,33 +108,37 @@ QString ArchiveFaultText(ArchiveFault fault) {
         case ArchiveFault::None:
             return {};
         case ArchiveFault::BadLocation:
-            return Tr("the archive's location cannot be used");
+            return QCoreApplication::translate("ListingArchive", "the archive's location cannot be used");
         case ArchiveFault::NoDriver:
-            return Tr("Qt's database driver for the archive is not installed");
+            return QCoreApplication::translate("ListingArchive",
+                                               "Qt's database driver for the archive is not installed");
         case ArchiveFault::NoServer:
-            return Tr("no lab server is named for the archive");
+            return QCoreApplication::translate("ListingArchive", "no lab server is named for the archive");
         case ArchiveFault::CannotOpen:
-            return Tr("the archive file or its folder cannot be made or opened");
+            return QCoreApplication::translate("ListingArchive",
+                                               "the archive file or its folder cannot be made or opened");
         case ArchiveFault::ServerUnreachable:
-            return Tr("the lab's archive server cannot be reached");
+            return QCoreApplication::translate("ListingArchive", "the lab's archive server cannot be reached");
         case ArchiveFault::Damaged:
-            return Tr("the archive file is damaged or is no recording archive; it is left untouched");
+            return QCoreApplication::translate(
+                "ListingArchive", "the archive file is damaged or is no recording archive; it is left untouched");
         case ArchiveFault::NewerVersion:
-            return Tr("the archive was written by a newer program; it is left untouched");
+            return QCoreApplication::translate("ListingArchive",
+                                               "the archive was written by a newer program; it is left untouched");
         case ArchiveFault::ReadOnly:
-            return Tr("the archive can be read but not written");
+            return QCoreApplication::translate("ListingArchive", "the archive can be read but not written");
         case ArchiveFault::Full:
-            return Tr("the disk that holds the archive is full");
+            return QCoreApplication::translate("ListingArchive", "the disk that holds the archive is full");
         case ArchiveFault::Busy:
-            return Tr("another program held the archive too long");
+            return QCoreApplication::translate("ListingArchive", "another program held the archive too long");
         case ArchiveFault::TooLarge:
-            return Tr("the listing is larger than the archive takes");
+            return QCoreApplication::translate("ListingArchive", "the listing is larger than the archive takes");
         case ArchiveFault::NotFound:
-            return Tr("no archived recording has that number");
+            return QCoreApplication::translate("ListingArchive", "no archived recording has that number");
         case ArchiveFault::EntryDamaged:
-            return Tr("the archived recording's bytes are damaged");
+            return QCoreApplication::translate("ListingArchive", "the archived recording's bytes are damaged");
         case ArchiveFault::DatabaseError:
-            return Tr("the archive's database refused the change");
+            return QCoreApplication::translate("ListingArchive", "the archive's database refused the change");
     }
     return {};
 }
@@ -154,36 +156,43 @@ QString ArchiveReceiptText(const ArchiveReceipt& receipt) {
         case R::Added:
         case R::AlreadyThere:
             if (receipt.localProblem)
-                return Tr("The recording is in the lab's archive; this PC's copy could not be kept: %1.")
+                return QCoreApplication::translate(
+                           "ListingArchive",
+                           "The recording is in the lab's archive; this PC's copy could not be kept: %1.")
                     .arg(ArchiveProblemText(receipt.localProblem));
             return {};
         case R::KeptLocally:
-            return Tr("The recording is kept in this PC's archive and goes to the lab's server with the next sync "
-                      "(zorv archive sync): %1.")
+            return QCoreApplication::translate(
+                       "ListingArchive",
+                       "The recording is kept in this PC's archive and goes to the lab's server with the next sync "
+                       "(zorv archive sync): %1.")
                 .arg(ArchiveProblemText(receipt.problem));
         case R::Failed:
             break;
     }
-    QString text = Tr("The recording could not be archived: %1. The listing itself is kept.")
+    QString text = QCoreApplication::translate("ListingArchive",
+                                               "The recording could not be archived: %1. The listing itself is kept.")
                        .arg(ArchiveProblemText(receipt.problem));
-    if (receipt.localProblem) text += u' ' + Tr("This PC's archive: %1.").arg(ArchiveProblemText(receipt.localProblem));
+    if (receipt.localProblem)
+        text += u' ' + QCoreApplication::translate("ListingArchive", "This PC's archive: %1.")
+                           .arg(ArchiveProblemText(receipt.localProblem));
     return text;
 }
 
 QString RecordingEndText(RecordingEnd end) {
     switch (end) {
         case RecordingEnd::Complete:
-            return Tr("complete");
+            return QCoreApplication::translate("ListingArchive", "complete");
         case RecordingEnd::LoggerSilent:
-            return Tr("partial: the logger stopped answering");
+            return QCoreApplication::translate("ListingArchive", "partial: the logger stopped answering");
         case RecordingEnd::LoggerUnplugged:
-            return Tr("partial: the logger was unplugged");
+            return QCoreApplication::translate("ListingArchive", "partial: the logger was unplugged");
         case RecordingEnd::FewerRecords:
-            return Tr("partial: fewer records than announced");
+            return QCoreApplication::translate("ListingArchive", "partial: fewer records than announced");
         case RecordingEnd::UserStopped:
-            return Tr("partial: stopped by the user");
+            return QCoreApplication::translate("ListingArchive", "partial: stopped by the user");
         case RecordingEnd::Unknown:
-            return Tr("not known (a saved file)");
+            return QCoreApplication::translate("ListingArchive", "not known (a saved file)");
     }
     return {};
 }
