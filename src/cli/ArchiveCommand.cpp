@@ -140,7 +140,9 @@ QString ListTable(const std::vector<ArchiveEntry>& entries, ArchiveSide side, bo
         const RecordingDescription& d = e.description;
         rows.push_back({IdText(e, side, shared), ClockText(d.downloadedAt.toLocalTime(), false), d.logger.unit,
                         d.logger.model, ClockText(d.firstSample), LengthText(d), QString::number(d.sampleCount),
-                        d.end == RecordingEnd::Complete ? QStringLiteral("complete") : QStringLiteral("partial"),
+                        d.end == RecordingEnd::Complete  ? QStringLiteral("complete")
+                        : d.end == RecordingEnd::Unknown ? QStringLiteral("-")
+                                                         : QStringLiteral("partial"),
                         QString(d.note).replace(u'\n', u' ')});
     }
     std::vector<qsizetype> widths(header.size(), 0);

@@ -6,6 +6,7 @@
 // still reaches its file.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,13 +35,14 @@ struct ZorvResult {
 };
 
 ZorvResult Zorv(const QString& root, const QStringList& args, const QString& dir,
-                const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+                const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+                const QString& program = QStringLiteral(ZORV_CLI_EXE)) {
     QProcess zorv;
     QProcessEnvironment e = env;
     e.insert(QStringLiteral("ZORV_SYSROOT"), root);
     zorv.setProcessEnvironment(e);
     zorv.setWorkingDirectory(dir);
-    zorv.start(QStringLiteral(ZORV_CLI_EXE), args);
+    zorv.start(program, args);
     ZorvResult run;
     if (!zorv.waitForFinished(60000)) return run;
     run.status = zorv.exitStatus() == QProcess::NormalExit ? zorv.exitCode() : -1;
@@ -331,6 +333,99 @@ TEST_F(ArchiveIntegration, AnArchiveThatCannotBeWrittenIsToldAndTheListingIsKept
         EXPECT_EQ(form->Memo1().Count(), 252u) << "the listing is in the window";
     }
     EXPECT_EQ(Bytes(work.filePath("damaged.sqlite")), damagedBytes) << "left untouched";
+}
+
+// Mount namespaces of an unprivileged user: a read-only folder and a small
+// disk of the test's own for one run of the tool.
+bool NamespacesAvailable() {
+    QProcess p;
+    p.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("true")});
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A full disk and a read-only folder under the archive, for the tool's run
+// alone: it says so, and the download still reaches its file.
+TEST_F(ArchiveIntegration, AFullDiskOrAReadOnlyFolderIsToldAndTheFileIsSaved) {
+    if (!NamespacesAvailable()) GTEST_SKIP() << "no user and mount namespaces for a small disk";
+    const struct {
+        const char* what;
+        const char* mount;  // run in the namespace with $1 the archive's folder, $2 zorv
+        const char* told;
+    } cases[] = {
+        {"a full disk",
+         "mount -t tmpfs -o size=256k tmpfs \"$1\" && \"$2\" archive list >/dev/null && "
+         "{ dd if=/dev/zero of=\"$1/fill\" bs=4k 2>/dev/null || true; }",
+         "the disk that holds the archive is full"},
+        {"a read-only folder", "mount --bind \"$1\" \"$1\" && mount -o remount,ro,bind \"$1\"",
+         "the archive can be read but not written"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = work.filePath(QStringLiteral("archive%1").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZORV_ARCHIVE"), folder + QStringLiteral("/recordings.sqlite"));
+        const QString file = QStringLiteral("disk%1.csv").arg(n);
+        const ZorvResult run =
+            Zorv(cliLogger.Root(),
+                 {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                  QLatin1String(c.mount) + QStringLiteral(" && shift 2 && exec \"$@\""), QStringLiteral("sh"), folder,
+                  QStringLiteral(ZORV_CLI_EXE), QStringLiteral(ZORV_CLI_EXE), QStringLiteral("download"),
+                  QStringLiteral("-o"), file},
+                 work.path(), env, QStringLiteral("unshare"));
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, file + u'\n');
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.told))) << run.err.toStdString();
+        EXPECT_EQ(Bytes(work.filePath(file)).count('\n'), 252) << "the download reached its file";
+    }
+}
+
+// Two tool runs and the window archiving into one lab server at the same
+// moment: one entry per recording, none lost and none doubled, and nothing
+// left waiting on the PC.
+TEST_F(ArchiveIntegration, TwoToolRunsAndTheWindowShareOneServer) {
+    ServerArchive server;
+    if (server.Url().isEmpty()) GTEST_SKIP() << server.Why().toStdString();
+    VirtualLogger third;
+    ASSERT_TRUE(third.Started());
+    for (const QString& s : Settings()) third.Control("set " + s);
+    third.Control("set count 300");
+    ASSERT_TRUE(WaitUntil([&] { return third.State("count") == "300" && third.State("unit") == "7"; }));
+    qputenv("ZORV_ARCHIVE", server.Url().toUtf8());  // the window's archive, and the tool's runs inherit it
+
+    // The window's logger and the first tool's give the same recording.
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (const QString& root : {cliLogger.Root(), third.Root()}) {
+        auto run = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZORV_SYSROOT"), root);
+        run->setProcessEnvironment(env);
+        run->setWorkingDirectory(work.path());
+        run->start(QStringLiteral(ZORV_CLI_EXE),
+                   {QStringLiteral("download"), QStringLiteral("-o"), QStringLiteral("run%1.csv").arg(runs.size())});
+        runs.push_back(std::move(run));
+    }
+    ASSERT_TRUE(WindowDownload());
+    for (auto& run : runs) {
+        ASSERT_TRUE(run->waitForFinished(60000));
+        EXPECT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
+        EXPECT_EQ(run->readAllStandardError(), QByteArray()) << "nothing to tell";
+    }
+    EXPECT_TRUE(watching.messages.isEmpty()) << watching.messages.join('\n').toStdString();
+
+    QString problem;
+    const std::vector<Look> entries = server.Entries(&problem);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    ASSERT_EQ(entries.size(), 2u) << "two recordings, each once";
+    std::vector<qint64> samples{entries[0].samples, entries[1].samples};
+    std::sort(samples.begin(), samples.end());
+    EXPECT_EQ(samples, (std::vector<qint64>{250, 300}));
+    EXPECT_EQ(Bytes(work.filePath(QStringLiteral("run0.csv"))),
+              QByteArray::fromStdString(JoinListingLines(form->Memo1().Lines())))
+        << "the window's and the first tool's recording are the same listing";
+    const QString local = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/zorv-updater/recordings.sqlite");
+    for (const Look& copy : LookInto(local)) EXPECT_FALSE(copy.pending) << "nothing waits for a sync";
 }
 
 // A lab server that cannot be reached: the recording is kept in this PC's

@@ -1,5 +1,6 @@
 #include "support/ArchiveLook.h"
 
+#include "archive/ArchiveFixture.h"
 #include "archive/RecordingArchive.h"
 #include "data/ListingArchive.h"
 
@@ -36,13 +37,11 @@ QString EndWord(RecordingEnd e) {
     return {};
 }
 
-}  // namespace
-
-std::vector<Look> LookInto(RecordingArchive& archive, QString* problem) {
+std::vector<Look> LookAt(RecordingArchive& archive, QString* problem, ArchiveSide side) {
     ArchiveFilter filter;
     filter.order = ArchiveFilter::Order::Downloaded;
     filter.descending = false;
-    const auto answer = archive.List(filter, ArchiveSide::Local);
+    const auto answer = archive.List(filter, side);
     if (problem) *problem = ArchiveProblemText(answer.problem);
     std::vector<Look> looks;
     for (const ArchiveEntry& e : answer.value) {
@@ -54,9 +53,42 @@ std::vector<Look> LookInto(RecordingArchive& archive, QString* problem) {
     return looks;
 }
 
+}  // namespace
+
+std::vector<Look> LookInto(RecordingArchive& archive, QString* problem) {
+    return LookAt(archive, problem, ArchiveSide::Local);
+}
+
 std::vector<Look> LookInto(const QString& path, QString* problem) {
     RecordingArchive archive(ResolveArchiveConfig({}, {}, path));
     return LookInto(archive, problem);
+}
+
+struct ServerArchive::Scratch {
+    explicit Scratch(const QString& server) : db(server) {}
+    ScratchDatabase db;
+};
+
+ServerArchive::ServerArchive() {
+    const QString server = PgServerUrl();
+    if (server.isEmpty()) {
+        why_ = QStringLiteral("no test PostgreSQL server: ctest starts one (ZORV_TEST_PG_STATE)");
+        return;
+    }
+    scratch_ = std::make_unique<Scratch>(server);
+    if (!scratch_->db.ok()) {
+        why_ = scratch_->db.error();
+        return;
+    }
+    url_ = scratch_->db.Url();
+}
+
+ServerArchive::~ServerArchive() = default;
+
+std::vector<Look> ServerArchive::Entries(QString* problem) const {
+    ArchiveConfig config = ResolveArchiveConfig(url_, {}, {});
+    RecordingArchive archive(config);
+    return LookAt(archive, problem, ArchiveSide::Server);
 }
 
 QByteArray ListingOf(RecordingArchive& archive, qint64 id) { return archive.Get(ArchiveSide::Local, id).value.listing; }

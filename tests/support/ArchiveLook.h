@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace zorv {
@@ -47,5 +48,23 @@ struct Seed {
 qint64 AddSeed(RecordingArchive& archive, const QByteArray& listing, const Seed& seed);
 // The archive's answer to a get of `id`: "" when it has it, else the fault's words.
 QString GetFault(RecordingArchive& archive, qint64 id);
+
+// A database of its own on the tests' PostgreSQL server (ctest starts one:
+// ZORV_TEST_PG_STATE), dropped at the end.
+class ServerArchive {
+public:
+    ServerArchive();
+    ~ServerArchive();
+    // Empty when there is no server or no database could be made (why()).
+    const QString& Url() const { return url_; }
+    const QString& Why() const { return why_; }
+    // The server's entries, oldest download first.
+    std::vector<Look> Entries(QString* problem = nullptr) const;
+
+private:
+    struct Scratch;
+    std::unique_ptr<Scratch> scratch_;
+    QString url_, why_;
+};
 
 }  // namespace zorv::test

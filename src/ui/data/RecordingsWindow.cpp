@@ -131,9 +131,10 @@ void RecordingsWindow::Refresh() {
         auto* samples = new Cell(QString::number(d.sampleCount), d.sampleCount);
         samples->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         table.setItem(row, Samples, samples);
-        auto* complete = new QTableWidgetItem(d.end == RecordingEnd::Complete
-                                                  ? QCoreApplication::translate("RecordingsWindow", "完了")
-                                                  : QCoreApplication::translate("RecordingsWindow", "途中"));
+        auto* complete = new QTableWidgetItem(
+            d.end == RecordingEnd::Complete  ? QCoreApplication::translate("RecordingsWindow", "完了")
+            : d.end == RecordingEnd::Unknown ? QStringLiteral("-")
+                                             : QCoreApplication::translate("RecordingsWindow", "途中"));
         complete->setToolTip(RecordingEndText(d.end));
         table.setItem(row, Complete, complete);
         table.setItem(row, Note, new QTableWidgetItem(QString(d.note).replace(u'\n', u' ')));
