@@ -1,7 +1,9 @@
 #include "ui/data/RecordingsWindow.h"
 
 #include <QHeaderView>
+#include <QScreen>
 #include <QTableWidgetItem>
+#include <algorithm>
 
 #include "archive/RecordingArchive.h"
 #include "core/Listing.h"
@@ -60,6 +62,8 @@ QString ExportName(const ArchivedRecording& r, bool analysis) {
 RecordingsWindow::RecordingsWindow(Parts parts, QWidget* parent)
     : DesignedWindow(parent), parts_(std::move(parts)), save_(&parts_.saveDialog) {
     setWindowFlag(Qt::Window);
+    for (QDateEdit* edit : {ui.SinceEdit, ui.UntilEdit})
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00")) + 48);
     ui.SinceEdit->setDate(QDate::currentDate().addMonths(-1));
     ui.UntilEdit->setDate(QDate::currentDate());
     ui.TableRecordings->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -85,6 +89,15 @@ RecordingsWindow::RecordingsWindow(Parts parts, QWidget* parent)
 
 void RecordingsWindow::showEvent(QShowEvent* event) {
     DesignedWindow::showEvent(event);
+    if (!placed_) {
+        // The first time in the middle of the screen, as large as it allows.
+        placed_ = true;
+        if (const QScreen* shown = screen()) {
+            const QRect area = shown->availableGeometry();
+            resize(std::min(width(), area.width() * 9 / 10), std::min(height(), area.height() * 9 / 10));
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
     Refresh();
 }
 

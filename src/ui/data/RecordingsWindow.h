@@ -53,6 +53,7 @@ private:
 
     Parts parts_;
     FileDialog* save_;
+    bool placed_ = false;
 };
 
 }  // namespace zorv
