@@ -125,7 +125,11 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
     files_ = std::make_unique<ListingFiles>(ctx_, *saveDialog1_, *openDialog1_);
     archiving_ = std::make_unique<DownloadArchiving>(ctx_, deps.archive);
     if (deps.archive) {
-        download_->OnListed = [this](const RecordDownload::Result& result) { archiving_->Downloaded(result.complete); };
+        download_->OnListed = [this](const RecordDownload::Result& result) {
+            // A message follows: the irregular records, more records than a logger holds, a cut-short end.
+            const bool told = result.irregular || result.records > kRecordLineCapacity || !result.complete;
+            archiving_->Downloaded(result.complete, told);
+        };
         files_->OnLoaded = [this](const QString& path) { archiving_->Loaded(path); };
     }
     Wire();

@@ -107,8 +107,13 @@ protected:
     }
     bool WindowDownload() {
         ui().Button30->click();
-        return WaitUntil([&] { return !form->Session().Modes().In(LinkMode::Download) && !ui().Memo1->isHidden(); },
-                         60000);
+        // Listed, and archived on the archive's thread.
+        return WaitUntil(
+            [&] {
+                return !form->Session().Modes().In(LinkMode::Download) && !ui().Memo1->isHidden() &&
+                       form->Archiving().Idle();
+            },
+            60000);
     }
 
     VirtualLogger cliLogger;

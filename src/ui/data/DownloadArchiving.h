@@ -6,6 +6,11 @@
 // problem is told and nothing else changes: the listing stays in the window
 // and can be saved as ever.
 //
+// The archive is written on a thread of its own: a download that nothing is
+// told about leaves the window answering at once (packing a full download
+// and a server's round trips take their time); one with a message waits for
+// the archive first. The window waits for what is under way when it closes.
+//
 // The archive's types stay out of this header (the window's settings panel
 // has a class of the same name as the archive's settings record).
 #include <QByteArray>
@@ -32,7 +37,9 @@ public:
     ~DownloadArchiving();
 
     // A download has been listed: into the archive with its description.
-    void Downloaded(bool complete);
+    // `told`: a message about it follows at once, so the archive is written
+    // before this returns.
+    void Downloaded(bool complete, bool told);
     // A listing file has been loaded into the window.
     void Loaded(const QString& path);
 
@@ -40,14 +47,23 @@ public:
     RecordingArchive& Archive();
     // What became of the last recording handed to the archive (null: none yet).
     const ArchiveReceipt* LastReceipt() const { return last_.get(); }
+    // Every recording handed over is archived and its outcome told.
+    bool Idle() const;
+    void WaitUntilIdle();
 
 private:
-    void Keep(const QByteArray& listing, const RecordingDescription& description);
+    struct Job;
+    class Worker;
+    // Hands the job to the archive's thread; `wait`: until it is written and told.
+    void Keep(std::unique_ptr<Job> job, bool wait);
+    void Collect();  // tells what the finished jobs came to
 
     Form1Context& ctx_;
     ArchiveConfig (*config_)();
-    std::unique_ptr<RecordingArchive> archive_;
+    std::unique_ptr<RecordingArchive> archive_;  // this thread's, for the recordings window
+    std::unique_ptr<Worker> worker_;             // the archive's thread, made at the first download
     std::unique_ptr<ArchiveReceipt> last_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // a told outcome finds the window still there
 };
 
 }  // namespace zorv
