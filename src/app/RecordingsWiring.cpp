@@ -29,6 +29,10 @@ void TForm1::WireRecordings() {
     ui_.Memo1->addAction(separator);
     ui_.Memo1->addAction(action);
     ui_.Memo1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // A download archived while the window is open shows in it.
+    archiving_->OnArchived = [this] {
+        if (recordings_ && recordings_->isVisible()) recordings_->Refresh();
+    };
 }
 
 RecordingsWindow& TForm1::Recordings() {

@@ -25,6 +25,7 @@
 #include "support/ScriptedFileDialog.h"
 #include "ui/data/DownloadArchiving.h"
 #include "ui/data/ListingFiles.h"
+#include "ui/data/RecordingsWindow.h"
 
 namespace zorv::test {
 namespace {
@@ -274,10 +275,13 @@ TEST_F(ArchiveIntegration, LoadedFilesAreArchivedWhenTheUserSaidSo) {
     QSettings(QStringLiteral("zorv-updater"), QStringLiteral("zorv-updater"))
         .remove(QLatin1StringView(DownloadArchiving::kAddLoadedFilesKey));
     watching.confirmAnswer = true;
+    form->ShowRecordings();  // open meanwhile: what is archived shows in it
+    ASSERT_EQ(form->Recordings().ui.TableRecordings->rowCount(), 0);
     open.answers << work.filePath("r50.csv") << work.filePath("r40.csv");
     ui().Button11->click();
     ui().Button11->click();
     EXPECT_EQ(watching.questions.size(), 2);
+    EXPECT_EQ(form->Recordings().ui.TableRecordings->rowCount(), 2);
     const auto entries = Entries();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].origin, QStringLiteral("file"));

@@ -157,6 +157,7 @@ void DownloadArchiving::Collect() {
         last_ = std::make_unique<ArchiveReceipt>(receipt);
         if (const QString said = ArchiveReceiptText(receipt); !said.isEmpty()) ctx_.dialogs.ShowMessage(said);
     }
+    if (!ready.empty() && OnArchived) OnArchived();
 }
 
 }  // namespace zorv

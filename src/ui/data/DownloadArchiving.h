@@ -47,6 +47,8 @@ public:
     RecordingArchive& Archive();
     // What became of the last recording handed to the archive (null: none yet).
     const ArchiveReceipt* LastReceipt() const { return last_.get(); }
+    // A recording handed over has been archived (or not) and told.
+    std::function<void()> OnArchived;
     // Every recording handed over is archived and its outcome told.
     bool Idle() const;
     void WaitUntilIdle();
