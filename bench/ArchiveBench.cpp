@@ -1,6 +1,8 @@
 // The recording archive: archiving a full download (72,020 records, the
 // listing's CSV bytes), listing 10,000 archived recordings with a filter, and
-// getting a full download's bytes back; on this PC's SQLite file and on a
+// getting a full download's bytes back; as the front ends do it, a listed
+// download archived and an archived one opened into the listing; on this
+// PC's SQLite file and on a
 // PostgreSQL server of the benchmark's own (tests/support/pg_test_server.sh;
 // skipped with a note when it cannot start one).
 //   build/bench/zorv_bench --benchmark_filter=Archive
@@ -15,6 +17,9 @@
 #include "archive/ArchiveFixture.h"
 #include "archive/ArchiveStore.h"
 #include "archive/RecordingArchive.h"
+#include "core/Listing.h"
+#include "data/ListingArchive.h"
+#include "data/ListingFile.h"
 
 namespace zorv {
 namespace {
@@ -232,6 +237,56 @@ void BM_ArchiveGetFullDownload(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_ArchiveGetFullDownload)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// What the window and the tool do when a download has been listed: the
+// listing's file bytes written, its samples described, the recording added
+// (this PC's file; with the server, the shared setup a lab PC has).
+void BM_ArchiveListedDownload(benchmark::State& st) {
+    Where where(st);
+    if (!where.ok()) return;
+    const ArchiveConfig config =
+        st.range(0) == 0 ? ResolveArchiveConfig({}, {}, where.location().path)
+                         : ResolveArchiveConfig(where.ServerUrl(), {}, where.LocalPath(QStringLiteral("pc.sqlite")));
+    RecordingArchive archive(config);
+    QByteArray bytes = FullListing();
+    Listing listing;
+    int round = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        Vary(bytes, round++);
+        LoadedListing loaded = ReadListingBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        listing.ReplaceAll(std::move(loaded.recording), loaded.finalLineEnd);
+        st.ResumeTiming();
+        RecordingDescription d = test::MakeDescription();
+        DescribeSamples(listing.Data(), d);
+        const ArchiveReceipt r = archive.Add(ListingFileBytes(listing), d);
+        if (r.result != ArchiveReceipt::Result::Added) st.SkipWithError("not added");
+    }
+}
+BENCHMARK(BM_ArchiveListedDownload)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// "開く" in the recordings window: an archived full download read back,
+// checked, and made the listing (its samples read from their lines).
+void BM_ArchiveOpenIntoListing(benchmark::State& st) {
+    Where where(st);
+    if (!where.ok()) return;
+    ArchiveStore store(where.location());
+    const ArchiveReceipt r = store.Add(FullListing(), test::MakeDescription());
+    if (r.result != ArchiveReceipt::Result::Added) {
+        st.SkipWithError("not added");
+        return;
+    }
+    Listing listing;
+    for (auto _ : st) {
+        const auto got = store.Get(r.id);
+        if (!got.ok()) st.SkipWithError("not read back");
+        const QByteArray& bytes = got.value.listing;
+        LoadedListing loaded = ReadListingBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        listing.ReplaceAll(std::move(loaded.recording), loaded.finalLineEnd);
+        if (listing.Data().SampleCount() != std::size_t(kRecords)) st.SkipWithError("not every sample");
+    }
+}
+BENCHMARK(BM_ArchiveOpenIntoListing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 }  // namespace zorv

@@ -24,9 +24,14 @@ void EnsureApplication() {
 Window::Window() {
     EnsureApplication();
     state = std::make_unique<SharedState>();
-    form = std::make_unique<TForm1>(TForm1::Dependencies{*state, port, catalog, dialogs,
-                                                         [] { return QDateTime(QDate(2026, 1, 15), QTime(9, 0)); },
-                                                         [] { return QSize(1280, 1024); }});
+    TForm1::Dependencies deps{*state,
+                              port,
+                              catalog,
+                              dialogs,
+                              [] { return QDateTime(QDate(2026, 1, 15), QTime(9, 0)); },
+                              [] { return QSize(1280, 1024); }};
+    deps.archive = {};  // the replays' downloads are not kept
+    form = std::make_unique<TForm1>(deps);
     // Connected: the probe answered, both status requests answered.
     form->Session().Timer1Timer();
     port.Receive("ZORV\n#");

@@ -47,6 +47,15 @@
     </message>
 </context>
 <context>
+    <name>DownloadArchiving</name>
+    <message>
+        <source>Add CSV files loaded into the window to the recording archive too?
+This is asked once; the answer is remembered.</source>
+        <translation>Add CSV files loaded into the window to the recording archive too?
+This is asked once; the answer is remembered.</translation>
+    </message>
+</context>
+<context>
     <name>EventsWindow</name>
     <message>
         <source>イベント</source>
@@ -291,6 +300,105 @@ Firmware update stopped: every line was sent, but the logger did not report its 
     </message>
 </context>
 <context>
+    <name>ListingArchive</name>
+    <message>
+        <source>the archive&apos;s location cannot be used</source>
+        <translation>the archive&apos;s location cannot be used</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s database driver for the archive is not installed</source>
+        <translation>Qt&apos;s database driver for the archive is not installed</translation>
+    </message>
+    <message>
+        <source>no lab server is named for the archive</source>
+        <translation>no lab server is named for the archive</translation>
+    </message>
+    <message>
+        <source>the archive file or its folder cannot be made or opened</source>
+        <translation>the archive file or its folder cannot be made or opened</translation>
+    </message>
+    <message>
+        <source>the lab&apos;s archive server cannot be reached</source>
+        <translation>the lab&apos;s archive server cannot be reached</translation>
+    </message>
+    <message>
+        <source>the archive file is damaged or is no recording archive; it is left untouched</source>
+        <translation>the archive file is damaged or is no recording archive; it is left untouched</translation>
+    </message>
+    <message>
+        <source>the archive was written by a newer program; it is left untouched</source>
+        <translation>the archive was written by a newer program; it is left untouched</translation>
+    </message>
+    <message>
+        <source>the archive can be read but not written</source>
+        <translation>the archive can be read but not written</translation>
+    </message>
+    <message>
+        <source>the disk that holds the archive is full</source>
+        <translation>the disk that holds the archive is full</translation>
+    </message>
+    <message>
+        <source>another program held the archive too long</source>
+        <translation>another program held the archive too long</translation>
+    </message>
+    <message>
+        <source>the listing is larger than the archive takes</source>
+        <translation>the listing is larger than the archive takes</translation>
+    </message>
+    <message>
+        <source>no archived recording has that number</source>
+        <translation>no archived recording has that number</translation>
+    </message>
+    <message>
+        <source>the archived recording&apos;s bytes are damaged</source>
+        <translation>the archived recording&apos;s bytes are damaged</translation>
+    </message>
+    <message>
+        <source>the archive&apos;s database refused the change</source>
+        <translation>the archive&apos;s database refused the change</translation>
+    </message>
+    <message>
+        <source>The recording is in the lab&apos;s archive; this PC&apos;s copy could not be kept: %1.</source>
+        <translation>The recording is in the lab&apos;s archive; this PC&apos;s copy could not be kept: %1.</translation>
+    </message>
+    <message>
+        <source>The recording is kept in this PC&apos;s archive and goes to the lab&apos;s server with the next sync (zorv archive sync): %1.</source>
+        <translation>The recording is kept in this PC&apos;s archive and goes to the lab&apos;s server with the next sync (zorv archive sync): %1.</translation>
+    </message>
+    <message>
+        <source>The recording could not be archived: %1. The listing itself is kept.</source>
+        <translation>The recording could not be archived: %1. The listing itself is kept.</translation>
+    </message>
+    <message>
+        <source>This PC&apos;s archive: %1.</source>
+        <translation>This PC&apos;s archive: %1.</translation>
+    </message>
+    <message>
+        <source>complete</source>
+        <translation>complete</translation>
+    </message>
+    <message>
+        <source>partial: the logger stopped answering</source>
+        <translation>partial: the logger stopped answering</translation>
+    </message>
+    <message>
+        <source>partial: the logger was unplugged</source>
+        <translation>partial: the logger was unplugged</translation>
+    </message>
+    <message>
+        <source>partial: fewer records than announced</source>
+        <translation>partial: fewer records than announced</translation>
+    </message>
+    <message>
+        <source>partial: stopped by the user</source>
+        <translation>partial: stopped by the user</translation>
+    </message>
+    <message>
+        <source>not known (a saved file)</source>
+        <translation>not known (a saved file)</translation>
+    </message>
+</context>
+<context>
     <name>ListingFile</name>
     <message>
         <source>The file is too large for the listing (more than %1 MB).</source>
@@ -407,6 +515,123 @@ Firmware update stopped: every line was sent, but the logger did not report its 
     <message>
         <source>時間不整合</source>
         <translation>Time inconsistency</translation>
+    </message>
+</context>
+<context>
+    <name>RecordingsWindow</name>
+    <message>
+        <source>記録一覧</source>
+        <translation>Recordings</translation>
+    </message>
+    <message>
+        <source>本体番号</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>すべて</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>開始日</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>終了日</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>メモ</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>メモに含む文字</source>
+        <translation>Note contains</translation>
+    </message>
+    <message>
+        <source>取得日時</source>
+        <translation>Downloaded</translation>
+    </message>
+    <message>
+        <source>機種</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>最初の記録</source>
+        <translation>First sample</translation>
+    </message>
+    <message>
+        <source>期間</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>記録数</source>
+        <translation>Samples</translation>
+    </message>
+    <message>
+        <source>完了</source>
+        <translation>Complete</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>メモ編集</source>
+        <translation>Edit note</translation>
+    </message>
+    <message>
+        <source>CSV出力</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>解析CSV出力</source>
+        <translation>Export analysis</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>%1日 %2</source>
+        <translation>%1d %2</translation>
+    </message>
+    <message>
+        <source>途中</source>
+        <translation>Partial</translation>
+    </message>
+    <message>
+        <source>%1 件</source>
+        <translation>%1 recordings</translation>
+    </message>
+    <message>
+        <source>This PC&apos;s archive; the lab&apos;s server: %1</source>
+        <translation>This PC&apos;s archive; the lab&apos;s server: %1</translation>
+    </message>
+    <message>
+        <source>記録のメモ（出荷番号、試験番号など）</source>
+        <translation>The recording&apos;s note (a shipment or test reference)</translation>
+    </message>
+    <message>
+        <source>Analysis CSV, UTF-8</source>
+        <translation>Analysis CSV, UTF-8</translation>
+    </message>
+    <message>
+        <source>CSV files</source>
+        <translation>CSV files</translation>
+    </message>
+    <message>
+        <source>%1 に保存しました</source>
+        <translation>Saved as %1</translation>
+    </message>
+    <message>
+        <source>この記録をアーカイブから削除しますか？
+%1</source>
+        <translation>Delete this recording from the archive?
+%1</translation>
     </message>
 </context>
 <context>
@@ -800,6 +1025,10 @@ Ctrl+Shift+S: show the adjustment and service column</translation>
 (or the start scheduled since).
 The logger does not report its scheduled start.
 Double-click: schedule a start</translation>
+    </message>
+    <message>
+        <source>記録一覧...</source>
+        <translation>Recordings...</translation>
     </message>
 </context>
 <context>

@@ -47,6 +47,15 @@
     </message>
 </context>
 <context>
+    <name>DownloadArchiving</name>
+    <message>
+        <source>Add CSV files loaded into the window to the recording archive too?
+This is asked once; the answer is remembered.</source>
+        <translation>ウィンドウに読み込んだCSVファイルも記録アーカイブに追加しますか？
+この質問は一度だけです。答えは記憶されます。</translation>
+    </message>
+</context>
+<context>
     <name>EventsWindow</name>
     <message>
         <source>イベント</source>
@@ -299,6 +308,105 @@ Firmware update stopped: every line was sent, but the logger did not report its 
     </message>
 </context>
 <context>
+    <name>ListingArchive</name>
+    <message>
+        <source>the archive&apos;s location cannot be used</source>
+        <translation>アーカイブの保存先が使えません</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s database driver for the archive is not installed</source>
+        <translation>アーカイブ用のQtデータベースドライバがインストールされていません</translation>
+    </message>
+    <message>
+        <source>no lab server is named for the archive</source>
+        <translation>アーカイブのサーバーが指定されていません</translation>
+    </message>
+    <message>
+        <source>the archive file or its folder cannot be made or opened</source>
+        <translation>アーカイブファイルまたはそのフォルダを作成・オープンできません</translation>
+    </message>
+    <message>
+        <source>the lab&apos;s archive server cannot be reached</source>
+        <translation>アーカイブのサーバーに接続できません</translation>
+    </message>
+    <message>
+        <source>the archive file is damaged or is no recording archive; it is left untouched</source>
+        <translation>アーカイブファイルが壊れているか、記録アーカイブではありません（ファイルはそのままです）</translation>
+    </message>
+    <message>
+        <source>the archive was written by a newer program; it is left untouched</source>
+        <translation>アーカイブは新しいバージョンのプログラムで書かれています（そのままです）</translation>
+    </message>
+    <message>
+        <source>the archive can be read but not written</source>
+        <translation>アーカイブは読み込めますが書き込めません</translation>
+    </message>
+    <message>
+        <source>the disk that holds the archive is full</source>
+        <translation>アーカイブのディスクがいっぱいです</translation>
+    </message>
+    <message>
+        <source>another program held the archive too long</source>
+        <translation>他のプログラムがアーカイブを長く使用中です</translation>
+    </message>
+    <message>
+        <source>the listing is larger than the archive takes</source>
+        <translation>データが大きすぎてアーカイブに入りません</translation>
+    </message>
+    <message>
+        <source>no archived recording has that number</source>
+        <translation>その番号の記録はアーカイブにありません</translation>
+    </message>
+    <message>
+        <source>the archived recording&apos;s bytes are damaged</source>
+        <translation>アーカイブの記録データが壊れています</translation>
+    </message>
+    <message>
+        <source>the archive&apos;s database refused the change</source>
+        <translation>アーカイブのデータベースが変更を拒否しました</translation>
+    </message>
+    <message>
+        <source>The recording is in the lab&apos;s archive; this PC&apos;s copy could not be kept: %1.</source>
+        <translation>記録はサーバーのアーカイブに保存しましたが、このPCの控えは保存できませんでした: %1</translation>
+    </message>
+    <message>
+        <source>The recording is kept in this PC&apos;s archive and goes to the lab&apos;s server with the next sync (zorv archive sync): %1.</source>
+        <translation>記録はこのPCのアーカイブに保存しました。次の同期（zorv archive sync）でサーバーへ送ります: %1</translation>
+    </message>
+    <message>
+        <source>The recording could not be archived: %1. The listing itself is kept.</source>
+        <translation>記録をアーカイブに保存できませんでした: %1。データ自体はそのまま残っています。</translation>
+    </message>
+    <message>
+        <source>This PC&apos;s archive: %1.</source>
+        <translation>このPCのアーカイブ: %1</translation>
+    </message>
+    <message>
+        <source>complete</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>partial: the logger stopped answering</source>
+        <translation>途中: ロガーの応答が止まりました</translation>
+    </message>
+    <message>
+        <source>partial: the logger was unplugged</source>
+        <translation>途中: ロガーが外されました</translation>
+    </message>
+    <message>
+        <source>partial: fewer records than announced</source>
+        <translation>途中: 記録数が通知より少ない</translation>
+    </message>
+    <message>
+        <source>partial: stopped by the user</source>
+        <translation>途中: ユーザーが中止しました</translation>
+    </message>
+    <message>
+        <source>not known (a saved file)</source>
+        <translation>不明（保存ファイル）</translation>
+    </message>
+</context>
+<context>
     <name>ListingFile</name>
     <message>
         <source>The file is too large for the listing (more than %1 MB).</source>
@@ -415,6 +523,123 @@ Firmware update stopped: every line was sent, but the logger did not report its 
     <message>
         <source>時間不整合</source>
         <translation>時間不整合</translation>
+    </message>
+</context>
+<context>
+    <name>RecordingsWindow</name>
+    <message>
+        <source>記録一覧</source>
+        <translation>記録一覧</translation>
+    </message>
+    <message>
+        <source>本体番号</source>
+        <translation>本体番号</translation>
+    </message>
+    <message>
+        <source>すべて</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <source>開始日</source>
+        <translation>開始日</translation>
+    </message>
+    <message>
+        <source>終了日</source>
+        <translation>終了日</translation>
+    </message>
+    <message>
+        <source>メモ</source>
+        <translation>メモ</translation>
+    </message>
+    <message>
+        <source>メモに含む文字</source>
+        <translation>メモに含む文字</translation>
+    </message>
+    <message>
+        <source>取得日時</source>
+        <translation>取得日時</translation>
+    </message>
+    <message>
+        <source>機種</source>
+        <translation>機種</translation>
+    </message>
+    <message>
+        <source>最初の記録</source>
+        <translation>最初の記録</translation>
+    </message>
+    <message>
+        <source>期間</source>
+        <translation>期間</translation>
+    </message>
+    <message>
+        <source>記録数</source>
+        <translation>記録数</translation>
+    </message>
+    <message>
+        <source>完了</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>メモ編集</source>
+        <translation>メモ編集</translation>
+    </message>
+    <message>
+        <source>CSV出力</source>
+        <translation>CSV出力</translation>
+    </message>
+    <message>
+        <source>解析CSV出力</source>
+        <translation>解析CSV出力</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>%1日 %2</source>
+        <translation>%1日 %2</translation>
+    </message>
+    <message>
+        <source>途中</source>
+        <translation>途中</translation>
+    </message>
+    <message>
+        <source>%1 件</source>
+        <translation>%1 件</translation>
+    </message>
+    <message>
+        <source>This PC&apos;s archive; the lab&apos;s server: %1</source>
+        <translation>このPCのアーカイブを表示中。サーバー: %1</translation>
+    </message>
+    <message>
+        <source>記録のメモ（出荷番号、試験番号など）</source>
+        <translation>記録のメモ（出荷番号、試験番号など）</translation>
+    </message>
+    <message>
+        <source>Analysis CSV, UTF-8</source>
+        <translation>解析用CSV（UTF-8）</translation>
+    </message>
+    <message>
+        <source>CSV files</source>
+        <translation>CSVファイル</translation>
+    </message>
+    <message>
+        <source>%1 に保存しました</source>
+        <translation>%1 に保存しました</translation>
+    </message>
+    <message>
+        <source>この記録をアーカイブから削除しますか？
+%1</source>
+        <translation>この記録をアーカイブから削除しますか？
+%1</translation>
     </message>
 </context>
 <context>
@@ -808,6 +1033,10 @@ Ctrl+Shift+S: 調整・サービス欄の表示</translation>
 （その後に予約した開始時刻）。
 ロガーは予約開始の時刻を報告しません。
 ダブルクリック: 予約開始</translation>
+    </message>
+    <message>
+        <source>記録一覧...</source>
+        <translation>記録一覧...</translation>
     </message>
 </context>
 <context>

@@ -18,8 +18,10 @@
 #include "protocol/RecordingTables.h"
 #include "session/CommandSet.h"
 #include "ui/data/CaptureControl.h"
+#include "ui/data/DownloadArchiving.h"
 #include "ui/data/ListingFiles.h"
 #include "ui/data/MonitorControl.h"
+#include "ui/data/RecordingsWindow.h"
 #include "ui/firmware/FirmwareUpdate.h"
 #include "ui/graph/GraphState.h"
 #include "ui/graph/GraphWindow.h"
@@ -121,10 +123,20 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
     saveDialog1_ = std::make_unique<QtFileDialog>(QtFileDialog::Kind::Save, this);
     openDialog1_ = std::make_unique<QtFileDialog>(QtFileDialog::Kind::Open, this);
     files_ = std::make_unique<ListingFiles>(ctx_, *saveDialog1_, *openDialog1_);
+    archiving_ = std::make_unique<DownloadArchiving>(ctx_, deps.archive);
+    if (deps.archive) {
+        download_->OnListed = [this](const RecordDownload::Result& result) {
+            // A message follows: the irregular records, more records than a logger holds, a cut-short end.
+            const bool told = result.irregular || result.records > kRecordLineCapacity || !result.complete;
+            archiving_->Downloaded(result.complete, told);
+        };
+        files_->OnLoaded = [this](const QString& path) { archiving_->Loaded(path); };
+    }
     Wire();
     WireCaptureAndMonitor();
     WireSettings();
     WireFirmware();
+    WireRecordings();
     unitNumberAtStart_ = session_.Model().Get(LoggerModel::Text::UnitNumber);
     FormCreate();
 }

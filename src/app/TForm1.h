@@ -36,12 +36,19 @@ class TForm6;
 class FirmwareUpdate;
 class RecordDownload;
 class ListingFiles;
+class DownloadArchiving;
+class RecordingsWindow;
 class FileDialog;
 class TForm2;
 class TForm4;
 struct GraphState;
 class ProgressStrip;
 class ListingArea;
+
+// The archive's types stay out of this header: the window's panels have
+// names of their own that the archive's would meet.
+struct ArchiveConfig;
+ArchiveConfig ArchiveConfigFromSystem();
 
 // Where the window goes on a screen of the given size.
 QPoint FormPlacement(QSize screen);
@@ -58,6 +65,8 @@ public:
         std::function<QSize()> screenSize;  // defaults to the primary screen
         // How the session claims its logger's port; empty: it does not.
         std::function<std::unique_ptr<PortClaim>(const std::string& port, std::string* heldBy)> claimPort = {};
+        // Where downloads are archived; empty: they are not.
+        ArchiveConfig (*archive)() = &ArchiveConfigFromSystem;
     };
 
     explicit TForm1(const Dependencies& deps, QWidget* parent = nullptr);
@@ -88,6 +97,10 @@ public:
     DetectionOptions& Detection() { return *detection_; }
     RecordDownload& Download() { return *download_; }
     ListingFiles& Files() { return *files_; }
+    DownloadArchiving& Archiving() { return *archiving_; }
+    // "記録一覧": the recordings window, made at its first use (RecordingsWiring.cpp).
+    RecordingsWindow& Recordings();
+    void ShowRecordings();
     CommandSet& Commands() { return session_.Commands(); }
     StatusHandling& Status() { return session_.Status(); }
     LoggerModel& Model() { return session_.Model(); }
@@ -157,6 +170,10 @@ private:
     std::unique_ptr<FileDialog> openDialog1_;
     std::unique_ptr<RecordDownload> download_;
     std::unique_ptr<ListingFiles> files_;
+    std::unique_ptr<DownloadArchiving> archiving_;
+    std::unique_ptr<FileDialog> recordingsSave_;
+    std::unique_ptr<RecordingsWindow> recordings_;
+    void WireRecordings();
     bool lowerShown_ = false;    // Label20 has shown the lower part ("↑")
     QString unitNumberAtStart_;  // the device-ID dialog's first text
     std::unique_ptr<GraphState> graph_;

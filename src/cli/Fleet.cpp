@@ -13,10 +13,12 @@
 #include <map>
 #include <optional>
 
+#include "archive/RecordingArchive.h"
 #include "cli/Output.h"
 #include "cli/ShockCommands.h"
 #include "core/Listing.h"
 #include "data/AnalysisExport.h"
+#include "data/ListingArchive.h"
 #include "data/ListingFile.h"
 #include "data/LiveMonitoring.h"
 #include "firmware/FirmwareImage.h"
@@ -242,6 +244,10 @@ int Fleet::Run() {
     if (inv_.command == Command::Convert) return Convert();
     if (inv_.command == Command::Events) return RunEvents(inv_);
     if (inv_.command == Command::Report) return RunReport(inv_);
+    if (inv_.command == Command::Archive) {
+        RecordingArchive archive(ArchiveConfigFromSystem());
+        return RunArchiveRequest(*inv_.archive, archive);
+    }
     if (const int status = Prepare(); status >= 0) return status;
     for (auto& job : jobs_) job->Connect();
     if (terminal_ && (inv_.command == Command::Download || inv_.command == Command::Capture ||
@@ -383,6 +389,12 @@ void Fleet::Act() {
                 steps = job->Capture(target, inv_.force, inv_.seconds);
             else
                 steps.push_back(job->Download(target, inv_.force, inv_.format));
+            if (inv_.command == Command::Download && !inv_.noArchive) {
+                if (!archive_) archive_ = std::make_unique<RecordingArchive>(ArchiveConfigFromSystem());
+                job->ArchiveWith([this](const Listing& listing, const RecordingDescription& description) {
+                    return ArchiveReceiptText(archive_->Add(ListingFileBytes(listing), description));
+                });
+            }
         } else if (inv_.command == Command::Monitor) {
             steps.push_back(job->Monitor(inv_.count, [json = inv_.json](const LiveReading& reading, int countsPerG) {
                 Print(stdout, ReadingLine(reading, countsPerG, QDateTime::currentDateTime(), json));

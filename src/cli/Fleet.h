@@ -14,7 +14,8 @@
 
 namespace zorv {
 class PortCatalog;
-}
+class RecordingArchive;
+}  // namespace zorv
 
 namespace zorv::cli {
 
@@ -58,7 +59,8 @@ private:
     QTimer progressTimer_;
     int drawnLines_ = 0;
     bool terminal_ = false;
-    int signal_ = 0;  // the first interruption's signal
+    int signal_ = 0;                             // the first interruption's signal
+    std::unique_ptr<RecordingArchive> archive_;  // a download's recordings go here first
 };
 
 }  // namespace zorv::cli

@@ -18,7 +18,7 @@ struct CommandName {
     const char* word;
     Command command;
 };
-constexpr std::array<CommandName, 14> kCommands{{
+constexpr std::array<CommandName, 15> kCommands{{
     {"list", Command::List},
     {"status", Command::Status},
     {"set", Command::Set},
@@ -33,6 +33,7 @@ constexpr std::array<CommandName, 14> kCommands{{
     {"convert", Command::Convert},
     {"events", Command::Events},
     {"report", Command::Report},
+    {"archive", Command::Archive},
 }};
 
 std::optional<Command> CommandOf(const QString& word) {
@@ -315,6 +316,8 @@ Parsed ParseCommandLine(const QStringList& arguments) {
             inv.language = v;
         } else if (a == u"--report") {
             inv.report = true;
+        } else if (a == u"--no-archive") {
+            inv.noArchive = true;
         } else if (a == u"--test-image") {
             inv.testImage = true;
         } else if (a == u"--format" || a.startsWith(u"--format=")) {
@@ -335,6 +338,15 @@ Parsed ParseCommandLine(const QStringList& arguments) {
             }
             command = CommandOf(a);
             if (!command) return {std::nullopt, {}, Usage(QStringLiteral("unknown command '%1'").arg(a))};
+            if (*command == Command::Archive) {
+                // The archive's commands read their own words.
+                ArchiveParsed archive = ParseArchiveArguments(arguments.mid(i + 1));
+                if (!archive.error.isEmpty()) return {std::nullopt, {}, QStringLiteral("archive: ") + archive.error};
+                if (!archive.request) return {std::nullopt, archive.text, {}};
+                inv.command = Command::Archive;
+                inv.archive = archive.request;
+                return {inv, {}, {}};
+            }
         } else if (helpWord) {
             command = CommandOf(a);
             if (!command) return {std::nullopt, {}, Usage(QStringLiteral("unknown command '%1'").arg(a))};
@@ -373,7 +385,8 @@ Parsed ParseCommandLine(const QStringList& arguments) {
           misplaced(inv.count != 0, "--count", c == Command::Monitor),
           misplaced(formatGiven, "--format", c == Command::Download || c == Command::Convert),
           misplaced(!inv.settingsFile.isEmpty(), "--from", c == Command::Set),
-          misplaced(inv.testImage, "--test-image", c == Command::FirmwareUpdate)})
+          misplaced(inv.testImage, "--test-image", c == Command::FirmwareUpdate),
+          misplaced(inv.noArchive, "--no-archive", c == Command::Download)})
         if (check) return *check;
     if (inv.all && inv.output == QStringLiteral("-"))
         return {std::nullopt,
@@ -481,7 +494,7 @@ QString UsageText() {
         "  sleep [TARGET|--all]                          put the logger to sleep\n"
         "  schedule [TARGET|--all] [--yes] \"MM/DD hh:mm\" start at that time\n"
         "  download [TARGET|--all] [-o FILE|DIR|-] [--force] [--format logger|analysis]\n"
-        "           [--report [--threshold G] [--lang ja|en]]\n"
+        "           [--report [--threshold G] [--lang ja|en]] [--no-archive]\n"
         "                                                save the recording as CSV\n"
         "  capture [TARGET|--all] --seconds N [-o FILE|DIR|-] [--force]\n"
         "                                                stream N seconds of 5 ms samples\n"
@@ -493,6 +506,7 @@ QString UsageText() {
         "                                                a listing's shock report (PDF)\n"
         "  firmware-update [TARGET] [--yes] [--test-image]\n"
         "                                                rewrite the logger's firmware\n"
+        "  archive list|show|export|note|import|sync     the recording archive\n"
         "  help [COMMAND]                                this text, or a command's\n"
         "\n"
         "TARGET is a port (/dev/ttyUSB0, ttyUSB0, COM3) or a unit number (1-99); without\n"
@@ -521,6 +535,7 @@ QString UsageText() {
         "                            logger's detection threshold where known, else 2)\n"
         "  --report                  download: also the shock report beside each file\n"
         "  --lang ja|en              the report's language (the desktop's)\n"
+        "  --no-archive              download: leave the recording out of the archive\n"
         "  --test-image              let firmware-update send the stand-in test image\n"
         "  -h, --help                help\n"
         "  --version                 the version\n"
@@ -582,7 +597,7 @@ QString CommandHelp(Command command) {
         case Command::Download:
             return QStringLiteral(
                 "Usage: zorv download [TARGET|--all] [-o FILE|DIR|-] [--force]\n"
-                "                     [--format logger|analysis]\n"
+                "                     [--format logger|analysis] [--no-archive]\n"
                 "Downloads the recording and saves the listing as CSV, as the window saves it.\n"
                 "Default file: ZORV<model>_U<unit>_<yyyymmdd>.csv in the working folder.\n"
                 "-o - writes the file to standard output. The output is checked before\n"
@@ -591,7 +606,9 @@ QString CommandHelp(Command command) {
                 "(beside the file, else in the working or the temporary folder) and named.\n"
                 "--format analysis saves the analysis file instead (UTF-8 CSV in g and degrees).\n"
                 "--report also writes the shock report beside each CSV (<file>-report.pdf), at\n"
-                "--threshold G or the logger's detection threshold, in --lang's language.\n");
+                "--threshold G or the logger's detection threshold, in --lang's language.\n"
+                "Every download, complete or cut short, is first kept in the recording archive\n"
+                "(see zorv help archive); --no-archive leaves it out.\n");
         case Command::Capture:
             return QStringLiteral(
                        "Usage: zorv capture [TARGET|--all] --seconds N [-o FILE|DIR|-] [--force]\n"
@@ -637,6 +654,8 @@ QString CommandHelp(Command command) {
                 "Rewrites the firmware of a logger that reports itself updatable. Asks first\n"
                 "unless --yes. A build carrying the stand-in test image needs --test-image.\n"
                 "The first Ctrl+C only warns; a second stops the update.\n");
+        case Command::Archive:
+            return ArchiveHelp();
     }
     return UsageText();
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/ArchiveCommand.h"
+
 namespace zorv::cli {
 
 enum class Command {
@@ -26,7 +28,8 @@ enum class Command {
     FirmwareUpdate,
     Convert,
     Events,  // a listing file's shock events and summary
-    Report   // a listing file's shock report (PDF)
+    Report,  // a listing file's shock report (PDF)
+    Archive  // the recording archive's commands
 };
 
 // The file a download or a conversion writes: the logger's listing as the
@@ -80,6 +83,8 @@ struct Invocation {
     std::optional<double> thresholdG;
     QString language;
     bool report = false;
+    bool noArchive = false;                 // download: not into the recording archive
+    std::optional<ArchiveRequest> archive;  // archive: what it asks
 };
 
 // What the command line comes to: an invocation, text to print and exit 0

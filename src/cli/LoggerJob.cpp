@@ -7,6 +7,7 @@
 #include "core/DateTime.h"
 #include "data/AnalysisExport.h"
 #include "data/CaptureFormat.h"
+#include "data/ListingArchive.h"
 #include "data/ListingFile.h"
 #include "data/LiveMonitoring.h"
 #include "data/OnlineCapture.h"
@@ -491,6 +492,20 @@ QString LoggerJob::DownloadOutcome(const DownloadTarget& target, FileFormat form
     QString why = cutShortBy_;
     if (why.isEmpty() && !downloadComplete_) why = QStringLiteral("went silent");
     if (why.isEmpty() && announced && stored < *announced) why = QStringLiteral("the download ended early");
+    if (archive_) {
+        RecordingEnd end = RecordingEnd::Complete;
+        if (stoppedByInterrupt_) {
+            end = RecordingEnd::UserStopped;
+        } else if (cutShortBy_.contains(QStringLiteral("unplugged"))) {
+            end = RecordingEnd::LoggerUnplugged;
+        } else if (!why.isEmpty()) {
+            end = downloadComplete_ ? RecordingEnd::FewerRecords : RecordingEnd::LoggerSilent;
+        }
+        const DownloadFacts facts{QString::fromStdString(port_), {}, end, RecordingOrigin::Tool, {}};
+        const Listing& listing = session_.Memo1();
+        if (const QString said = archive_(listing, DescribeDownload(listing.Data(), Model(), facts)); !said.isEmpty())
+            emit warning(said);
+    }
     return KeepListing(target, format, why, stored, announced, "records");
 }
 

@@ -27,6 +27,8 @@
 #include "session/LinkSession.h"
 
 namespace zorv {
+class Listing;
+struct RecordingDescription;
 class LiveMonitoring;
 class OnlineCapture;
 class PortCatalog;
@@ -81,6 +83,10 @@ public:
     bool Connected() const { return connected_ && !done_; }
     // Paths of the files saved, for stdout.
     const QStringList& Saved() const { return saved_; }
+    // Each download's listing goes here once it has ended, before its file
+    // is written; what comes back is told as a warning (empty: nothing).
+    using ArchiveHook = std::function<QString(const Listing&, const RecordingDescription&)>;
+    void ArchiveWith(ArchiveHook archive) { archive_ = std::move(archive); }
 
     // Claims the port, connects and reads the status; then `connected`, or a
     // failure and `finished`.
@@ -172,6 +178,7 @@ private:
     bool done_ = false;
     Progress progress_;
     QStringList saved_;
+    ArchiveHook archive_;
 };
 
 }  // namespace zorv::cli

@@ -174,6 +174,7 @@ std::optional<std::string> RecordDownload::EndOfDownload() {
     }
     session_.Memo1().AddMany(std::move(recording));
     s.LineTotal = count;
+    if (OnListed) OnListed(Result{!cutShort_, count, decoder_.IrregularFound != 0});
 
     if (decoder_.IrregularFound) dialogs_.ShowMessage(QCoreApplication::translate("RecordDownload", "時間不整合"));
     if (count > kRecordLineCapacity)

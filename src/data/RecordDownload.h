@@ -61,6 +61,9 @@ public:
         bool irregular = false;  // a record's time does not advance on the one before
     };
     std::function<void(const Result&)> OnEnded;
+    // The listing is complete, before anything is shown or asked about it
+    // (the archive takes it here).
+    std::function<void(const Result&)> OnListed;
 
 private:
     enum class Starter { Button30, Button47, Button3, Button28 };

@@ -31,7 +31,7 @@ def main():
                 with open(os.path.join(root, "state")) as state:
                     if "irregular=repeat:40" in state.read():
                         break
-            env = dict(os.environ, ZORV_SYSROOT=root)
+            env = dict(os.environ, ZORV_SYSROOT=root, ZORV_ARCHIVE=os.path.join(work, "recordings.sqlite"))
             for args in (["download", "-o", "rec.csv"], ["download", "--format", "analysis", "-o", "rec-a.csv"]):
                 subprocess.run([zorv] + args, cwd=work, env=env, check=True, capture_output=True)
         finally:

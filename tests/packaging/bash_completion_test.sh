@@ -91,7 +91,7 @@ complete_line() {
 }
 
 ports="@ROOT@/dev/ttyUSB0 @ROOT@/dev/ttyUSB1"
-commands="list status set new-start on sleep schedule download capture monitor firmware-update convert events report help"
+commands="list status set new-start on sleep schedule download capture monitor firmware-update convert events report archive help"
 names="interval= sampling= threshold= model= threshold-detect= buzzer= wait="
 # line | expected replies | compopt options asked (empty: none)
 cases=$(cat <<EOF
@@ -130,10 +130,10 @@ zorv set 'sampling=T|sampling=Trace(32Hz)|
 zorv set wait=||
 zorv set --all interval=10min s|sampling=|nospace
 zorv set --timeout 5 interval=10min buzzer=on |$ports $names unit=|nospace
-zorv download -|--all --force --format --generic --help --report --timeout -o|
-zorv download --all -|--force --format --generic --help --report --timeout -o|
-zorv download ttyUSB1 -|--force --format --generic --help --report --timeout -o|
-zorv download --all --report -|--force --format --generic --help --lang --threshold --timeout -o|
+zorv download -|--all --force --format --generic --help --no-archive --report --timeout -o|
+zorv download --all -|--force --format --generic --help --no-archive --report --timeout -o|
+zorv download ttyUSB1 -|--force --format --generic --help --no-archive --report --timeout -o|
+zorv download --all --report -|--force --format --generic --help --lang --no-archive --threshold --timeout -o|
 zorv download --report --lang |ja en|
 zorv download --report --threshold ||
 zorv e|events|
@@ -157,7 +157,7 @@ zorv monitor ttyUSB0 -|--count --json --generic --help --timeout|
 zorv set --from run7.csv -|--all --force --generic --help --timeout|
 zorv download -o r|results run7.csv runs|filenames
 zorv download --output r|results run7.csv runs|filenames
-zorv download -f -|--all --format --generic --help --report --timeout -o|
+zorv download -f -|--all --format --generic --help --no-archive --report --timeout -o|
 zorv download --all -o r|results runs|filenames
 zorv download -o results |$ports|
 zorv download --all --force ||
@@ -172,6 +172,18 @@ zorv sleep --all ||
 zorv on 07 ||
 zorv help |$commands|
 zorv help set ||
+zorv archive |list show export note import sync|
+zorv archive s|show sync|
+zorv archive list -|--unit --since --until --note --json --generic --help --timeout|
+zorv archive list --unit 7 --note ||
+zorv archive list --unit 7 -|--since --until --note --json --generic --help --timeout|
+zorv archive show 12 -|--json --generic --help --timeout|
+zorv archive export 12 -|-o --force --format --generic --help --timeout|
+zorv archive export 12 --format |csv analysis|
+zorv archive export 12 -o r|results run7.csv runs|filenames
+zorv archive import r|results run7.csv runs|filenames
+zorv archive note 12 ||
+zorv archive sync ||
 EOF
 )
 

@@ -50,6 +50,9 @@ void ListingFiles::Button11Click() {
         // Read first: a file that cannot be read leaves the listing as it was.
         LoadedListing loaded = LoadListingFile(open_->FileName);
         ctx_.Memo1.ReplaceAll(std::move(loaded.recording), loaded.finalLineEnd);
+        ctx_.state.DataSourceTitle = open_->FileName;
+        if (OnLoaded) OnLoaded(open_->FileName);
+        return;
     }
     ctx_.state.DataSourceTitle = open_->FileName;
 }

@@ -4,6 +4,7 @@
 // dialogs are the window's; "保存" and "SAV" share the save dialog and its
 // settings.
 #include <QString>
+#include <functional>
 
 #include "ui/main/Form1Context.h"
 
@@ -18,6 +19,9 @@ public:
     void Button6Click();   // save as CSV
     void Button11Click();  // load a file
     void Button27Click();  // save as configuration text
+
+    // A file has been loaded into the listing.
+    std::function<void(const QString& path)> OnLoaded;
 
     // Tests and other front ends bring their own dialogs.
     void UseDialogs(FileDialog& saveDialog1, FileDialog& openDialog1);
