@@ -1,5 +1,6 @@
 #include "Harness.h"
 
+#include "data/OnlineCapture.h"
 #include "session/LinkSession.h"
 
 #include <QApplication>
@@ -23,12 +24,11 @@ void EnsureApplication() {
 
 Window::Window() {
     EnsureApplication();
-    state = std::make_unique<SharedState>();
-    form = std::make_unique<TForm1>(TForm1::Dependencies{*state, port, catalog, dialogs,
+    form = std::make_unique<TForm1>(TForm1::Dependencies{port, catalog, dialogs,
                                                          [] { return QDateTime(QDate(2026, 1, 15), QTime(9, 0)); },
                                                          [] { return QSize(1280, 1024); }});
     // Connected: the probe answered, both status requests answered.
-    form->Session().Timer1Timer();
+    form->Session().Tick();
     port.Receive("ZORV\n#");
     port.Receive("##");
     port.Receive("#");
@@ -42,13 +42,11 @@ Window& Window::Shared() {
 }
 
 void Window::ResetConnected() {
-    SharedState& s = *state;
     LinkModes& modes = form->Session().Modes();
     for (const LinkMode mode :
          {LinkMode::Connecting, LinkMode::Download, LinkMode::Monitor, LinkMode::Capture, LinkMode::Firmware})
         modes.Leave(mode);
-    s.CaptureRow = 0;
-    s.CaptureRowsWanted = s.CaptureColumn = s.FirmwareLine = s.LineTotal = 0;
+    form->Capture().Progress() = CaptureProgress{};
     form->Session().Framing().Drop();
     // A fresh queue: no follow-up, no key, no deferred request.
     form->Session().Requests() = RequestQueue();

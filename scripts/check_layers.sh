@@ -10,6 +10,7 @@
 #     link                                  port search
 #     session                               one logger's link session
 #     settings data graph firmware          features (peers: none includes another)
+#     operations                            the logger's operations, each ending as a value
 #   widgets library:
 #     ui/widgets                            helpers over Qt Widgets
 #     ui/main                               the main window's design and context
@@ -20,9 +21,9 @@
 set -euo pipefail
 src="${1:-$(cd "$(dirname "$0")/.." && pwd)/src}"
 declare -A level=([platform]=0 [core]=1 [archive]=2 [protocol]=3 [link]=4 [session]=5
-                  [settings]=6 [data]=6 [graph]=6 [firmware]=6
-                  [ui/widgets]=7 [cli]=7 [ui/main]=8
-                  [ui/settings]=9 [ui/data]=9 [ui/graph]=9 [ui/firmware]=9 [app]=10)
+                  [settings]=6 [data]=6 [graph]=6 [firmware]=6 [operations]=7
+                  [ui/widgets]=8 [cli]=8 [ui/main]=9
+                  [ui/settings]=10 [ui/data]=10 [ui/graph]=10 [ui/firmware]=10 [app]=11)
 # The room of a path below src: "ui/x" for the widgets rooms, else the first part.
 room_of() {
   local path="$1" first="${1%%/*}"

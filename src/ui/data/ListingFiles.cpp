@@ -4,7 +4,6 @@
 
 #include "core/Listing.h"
 #include "core/LoggerModel.h"
-#include "core/SharedState.h"
 #include "data/AnalysisExport.h"
 #include "data/ListingFile.h"
 #include "ui/widgets/FileDialog.h"
@@ -51,7 +50,7 @@ void ListingFiles::Button11Click() {
         LoadedListing loaded = LoadListingFile(open_->FileName);
         ctx_.Memo1.ReplaceAll(std::move(loaded.recording), loaded.finalLineEnd);
     }
-    ctx_.state.DataSourceTitle = open_->FileName;
+    ctx_.Memo1.SetSourceTitle(open_->FileName);
 }
 
 void ListingFiles::Button27Click() {

@@ -10,7 +10,7 @@
 #include <QSvgGenerator>
 #include <algorithm>
 
-#include "core/SharedState.h"
+#include "core/Listing.h"
 #include "data/ListingFile.h"
 #include "platform/Dialogs.h"
 #include "ui/graph/TForm2.h"
@@ -32,8 +32,8 @@ QString ImageBaseName(const QString& title) {
 
 }  // namespace
 
-GraphPrint::GraphPrint(TForm2& form, const SharedState& state, Dialogs& dialogs)
-    : form_(form), state_(state), dialogs_(dialogs) {
+GraphPrint::GraphPrint(TForm2& form, const Listing& source, Dialogs& dialogs)
+    : form_(form), source_(source), dialogs_(dialogs) {
     askPrinter = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, &form_);
         return dialog.exec() == QDialog::Accepted;
@@ -146,7 +146,7 @@ void GraphPrint::SaveImageClick(int scale) {
     FileDialog& dialog = *imageDialog;
     dialog.Options = FileDialog::OverwritePrompt;
     dialog.Filter = QCoreApplication::translate("GraphPrint", "PNG 画像 (*.png)|*.png|SVG 画像 (*.svg)|*.svg");
-    const QString base = ImageBaseName(state_.DataSourceTitle);
+    const QString base = ImageBaseName(source_.SourceTitle());
     dialog.FilterFileNames = {base + QStringLiteral(".png"), base + QStringLiteral(".svg")};
     dialog.FileName = dialog.FilterFileNames[std::clamp(dialog.FilterIndex, 1, 2) - 1];
     if (!dialog.Execute()) return;

@@ -15,11 +15,11 @@ namespace zorv {
 class Dialogs;
 class FileDialog;
 class TForm2;
-struct SharedState;
+class Listing;
 
 class GraphPrint {
 public:
-    GraphPrint(TForm2& form, const SharedState& state, Dialogs& dialogs);
+    GraphPrint(TForm2& form, const Listing& source, Dialogs& dialogs);
     ~GraphPrint();
 
     void Button2Click();
@@ -51,7 +51,7 @@ private:
     bool PrintClientArea(QPrinter& printer);
 
     TForm2& form_;
-    const SharedState& state_;
+    const Listing& source_;
     Dialogs& dialogs_;
 };
 

@@ -19,14 +19,14 @@
 
 namespace zorv {
 
-TForm2::TForm2(SharedState& state, GraphState& graph, Dialogs& dialogs, QWidget* parent)
+TForm2::TForm2(LoggerValues& logger, const Listing& source, GraphState& graph, Dialogs& dialogs, QWidget* parent)
     : DesignedWindow(parent), dialogs_(dialogs) {
     ui.ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ui.ComboBox2->setInsertPolicy(QComboBox::NoInsert);
     ui.ComboBox1->setEditText(QCoreApplication::translate("TForm2", "分"));  // the form's item
     ui.ComboBox2->setEditText(QStringLiteral("X"));
-    behaviour_ = std::make_unique<GraphWindow>(*this, state, graph, dialogs);
-    printing_ = std::make_unique<GraphPrint>(*this, state, dialogs);
+    behaviour_ = std::make_unique<GraphWindow>(*this, logger, source, graph, dialogs);
+    printing_ = std::make_unique<GraphPrint>(*this, source, dialogs);
     Wire();
     Run([this] { behaviour_->FormCreate(); });
 }

@@ -13,7 +13,8 @@ class QPainter;
 
 namespace zorv {
 
-struct SharedState;
+struct LoggerValues;
+class Listing;
 struct GraphState;
 class Dialogs;
 class GraphWindow;
@@ -21,7 +22,9 @@ class GraphPrint;
 
 class TForm2 : public DesignedWindow<Ui::TForm2, 12> {
 public:
-    TForm2(SharedState& state, GraphState& graph, Dialogs& dialogs, QWidget* parent = nullptr);
+    // `logger`: the counts per G the graph divides by (a handed-over file's
+    // "@1G=" sets them); `source`: the listing whose source the title names.
+    TForm2(LoggerValues& logger, const Listing& source, GraphState& graph, Dialogs& dialogs, QWidget* parent = nullptr);
     ~TForm2() override;
 
     GraphWindow& Behaviour() { return *behaviour_; }
