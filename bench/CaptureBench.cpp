@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "app/TForm1.h"
 #include "core/Listing.h"
-#include "core/SharedState.h"
 #include "data/CaptureFormat.h"
 #include "data/OnlineCapture.h"
 #include "platform/Dialogs.h"
@@ -29,18 +29,18 @@ std::string Sample(int n) {
     return buf;
 }
 
-void FillRows(SharedState& state) {
+void FillRows(CaptureRowArray& rows) {
     for (int w = 1; w <= kRows; ++w) {
         std::string row = Sample(w);
         row.pop_back();
-        (*state.CaptureRows)[static_cast<std::size_t>(w)].Assign(row);
+        rows[static_cast<std::size_t>(w)].Assign(row);
     }
 }
 
 // The listing document alone: 71,999 lines formatted and handed over at once.
 void BM_CaptureListingBuild(benchmark::State& st) {
-    SharedState state;
-    FillRows(state);
+    const auto rows = std::make_unique<CaptureRowArray>();
+    FillRows(*rows);
     Listing listing;
     Recording header;
     header.AddRaw("Start Time=2026/12/13 23:07:20 @1G=10");
@@ -48,8 +48,7 @@ void BM_CaptureListingBuild(benchmark::State& st) {
     const std::string temperature = CaptureTemperatureText(header.Line(1));
     for (auto _ : st) {
         Recording lines = header;
-        AppendCaptureLines(lines, state.CaptureRows->data(), kCaptureRowCapacity, kRows, "2026/12/13 23:07:20",
-                           temperature);
+        AppendCaptureLines(lines, rows->data(), kCaptureRowCapacity, kRows, "2026/12/13 23:07:20", temperature);
         lines.AddRaw("End=>2026/12/13 23:13:20");
         listing.ReplaceAll(std::move(lines), true);
         benchmark::DoNotOptimize(listing.Count());
@@ -60,34 +59,33 @@ void BM_CaptureListingBuild(benchmark::State& st) {
 BENCHMARK(BM_CaptureListingBuild)->Unit(benchmark::kMillisecond);
 
 struct Window {
-    SharedState state;
     test::FakeComPort port;
     NoPorts catalog;
     QuietDialogs dialogs;
     TForm1 form{
-        {state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }}};
+        {port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }}};
 };
 
 // The whole end of a capture in the main window: the last sample arrives, the
 // stream stops and the listing is built and shown in Memo1.
 void BM_CaptureEndInWindow(benchmark::State& st) {
     Window w;
-    FillRows(w.state);
+    FillRows(w.form.Capture().Rows());
     const std::string last = Sample(kRows + 1);
     for (auto _ : st) {
         st.PauseTiming();
         w.form.Memo1().Clear();
         w.form.Memo1().Add("Start Time=2026/12/13 23:07:20 @1G=10");
         w.form.Memo1().Add("X=   -3 Y=    2 Z=   10  T(C) p=23.0");
-        w.state.CaptureRowsWanted = kRows;
-        w.state.CaptureRow = kRows;  // the last wanted row is under way
-        w.state.CaptureColumn = 0;
-        w.state.SavedTimerInterval = 2000;
+        w.form.Capture().Progress().rowsWanted = kRows;
+        w.form.Capture().Progress().row = kRows;  // the last wanted row is under way
+        w.form.Capture().Progress().column = 0;
+        w.form.Capture().Progress().savedPollInterval = 2000;
         w.port.SetOpen(true);
         w.port.Feed(last);
         st.ResumeTiming();
         w.form.Capture().ReadCapture(static_cast<int>(last.size()));
-        if (w.state.CaptureRow != 0) st.SkipWithError("capture did not end");
+        if (w.form.Capture().Progress().row != 0) st.SkipWithError("capture did not end");
     }
     st.counters["rows/s"] =
         benchmark::Counter(static_cast<double>(st.iterations()) * (kRows - 1), benchmark::Counter::kIsRate);
@@ -100,15 +98,15 @@ void BM_CaptureReader(benchmark::State& st) {
     std::string stream;
     for (int n = 1; n <= kRows - 1; ++n) stream += Sample(n);
     for (auto _ : st) {
-        w.state.CaptureRowsWanted = kRows;
-        w.state.CaptureRow = 1;
-        w.state.CaptureColumn = 0;
+        w.form.Capture().Progress().rowsWanted = kRows;
+        w.form.Capture().Progress().row = 1;
+        w.form.Capture().Progress().column = 0;
         w.port.SetOpen(true);
         for (std::size_t at = 0; at < stream.size(); at += 4096) {
             w.port.Feed(std::string_view(stream).substr(at, 4096));
             w.form.Capture().ReadCapture(4096);
         }
-        if (w.state.CaptureRow != kRows) st.SkipWithError("rows lost");
+        if (w.form.Capture().Progress().row != kRows) st.SkipWithError("rows lost");
     }
     st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * static_cast<int64_t>(stream.size()));
 }

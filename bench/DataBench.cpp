@@ -17,7 +17,6 @@
 
 #include "app/TForm1.h"
 #include "core/Listing.h"
-#include "core/SharedState.h"
 #include "data/AnalysisExport.h"
 #include "data/ListingFile.h"
 #include "data/RecordDecoder.h"
@@ -243,12 +242,11 @@ BENCHMARK(BM_ListingMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 // end-of-download step decodes, fills the listing, and the window repaints.
 // This is how long the window does not answer.
 void BM_EndOfDownload(benchmark::State& st) {
-    SharedState state;
     test::FakeComPort port;
     NoPorts catalog;
     QuietDialogs dialogs;
     TForm1 form(
-        {state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
+        {port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
     form.show();
     form.Session().Modes().Leave(LinkMode::Connecting);
     form.Session().SetLoggerReady(true);
@@ -257,17 +255,17 @@ void BM_EndOfDownload(benchmark::State& st) {
     for (const auto& r : RecordLines(kRecords, static_cast<int>(st.range(0)))) reply += r + "\r\n";
     for (auto _ : st) {
         st.PauseTiming();
-        form.Download().Button30Click();
+        form.Download().DownloadRecords();
         port.Feed(reply);
-        form.Session().ApdComPort1TriggerAvail(static_cast<int>(reply.size()));
+        form.Session().BytesArrived(static_cast<int>(reply.size()));
         QApplication::processEvents();
         port.Feed("#");
         st.ResumeTiming();
-        form.Session().ApdComPort1TriggerAvail(1);
+        form.Session().BytesArrived(1);
         QApplication::processEvents();
         form.repaint();
     }
-    if (state.LineTotal != kRecords) st.SkipWithError("records lost");
+    if (form.Download().LineTotal() != kRecords) st.SkipWithError("records lost");
     st.counters["lines"] = static_cast<double>(form.Memo1().Count());
 }
 BENCHMARK(BM_EndOfDownload)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -309,12 +307,11 @@ void BM_DownloadFromVirtualLogger(benchmark::State& st) {
         st.SkipWithError("no virtual logger");
         return;
     }
-    SharedState state;
     QtComPort port{[] { return std::optional<std::string>(); }};
     QuietDialogs dialogs;
     SysfsPortCatalog catalog(logger.Root().toStdString());
     TForm1 form(
-        {state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
+        {port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
     form.show();
     auto idle = [&] {
         return form.ui().Button4->text() == QStringLiteral("接続") && !port.Open() && form.Timer1().Interval() != 0;
@@ -339,9 +336,9 @@ void BM_DownloadFromVirtualLogger(benchmark::State& st) {
     double tail = 0;
     for (auto _ : st) {
         const auto start = std::chrono::steady_clock::now();
-        form.Download().Button30Click();
+        form.Download().DownloadRecords();
         if (!test::WaitUntil([&] { return !form.Session().Modes().In(LinkMode::Download); }, 600000) ||
-            state.LineTotal != records) {
+            form.Download().LineTotal() != records) {
             st.SkipWithError("download incomplete");
             break;
         }

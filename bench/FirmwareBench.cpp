@@ -15,7 +15,6 @@
 #endif
 
 #include "app/TForm1.h"
-#include "core/SharedState.h"
 #include "platform/Dialogs.h"
 #include "platform/PortCatalog.h"
 #include "platform/QtComPort.h"
@@ -39,21 +38,20 @@ using Phase = FirmwareUpdate::Phase;
 // data-available event, the dispatcher and the sender, with the progress bar
 // and Edit12 updated: the whole update of the carried image per iteration.
 void BM_FirmwareHostTimePerRecord(benchmark::State& st) {
-    SharedState state;
     test::FakeComPort port;
     NoPorts catalog;
     YesDialogs dialogs;
     TForm1 form(
-        {state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
+        {port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
     form.Session().Modes().Leave(LinkMode::Connecting);
     form.Session().SetLoggerReady(true);
     const auto lines = static_cast<int64_t>(form.Firmware().Image().lines.size());
     for (auto _ : st) {
-        form.Firmware().Button39Click();
+        form.Firmware().StartUpdate();
         port.Receive("#");
         while (form.Firmware().CurrentPhase() == Phase::Sending) port.Receive(".");
         port.Receive("M");
-        if (form.Firmware().CurrentPhase() != Phase::Idle || state.FirmwareLine != lines - 1)
+        if (form.Firmware().CurrentPhase() != Phase::Idle || form.Firmware().NextLine() != lines - 1)
             st.SkipWithError("the update did not run through");
         port.ClearWrites();
         port.SetOpen(false);
@@ -150,12 +148,11 @@ void BM_FirmwareUpdateAtWireSpeed(benchmark::State& st) {
         st.SkipWithError("the virtual logger did not start");
         return;
     }
-    SharedState state;
     QtComPort port{[] { return std::optional<std::string>(); }};
     SysfsPortCatalog catalog(logger.Root().toStdString());
     YesDialogs dialogs;
     TForm1 form(
-        {state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
+        {port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
     auto idle = [&] {
         return form.ui().Button4->text() == QStringLiteral("接続") && !port.Open() && form.Timer1().Interval() != 0;
     };
@@ -171,12 +168,12 @@ void BM_FirmwareUpdateAtWireSpeed(benchmark::State& st) {
     double total = 0;
     for (auto _ : st) {
         const auto start = std::chrono::steady_clock::now();
-        form.Firmware().Button39Click();
+        form.Firmware().StartUpdate();
         const bool over = RunUntil([&] { return form.Firmware().CurrentPhase() == Phase::Idle; }, 120000);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         st.SetIterationTime(seconds);
         total += seconds;
-        if (!over || state.FirmwareLine != static_cast<int>(lines.size()) - 1) {
+        if (!over || form.Firmware().NextLine() != static_cast<int>(lines.size()) - 1) {
             st.SkipWithError("the update did not run through");
             break;
         }

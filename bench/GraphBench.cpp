@@ -12,7 +12,7 @@
 #include <cstdio>
 
 #include "core/Listing.h"
-#include "core/SharedState.h"
+#include "core/LoggerModel.h"
 #include "platform/Dialogs.h"
 #include "support/QuietFakes.h"
 #include "ui/graph/GraphPainter.h"
@@ -83,10 +83,11 @@ BENCHMARK(BM_GraphPaint72020InView)->Unit(benchmark::kMillisecond);
 
 // "グラフ" on a 72,022-line listing: hand-over, conversion and first paint.
 void BM_GraphButtonOnFullListing(benchmark::State& st) {
-    SharedState state;
+    LoggerValues logger;
+    Listing source;
     GraphState graph;
     QuietDialogs dialogs;
-    TForm2 form2(state, graph, dialogs);
+    TForm2 form2(logger, source, graph, dialogs);
     const Listing listing = MakeListing(72020);
     for (auto _ : st) {
         form2.Behaviour().Button12Click(listing);
@@ -101,10 +102,11 @@ BENCHMARK(BM_GraphButtonOnFullListing)->Unit(benchmark::kMillisecond);
 // listing converted and a division's worth of samples per pixel column
 // ("時間": 20,000 samples in view).
 void BM_GraphPngAtWindowSize(benchmark::State& st) {
-    SharedState state;
+    LoggerValues logger;
+    Listing source;
     GraphState graph;
     QuietDialogs dialogs;
-    TForm2 form2(state, graph, dialogs);
+    TForm2 form2(logger, source, graph, dialogs);
     form2.Behaviour().Button12Click(MakeListing(72020));
     graph.scale = TimeScale{1, 10, 9000};
     QTemporaryDir dir;

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "app/TForm1.h"
-#include "core/SharedState.h"
+#include "core/RecordStore.h"
 #include "link/PortSearch.h"
 #include "platform/Dialogs.h"
 #include "platform/PortCatalog.h"
@@ -29,25 +29,23 @@ using test::QuietDialogs;
 // record path is measured.
 class Store : public DownloadCollector {
 public:
-    explicit Store(SharedState& s) : state(s) {}
     bool CollectRecordLine(std::string_view line) override {
-        if (state.RecordCount < kRecordLineCapacity)
-            state.RecordLines[static_cast<std::size_t>(state.RecordCount++)] = line;
+        if (count < kRecordLineCapacity) lines[static_cast<std::size_t>(count++)] = line;
         return true;
     }
     std::optional<std::string> EndOfDownload() override { return std::nullopt; }
-    SharedState& state;
+    RecordStore lines{kRecordLineCapacity};
+    int count = 0;
 };
 
 // Record lines of a download: 40 characters each, 72,000 of them per reply.
 void BM_DispatchDownloadReply(benchmark::State& st) {
-    SharedState state;
     test::FakeComPort port;
     NoPorts catalog;
     QuietDialogs dialogs;
     TForm1 form(
-        {state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
-    Store store(state);
+        {port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
+    Store store;
     form.Hooks().download = &store;
     form.Session().Modes().Leave(LinkMode::Connecting);
     form.Session().SetLoggerReady(true);
@@ -58,11 +56,11 @@ void BM_DispatchDownloadReply(benchmark::State& st) {
     reply += "#";
     for (auto _ : st) {
         form.Session().Modes().Enter(LinkMode::Download);
-        state.RecordCount = 0;
+        store.count = 0;
         port.SetOpen(true);
         port.Feed(reply);
-        form.Session().ApdComPort1TriggerAvail(static_cast<int>(reply.size()));
-        benchmark::DoNotOptimize(state.RecordCount);
+        form.Session().BytesArrived(static_cast<int>(reply.size()));
+        benchmark::DoNotOptimize(store.count);
     }
     st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * static_cast<int64_t>(reply.size()));
     st.counters["lines/s"] =

@@ -13,7 +13,6 @@
 #include <string>
 
 #include "app/TForm1.h"
-#include "core/SharedState.h"
 #include "data/RecordDownload.h"
 #include "support/FakeComPort.h"
 #include "support/QuietFakes.h"
@@ -32,12 +31,11 @@ double ProcessCpuSeconds() {
 
 void BM_LiveAnswerAtWireRate(benchmark::State& st) {
     const bool download = st.range(0) == 1;
-    SharedState state;
     test::FakeComPort port;
     test::NoPorts catalog;
     test::QuietDialogs dialogs;
     TForm1 form(
-        {state, port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
+        {port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
     form.show();
     QApplication::processEvents();
     form.Session().Modes().Leave(LinkMode::Connecting);
@@ -51,7 +49,7 @@ void BM_LiveAnswerAtWireRate(benchmark::State& st) {
     for (auto _ : st) {
         form.Timer1().SetInterval(0);
         if (download) {
-            form.Download().Button30Click();
+            form.Download().DownloadRecords();
         } else {
             form.Memo1().Clear();
             port.SetOpen(true);
@@ -85,7 +83,7 @@ void BM_LiveAnswerAtWireRate(benchmark::State& st) {
         QApplication::processEvents();
     }
     if (!download && form.Memo1().Count() < 100) st.SkipWithError("the lines did not reach the listing");
-    if (download && state.LineTotal < 100) st.SkipWithError("the records did not reach the store");
+    if (download && form.Download().LineTotal() < 100) st.SkipWithError("the records did not reach the store");
 }
 BENCHMARK(BM_LiveAnswerAtWireRate)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 

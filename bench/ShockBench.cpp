@@ -7,7 +7,7 @@
 #include "analysis/ShockEvents.h"
 #include "analysis/ShockRecordings.h"
 #include "core/Listing.h"
-#include "core/SharedState.h"
+#include "core/LoggerModel.h"
 #include "report/ShockReport.h"
 #include "support/QuietFakes.h"
 #include "ui/graph/EventsWindow.h"
@@ -46,10 +46,11 @@ BENCHMARK(ShockThresholdChange)->Unit(benchmark::kMillisecond);
 // The events window's threshold box changed by the user on a whole record
 // store: events, summary, the table's rows and the summary's text.
 void ShockWindowThresholdChange(benchmark::State& st) {
-    SharedState state;
+    LoggerValues logger;
+    Listing source;
     GraphState graph;
     test::QuietDialogs dialogs;
-    TForm2 form2(state, graph, dialogs);
+    TForm2 form2(logger, source, graph, dialogs);
     Listing listing;
     listing.ReplaceAll(testing::TransportRecording(kWholeStore));
     form2.Behaviour().Button12Click(listing);

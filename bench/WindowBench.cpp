@@ -12,7 +12,6 @@
 #include <memory>
 
 #include "app/TForm1.h"
-#include "core/SharedState.h"
 #include "support/FakeComPort.h"
 #include "support/QuietFakes.h"
 #include "ui/widgets/DesignFont.h"
@@ -50,14 +49,12 @@ bool UntilPainted(const FirstPaint& paint) {
 }
 
 struct Parts {
-    SharedState state;
     test::FakeComPort port;
     test::NoPorts catalog;
     test::QuietDialogs dialogs;
     std::unique_ptr<TForm1> Make() {
-        return std::make_unique<TForm1>(TForm1::Dependencies{state, port, catalog, dialogs,
-                                                             [] { return QDateTime::currentDateTime(); },
-                                                             [] { return QSize(1280, 1024); }});
+        return std::make_unique<TForm1>(TForm1::Dependencies{
+            port, catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
     }
 };
 

@@ -4,13 +4,14 @@
 #include <cstdlib>
 
 #include "Harness.h"
+#include "data/OnlineCapture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zorv;
     fuzz::Input input(data, size);
     fuzz::Window& w = fuzz::Window::Shared();
     w.ResetConnected();
-    SharedState& s = *w.state;
+    CaptureProgress& capture = w.form->Capture().Progress();
 
     LinkModes& modes = w.form->Session().Modes();
     switch (input.Byte() % 5) {
@@ -21,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             modes.Enter(LinkMode::Monitor);
             break;
         case 3:
-            s.CaptureRowsWanted = 1 + input.Byte() * 16;
-            s.CaptureRow = 1;
+            capture.rowsWanted = 1 + input.Byte() * 16;
+            capture.row = 1;
             modes.Enter(LinkMode::Capture);
             break;
         case 4:

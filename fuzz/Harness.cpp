@@ -1,5 +1,6 @@
 #include "Harness.h"
 
+#include "data/OnlineCapture.h"
 #include "session/LinkSession.h"
 
 #include <QApplication>
@@ -23,17 +24,12 @@ void EnsureApplication() {
 
 Window::Window() {
     EnsureApplication();
-    state = std::make_unique<SharedState>();
-    TForm1::Dependencies deps{*state,
-                              port,
-                              catalog,
-                              dialogs,
-                              [] { return QDateTime(QDate(2026, 1, 15), QTime(9, 0)); },
+    TForm1::Dependencies deps{port, catalog, dialogs, [] { return QDateTime(QDate(2026, 1, 15), QTime(9, 0)); },
                               [] { return QSize(1280, 1024); }};
     deps.archive = {};  // the replays' downloads are not kept
     form = std::make_unique<TForm1>(deps);
     // Connected: the probe answered, both status requests answered.
-    form->Session().Timer1Timer();
+    form->Session().Tick();
     port.Receive("ZORV\n#");
     port.Receive("##");
     port.Receive("#");
@@ -47,13 +43,11 @@ Window& Window::Shared() {
 }
 
 void Window::ResetConnected() {
-    SharedState& s = *state;
     LinkModes& modes = form->Session().Modes();
     for (const LinkMode mode :
          {LinkMode::Connecting, LinkMode::Download, LinkMode::Monitor, LinkMode::Capture, LinkMode::Firmware})
         modes.Leave(mode);
-    s.CaptureRow = 0;
-    s.CaptureRowsWanted = s.CaptureColumn = s.FirmwareLine = s.LineTotal = 0;
+    form->Capture().Progress() = CaptureProgress{};
     form->Session().Framing().Drop();
     // A fresh queue: no follow-up, no key, no deferred request.
     form->Session().Requests() = RequestQueue();

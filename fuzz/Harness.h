@@ -10,7 +10,6 @@
 
 #include "Input.h"
 #include "app/TForm1.h"
-#include "core/SharedState.h"
 #include "platform/Dialogs.h"
 #include "platform/PortCatalog.h"
 #include "support/FakeComPort.h"
@@ -36,7 +35,6 @@ struct Window {
     test::FakeComPort port;
     OneLogger catalog;
     test::QuietDialogs dialogs;
-    std::unique_ptr<SharedState> state;
     std::unique_ptr<TForm1> form;
 };
 

@@ -10,6 +10,7 @@
 #     link                                  port search
 #     session                               one logger's link session
 #     settings data graph firmware          features (peers: none includes another)
+#     operations                            the logger's operations, each ending as a value
 #     analysis                              shocks: events and summary (over the graph's gap rule)
 #   the report (links Qt Gui, not Widgets; for the window and the tool):
 #     report                                the shock report's PDF and the graph's figure
@@ -23,7 +24,7 @@
 set -euo pipefail
 src="${1:-$(cd "$(dirname "$0")/.." && pwd)/src}"
 declare -A level=([platform]=0 [core]=1 [archive]=2 [protocol]=3 [link]=4 [session]=5
-                  [settings]=6 [data]=6 [graph]=6 [firmware]=6 [analysis]=7 [report]=8
+                  [settings]=6 [data]=6 [graph]=6 [firmware]=6 [analysis]=7 [operations]=7 [report]=8
                   [ui/widgets]=9 [cli]=9 [ui/main]=10
                   [ui/settings]=11 [ui/data]=11 [ui/graph]=11 [ui/firmware]=11 [app]=12)
 # The room of a path below src: "ui/x" for the widgets rooms, else the first part.

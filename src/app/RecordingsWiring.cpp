@@ -42,7 +42,7 @@ RecordingsWindow& TForm1::Recordings() {
             ctx_, [this]() -> RecordingArchive& { return archiving_->Archive(); }, *recordingsSave_,
             [this] {
                 listing_->ShowListing(true);
-                if (form2_ && form2_->isVisible()) form2_->Behaviour().Button12Click(session_.Memo1());
+                if (form2_ && form2_->isVisible()) form2_->Behaviour().Button12Click(session_.Document());
             }});
     }
     return *recordings_;

@@ -7,7 +7,6 @@
 #include <QScreen>
 
 #include "core/Handlers.h"
-#include "core/SharedState.h"
 #include "data/LiveMonitoring.h"
 #include "data/OnlineCapture.h"
 #include "data/RecordDownload.h"
@@ -76,7 +75,7 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
       controls_(*this, [this](Ui::TForm1More& more) { MoreControlsMade(more); }),
       ui_(controls_.Compact()),
       deps_(deps),
-      session_({deps.state, deps.port, deps.catalog, deps.dialogs, deps.now, deps.claimPort,
+      session_({deps.port, deps.catalog, deps.dialogs, deps.now, deps.claimPort,
                 // The reason, and what to do about it, in the user's language,
                 // naming the connect button as it reads.
                 [](const PortOpenError& e) {
@@ -86,14 +85,14 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
                                            });
                 }},
                this),
-      ctx_(session_, deps.dialogs) {
+      ctx_(session_, operations_, deps.dialogs) {
     InitImages();
     // The controls are made in the design font: their texts are laid out once.
     ApplyDesignFont(*this, kDesignFontPixels);
     ui_.setupUi(this);
     AddFullTextTips(*this);
     ApplyDesignState();
-    BindListingView(session_.Memo1(), *ui_.Memo1);
+    BindListingView(session_.Document(), *ui_.Memo1);
     progress_ = std::make_unique<ProgressStrip>(*ui_.ProgressBar1, *ui_.Edit12);
     listing_ = std::make_unique<ListingArea>(
         *ui_.Memo1, ListingArea::Window{[this] { return Height(); }, [this](int h) { SetHeight(h); }});
@@ -201,9 +200,9 @@ void TForm1::Wire() {
         connect(button, &QAbstractButton::clicked, this,
                 [this, handler] { Run([this, handler] { (session_.*handler)(); }); });
     };
-    onClick(ui_.Button4, &LinkSession::Button4Click);
-    onClick(ui_.Button42, &LinkSession::Button42Click);
-    onClick(ui_.Button22, &LinkSession::Button22Click);
+    onClick(ui_.Button4, &LinkSession::Connect);
+    onClick(ui_.Button42, &LinkSession::ReleasePorts);
+    onClick(ui_.Button22, &LinkSession::RetryMonitoring);
     connect(ui_.Button13, &QAbstractButton::clicked, this, [this] { Run([this] { OpenDeviceManager(this); }); });
 
     // Only the user's picks and edits are changes; text the program writes is not.
@@ -215,7 +214,7 @@ void TForm1::Wire() {
     onChange(ui_.ComboBox5, &RecordingSettings::ComboBox5Change);
     connect(ui_.Button17, &QPushButton::clicked, this, [this] { Run([this] { recording_->Button17Click(); }); });
     connect(ui_.Label20, &ClickLabel::clicked, this, [this] { Run([this] { Label20Click(); }); });
-    connect(ui_.Button30, &QAbstractButton::clicked, this, [this] { Run([this] { download_->Button30Click(); }); });
+    connect(ui_.Button30, &QAbstractButton::clicked, this, [this] { Run([this] { download_->DownloadRecords(); }); });
     connect(ui_.Button11, &QAbstractButton::clicked, this, [this] { Run([this] { files_->Button11Click(); }); });
 }
 
@@ -232,9 +231,9 @@ void TForm1::WireMore(Ui::TForm1More& more) {
         connect(button, &QAbstractButton::clicked, this,
                 [this, handler] { Run([this, handler] { (download_.get()->*handler)(); }); });
     };
-    onDownload(more.Button47, &RecordDownload::Button47Click);
-    onDownload(more.Button3, &RecordDownload::Button3Click);
-    onDownload(more.Button28, &RecordDownload::Button28Click);
+    onDownload(more.Button47, &RecordDownload::DownloadAfterEnq);
+    onDownload(more.Button3, &RecordDownload::DownloadV3);
+    onDownload(more.Button28, &RecordDownload::DownloadShortHeader);
     auto onFile = [this](QAbstractButton* button, void (ListingFiles::*handler)()) {
         connect(button, &QAbstractButton::clicked, this,
                 [this, handler] { Run([this, handler] { (files_.get()->*handler)(); }); });
@@ -269,13 +268,12 @@ void TForm1::WireFirmware() {
         connect(button, &QAbstractButton::clicked, this,
                 [this, handler] { Run([this, handler] { (firmware_.get()->*handler)(); }); });
     };
-    onClick(ui_.Button37, &FirmwareUpdate::Button37Click);
-    onClick(ui_.Button38, &FirmwareUpdate::Button38Click);
-    onClick(ui_.Button39, &FirmwareUpdate::Button39Click);
+    onClick(ui_.Button37, &FirmwareUpdate::PrepareLoader);
+    onClick(ui_.Button38, &FirmwareUpdate::CheckLoader);
+    onClick(ui_.Button39, &FirmwareUpdate::StartUpdate);
 }
 
 void TForm1::FormCreate() {
-    SharedState& s = deps_.state;
     const QSize screen = deps_.screenSize                   ? deps_.screenSize()
                          : QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry().size()
                                                             : QSize(1024, 768);
@@ -284,16 +282,16 @@ void TForm1::FormCreate() {
     const QSize compact = CompactSize();
     SetOuterSize(compact.width(), compact.height());
 
-    session_.Memo1().Clear();
+    session_.Document().Clear();
 
     session_.SetPortName(QStringLiteral("1"));
     ui_.Edit3->setText(session_.PortName());
 
     // The first search and connect attempt, before the lists are filled. A
     // port error here is shown and start-up goes on.
-    Run([this] { session_.Timer1Timer(); });
+    Run([this] { session_.Tick(); });
 
-    s.IntervalIndex = 0;
+    session_.Model().Values().intervalIndex = 0;
 
     ui_.Button22->hide();
 
@@ -303,7 +301,7 @@ void TForm1::FormCreate() {
     ui_.ComboBox2->setEditText(QStringLiteral("10min"));
 
     progress_->Hide();
-    s.CompactHeight = Height();
+    compactHeight_ = Height();
 }
 
 // The settings controls give way to the live monitor's and come back after it.
@@ -318,7 +316,7 @@ void TForm1::ShowSettingsControls(bool visible) {
 
 void TForm1::Label20Click() {
     lowerShown_ = !lowerShown_;
-    SetHeight(deps_.state.CompactHeight + (lowerShown_ ? kExpandBy : 0));
+    SetHeight(compactHeight_ + (lowerShown_ ? kExpandBy : 0));
     ui_.Label20->setText(lowerShown_ ? QStringLiteral("↑") : QStringLiteral("↓"));
 }
 
@@ -362,14 +360,14 @@ void TForm1::moveEvent(QMoveEvent* event) {
 
 void TForm1::AttachGraph(TForm2& graph) {
     connect(ui_.Button12, &QPushButton::clicked, this,
-            [this, &graph] { Run([this, &graph] { graph.Behaviour().Button12Click(session_.Memo1()); }); });
+            [this, &graph] { Run([this, &graph] { graph.Behaviour().Button12Click(session_.Document()); }); });
 }
 
 // ---- Windows made when first needed --------------------------------------
 
 void TForm1::MakeWindowsWhenNeeded() {
     connect(ui_.Button12, &QPushButton::clicked, this,
-            [this] { Run([this] { MakeGraph().Behaviour().Button12Click(session_.Memo1()); }); });
+            [this] { Run([this] { MakeGraph().Behaviour().Button12Click(session_.Document()); }); });
     // Making the dialogs replaces the callback that is running: it keeps
     // nothing of its own past that point.
     auto makeThen = [this](std::function<void()>& show) {
@@ -388,8 +386,8 @@ void TForm1::MakeWindowsWhenNeeded() {
 TForm2& TForm1::MakeGraph() {
     if (!form2_) {
         graph_ = std::make_unique<GraphState>();  // the graph arrays and statistics, shared by Form2 and Form4
-        form2_ = std::make_unique<TForm2>(deps_.state, *graph_, deps_.dialogs);
-        form4_ = std::make_unique<TForm4>(deps_.state, *graph_);
+        form2_ = std::make_unique<TForm2>(session_.Model().Values(), session_.Document(), *graph_, deps_.dialogs);
+        form4_ = std::make_unique<TForm4>(session_.Model().Values(), *graph_);
         form2_->SetStatisticsWindow(form4_.get());
         // The events' default threshold: the logger's detection threshold.
         form2_->loggerThresholdCounts = [this]() -> std::optional<int> {

@@ -15,7 +15,6 @@
 
 namespace zorv {
 
-struct SharedState;
 class ComPort;
 class PortCatalog;
 class Dialogs;
@@ -57,7 +56,6 @@ class TForm1 : public QWidget {
     Q_OBJECT
 public:
     struct Dependencies {
-        SharedState& state;
         ComPort& port;
         PortCatalog& catalog;
         Dialogs& dialogs;
@@ -90,8 +88,10 @@ public:
     Form1Controls& Controls() { return controls_; }
     // The link to the logger this window shows.
     LinkSession& Session() { return session_; }
-    Timer& Timer1() { return session_.Timer1(); }
-    Listing& Memo1() { return session_.Memo1(); }
+    LoggerOperations& Operations() { return operations_; }
+    Timer& Timer1() { return session_.PollTimer(); }
+    int CompactHeight() const { return compactHeight_; }
+    Listing& Memo1() { return session_.Document(); }
     ReceiveHooks& Hooks() { return session_.Hooks(); }
     RecordingSettings& Recording() { return *recording_; }
     DetectionOptions& Detection() { return *detection_; }
@@ -151,6 +151,7 @@ private:
     Ui::TForm1& ui_;  // the compact window's controls; the rest through controls_.More()
     Dependencies deps_;
     LinkSession session_;
+    LoggerOperations operations_{session_};
     Form1Context ctx_;
     std::unique_ptr<ProgressStrip> progress_;
     std::unique_ptr<ListingArea> listing_;
@@ -174,6 +175,7 @@ private:
     std::unique_ptr<FileDialog> recordingsSave_;
     std::unique_ptr<RecordingsWindow> recordings_;
     void WireRecordings();
+    int compactHeight_ = 0;      // the window's height as it opens
     bool lowerShown_ = false;    // Label20 has shown the lower part ("↑")
     QString unitNumberAtStart_;  // the device-ID dialog's first text
     std::unique_ptr<GraphState> graph_;

@@ -3,12 +3,12 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "app/AppIdentity.h"
 #include "app/CommandLine.h"
 #include "app/TForm1.h"
 #include "app/UiLanguage.h"
-#include "core/SharedState.h"
 #include "platform/InstanceLock.h"
 #include "platform/PortCatalog.h"
 #include "platform/PortClaim.h"
@@ -20,9 +20,9 @@ int main(int argc, char** argv) {
     using namespace zorv;
     if (const auto answered = AnswerCommandLine(argc, argv)) return *answered;  // --help, --version, a refusal
 
-    SharedState state;
-    state.InstanceMutex = InstanceLock::Acquire("vewnebriqec");
-    if (!state.InstanceMutex) {
+    // One copy a user: the lock is held until the program ends.
+    std::unique_ptr<InstanceLock> instance = InstanceLock::Acquire("vewnebriqec");
+    if (!instance) {
         std::fputs("zorv_updater: another copy is running for this user; only one runs at a time\n", stderr);
         return 1;
     }
@@ -40,13 +40,13 @@ int main(int argc, char** argv) {
         const auto claimPort = [](const std::string& name, std::string* heldBy) {
             return PortClaim::Acquire(name, PortClaim::ThisProcess("zorv_updater"), heldBy);
         };
-        TForm1 form1({state, port, *catalog, dialogs, [] { return QDateTime::currentDateTime(); }, {}, claimPort});
+        TForm1 form1({port, *catalog, dialogs, [] { return QDateTime::currentDateTime(); }, {}, claimPort});
         form1.MakeWindowsWhenNeeded();
         form1.show();
         app.exec();
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QStringLiteral("ZORV_UPDATER"), QString::fromUtf8(e.what()));
     }
-    state.InstanceMutex.reset();
+    instance.reset();
     return 0;
 }

@@ -121,7 +121,7 @@ LoggerJob::LoggerJob(std::string port, PortCatalog& catalog, int timeoutMs, QObj
       port_(std::move(port)),
       timeoutMs_(timeoutMs),
       messages_(std::make_unique<Messages>(*this)),
-      session_({state_, comPort_, catalog, *messages_, [] { return QDateTime::currentDateTime(); },
+      session_({comPort_, catalog, *messages_, [] { return QDateTime::currentDateTime(); },
                 [](const std::string& name, std::string* heldBy) {
                     return PortClaim::Acquire(name, PortClaim::ThisProcess("zorv"), heldBy);
                 },
@@ -193,7 +193,7 @@ void LoggerJob::Connect() {
     session_.ReadClock();  // the reservation starts at the connection's minute
     Arm();
     try {
-        session_.Button4Click();
+        session_.Connect();
     } catch (const std::exception& e) {
         Fail(ErrorText(e));
     }
@@ -350,14 +350,11 @@ void LoggerJob::Interrupt() {
 
 LoggerJob::Step LoggerJob::Set(const cli::Setting& setting) {
     using N = cli::Setting::Name;
-    CommandSet& commands = session_.Commands();
+    LoggerOperations& ops = operations_;
     LoggerModel& model = session_.Model();
-    // A value: its command with the argument, then the status must report it.
-    const auto value = [&commands, &model, &setting](const char* what, const zorv::Command& command,
-                                                     std::string argument, T field) -> Step {
-        return {QLatin1String(what),
-                [&commands, &command, argument] { return commands.Send(command, [argument] { return argument; }); },
-                [&model, field, wanted = setting.text]() -> QString {
+    // A value: its operation, then the status must report it.
+    const auto value = [&model, &setting](const char* what, std::function<bool()> send, T field) -> Step {
+        return {QLatin1String(what), std::move(send), [&model, field, wanted = setting.text]() -> QString {
                     const QString now = model.Get(field);
                     if (now == wanted) return {};
                     return QStringLiteral("the logger reports %1, not %2")
@@ -374,47 +371,46 @@ LoggerJob::Step LoggerJob::Set(const cli::Setting& setting) {
                         .arg(on ? QStringLiteral("off") : QStringLiteral("on"));
                 }};
     };
-    const std::string text = ControlText(setting.text);
+    const char code = setting.code;
+    const int number = setting.text.toInt();
     switch (setting.name) {
         case N::Interval:
-            return value("interval", cmd::Interval, std::string(1, setting.code), T::Interval);
+            return value(
+                "interval", [&ops, code] { return ops.SetInterval(code); }, T::Interval);
         case N::Sampling:
-            return value("sampling", cmd::Sampling, std::string(1, setting.code), T::Sampling);
+            return value(
+                "sampling", [&ops, code] { return ops.SetSampling(code); }, T::Sampling);
         case N::Threshold:
-            return value("threshold", cmd::Threshold, text, T::Threshold);
+            return value(
+                "threshold", [&ops, number] { return ops.SetThreshold(number); }, T::Threshold);
         case N::Model:
-            return value("model", cmd::Model, text, T::Model);
+            return value(
+                "model", [&ops, number] { return ops.SetModel(number); }, T::Model);
         case N::Wait:
-            return value("wait", cmd::SetWait, text, T::Wait);
+            return value(
+                "wait", [&ops, number] { return ops.SetWait(number); }, T::Wait);
         case N::Unit:
-            return value("unit", cmd::SetMyId, text, T::UnitNumber);
+            return value(
+                "unit", [&ops, number] { return ops.SetUnit(number); }, T::UnitNumber);
         case N::ThresholdDetect:
             return toggle(
                 "threshold-detect", [&model] { return model.ThresholdDetect(); },
-                [this, &commands, on = setting.on] {
-                    state_.ThresholdDetectOn = on ? 1 : 0;
-                    return commands.Send(on ? cmd::ThresholdDetectOn : cmd::ThresholdDetectOff);
-                });
+                [&ops, on = setting.on] { return ops.SetThresholdDetect(on); });
         case N::Buzzer:
-            // The logger reports '0' as "BZ-ON"; "z0" is the command after
-            // which it does, "z1" the one after which it reports '1'.
             return toggle(
                 "buzzer", [&model] { return model.BuzzerShowsOn(); },
-                [&commands, on = setting.on] { return commands.Send(on ? cmd::BuzzerOff : cmd::BuzzerOn); });
+                [&ops, on = setting.on] { return ops.SetBuzzerShowsOn(on); });
     }
     return {};
 }
 
 LoggerJob::Step LoggerJob::NewStart() {
-    return {
-        QStringLiteral("new start"),
-        [this] { return session_.Commands().Send(cmd::NewStart, [this] { return ClockText(session_.Clock().text); }); },
-        {}};
+    return {QStringLiteral("new start"), [this] { return operations_.NewStart(); }, {}};
 }
 
 LoggerJob::Step LoggerJob::On() {
     LoggerModel& model = session_.Model();
-    return {QStringLiteral("on"), [this] { return session_.Commands().Send(cmd::Start); },
+    return {QStringLiteral("on"), [this] { return operations_.StartNow(); },
             [&model]() -> QString {
                 if (model.Get(T::RunState) == QStringLiteral("開始")) return {};
                 return QStringLiteral("the logger did not start");
@@ -423,7 +419,7 @@ LoggerJob::Step LoggerJob::On() {
 
 LoggerJob::Step LoggerJob::Sleep() {
     LoggerModel& model = session_.Model();
-    return {QStringLiteral("sleep"), [this] { return session_.Commands().Send(cmd::Sleep); },
+    return {QStringLiteral("sleep"), [this] { return operations_.Sleep(); },
             [&model]() -> QString {
                 if (model.Get(T::RunState) == QStringLiteral("Sleep")) return {};
                 return QStringLiteral("the logger did not go to sleep");
@@ -433,9 +429,7 @@ LoggerJob::Step LoggerJob::Sleep() {
 LoggerJob::Step LoggerJob::Schedule(const QString& reservation) {
     return {QStringLiteral("schedule"),
             [this, reservation] {
-                state_.ReservationText = reservation;
-                session_.Model().Set(T::Reservation, reservation);
-                const ScheduledStartOutcome outcome = SendScheduledStart(state_, session_);
+                const ScheduledStartOutcome outcome = operations_.ScheduleStart(reservation);
                 if (outcome.problem) Fail(QString::fromUtf8(outcome.problem));
                 return outcome.sent;
             },
@@ -468,7 +462,7 @@ LoggerJob::Step LoggerJob::Download(const DownloadTarget& target, bool force, Fi
             }
             StartProgress("records", std::max(Number(session_.Model().Get(T::RecordCount)).value_or(0), 0));
             irregularRecords_ = false;
-            download_->Button30Click();
+            download_->DownloadRecords();
             return session_.Modes().In(LinkMode::Download);
         },
         [this, target, format] { return DownloadOutcome(target, format); }, Wait::Download};
@@ -487,7 +481,7 @@ void LoggerJob::StartProgress(const char* unit, int total) {
 // target takes it. Otherwise what came is kept as a .partial wherever it can
 // be written, and the download has failed: nothing that came is thrown away.
 QString LoggerJob::DownloadOutcome(const DownloadTarget& target, FileFormat format) {
-    const int stored = state_.LineTotal;
+    const int stored = download_->LineTotal();
     const auto announced = Number(session_.Model().Get(T::RecordCount));
     QString why = cutShortBy_;
     if (why.isEmpty() && !downloadComplete_) why = QStringLiteral("went silent");
@@ -502,7 +496,7 @@ QString LoggerJob::DownloadOutcome(const DownloadTarget& target, FileFormat form
             end = downloadComplete_ ? RecordingEnd::FewerRecords : RecordingEnd::LoggerSilent;
         }
         const DownloadFacts facts{QString::fromStdString(port_), {}, end, RecordingOrigin::Tool, {}};
-        const Listing& listing = session_.Memo1();
+        const Listing& listing = session_.Document();
         if (const QString said = archive_(listing, DescribeDownload(listing.Data(), Model(), facts)); !said.isEmpty())
             emit warning(said);
     }
@@ -512,7 +506,7 @@ QString LoggerJob::DownloadOutcome(const DownloadTarget& target, FileFormat form
 QString LoggerJob::KeepListing(const DownloadTarget& target, FileFormat format, QString why, int came,
                                std::optional<int> announced, const char* unit) {
     const bool cutShort = !why.isEmpty();
-    const Listing& listing = session_.Memo1();
+    const Listing& listing = session_.Document();
     std::string bytes;
     QString notMade;  // why the analysis file could not be made
     if (format == FileFormat::Analysis) {
@@ -622,7 +616,7 @@ LoggerJob::Step LoggerJob::Monitor(int count, std::function<void(const LiveReadi
                 readingsShown_ = 0;
                 monitoring_->OnReading = [this](const LiveReading& reading) { *reading_ = reading; };
                 showReading_ = [this, count, show](const LiveReading& reading) {
-                    show(reading, state_.CountsPerG);
+                    show(reading, session_.Model().Values().countsPerG);
                     if (count > 0 && ++readingsShown_ >= count) {
                         monitoring_->Stop();
                         Complete();

@@ -1,10 +1,10 @@
 #pragma once
-// One logger driven by the command-line tool: its own shared state, port and
+// One logger driven by the command-line tool: its own port and
 // link session (no polling: the job drives the exchanges itself), claimed
 // for the run. A job connects as the window does (the probe, the handshake,
 // two status requests) and then runs its steps one exchange after another,
-// each sent with the window's own handler and follow-up, and each checked
-// once its answer has ended. Every wait has an end: the logger may stay
+// each sent through the logger's operations, and each checked once its
+// answer has ended. Every wait has an end: the logger may stay
 // silent for the timeout while an answer is due, and the download and the
 // firmware update keep the window's own limits.
 #include <QElapsedTimer>
@@ -19,8 +19,8 @@
 
 #include "cli/Invocation.h"
 #include "core/LoggerModel.h"
-#include "core/SharedState.h"
 #include "firmware/FirmwareLoader.h"
+#include "operations/LoggerOperations.h"
 #include "platform/Dialogs.h"
 #include "platform/QtComPort.h"
 #include "session/FrontEnd.h"
@@ -71,7 +71,7 @@ public:
 
     const std::string& Port() const { return port_; }
     const LoggerModel& Model() const { return session_.Model(); }
-    bool Updatable() const { return state_.FirmwareUpdatable == 1; }
+    bool Updatable() const { return session_.Model().Values().firmwareUpdatable == 1; }
     const Progress& CurrentProgress() const { return progress_; }
     bool Failed() const { return !failure_.isEmpty(); }
     const QString& Failure() const { return failure_; }
@@ -143,10 +143,10 @@ private:
 
     std::string port_;
     int timeoutMs_;
-    SharedState state_;
     QtComPort comPort_;
     std::unique_ptr<Messages> messages_;
     LinkSession session_;
+    LoggerOperations operations_{session_};
     std::unique_ptr<RecordDownload> download_;
     std::unique_ptr<FirmwareLoader> firmware_;
     FirmwareLoader::Result firmwareResult_;

@@ -14,8 +14,27 @@
 #include <QString>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace zorv {
+
+// The logger's reported settings as the program works with them (numbers
+// and flags), beside the texts as they arrived. The features read and
+// update them; nothing outside the session needs to set them first.
+struct LoggerValues {
+    std::int32_t firmwareUpdatable = 0;  // 1 once a line said the logger takes a firmware update
+    std::int32_t modelCode = 0;          // "@G", "@g": the model code (0 until reported)
+    std::int32_t countsPerG = 10;        // counts per 1 G of the model ("@T"; a loaded file's "@1G=")
+    std::int32_t intervalIndex = 0;      // "@R": the interval's row in the interval table
+    QString intervalLabel;               // the interval's label last looked up
+    std::int32_t fastSampling = 0;       // "@I": 1 in a millisecond mode (records use the fast layout)
+    std::int32_t thresholdDetectOn = 0;  // "@W": threshold-exceeded detection, 0 or 1
+    std::int32_t recordCount = 0;        // "@C", and the records a download has stored so far
+    // The scheduled start this connection: 0 none yet, 2 "開始" waits for
+    // the reservation dialog's OK to send it, 1 a start time was set.
+    std::int32_t reservationState = 0;
+    QString reservationText;  // the scheduled start, "mm/dd hh:mm"
+};
 
 class LoggerModel : public QObject {
     Q_OBJECT
@@ -67,6 +86,10 @@ public:
     bool ThresholdDetect() const { return thresholdDetect_; }
     void SetThresholdDetect(bool on);
 
+    // The reported settings as numbers and flags.
+    LoggerValues& Values() { return values_; }
+    const LoggerValues& Values() const { return values_; }
+
     // "@C": the record count was reported (its texts are set first).
     void ReportRecordCount(int count) { emit recordCountReported(count); }
     // A line was read while the logger is known to accept a firmware update.
@@ -85,6 +108,7 @@ private:
     std::array<QString, kTextCount> texts_;
     bool buzzerShowsOn_ = true;
     bool thresholdDetect_ = false;
+    LoggerValues values_;
 };
 
 }  // namespace zorv

@@ -12,6 +12,9 @@
 
 namespace zorv {
 
+// The most record lines one download keeps.
+inline constexpr int kRecordLineCapacity = 72020;
+
 class RecordStore {
 public:
     static constexpr std::size_t kChunk = 1024;

@@ -6,15 +6,23 @@
 // A row is one sample of the logger's 5 ms stream as received, without its
 // CR: one character that is not interpreted, then X, Y and Z as two hex
 // digits each (upper or lower case), two's complement.
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/FixedBuffer.h"
 #include "core/Recording.h"
-#include "core/SharedState.h"
 
 namespace zorv {
+
+// The capture's rows as received: at most 72,020, each up to 19 characters
+// and a NUL.
+inline constexpr int kCaptureRowCapacity = 72020;
+inline constexpr int kCaptureRowBytes = 20;
+using CaptureRow20 = FixedBuffer<kCaptureRowBytes>;
+using CaptureRowArray = std::array<CaptureRow20, kCaptureRowCapacity>;
 
 inline constexpr int kCaptureRowsPerSecond = 200;  // one sample every 5 ms
 inline constexpr int kCaptureMinSeconds = 5;

@@ -1,7 +1,6 @@
 #include "data/LiveMonitoring.h"
 
 #include "core/Listing.h"
-#include "core/SharedState.h"
 #include "platform/TextCodec.h"
 #include "session/LinkSession.h"
 
@@ -14,7 +13,7 @@ LiveMonitoring::LiveMonitoring(LinkSession& session) : session_(session) {
 
 bool LiveMonitoring::Running() const { return session_.Modes().In(LinkMode::Monitor); }
 
-void LiveMonitoring::Button10Click() {
+void LiveMonitoring::ToggleMonitoring() {
     if (Running())
         Stop();
     else
@@ -26,8 +25,8 @@ bool LiveMonitoring::Start() {
     if (Running() || session_.Modes().In(LinkMode::Capture)) return false;
     session_.StopPolling();
     session_.Modes().Enter(LinkMode::Monitor);
-    session_.Memo1().Clear();
-    session_.Memo1().Add("On monitoring");
+    session_.Document().Clear();
+    session_.Document().Add("On monitoring");
     if (OnRunningChanged) OnRunningChanged(true);
     session_.PollEvery(kMonitorInterval);
     if (!session_.Polling()) {
@@ -42,7 +41,7 @@ void LiveMonitoring::Stop() {
     session_.PollEvery(kAfterMonitorInterval);
     session_.Modes().Leave(LinkMode::Monitor);
     session_.Requests().RequestStatusRefresh();  // the next tick asks for the status
-    session_.Memo1().Clear();
+    session_.Document().Clear();
     if (OnRunningChanged) OnRunningChanged(false);
 }
 
@@ -50,10 +49,7 @@ void LiveMonitoring::ParseMonitorSample() {
     session_.SetMarker(LinkSession::Marker::MonitorStart);
     const MonitorReading parsed = ParseMonitorBuffer(session_.Framing().Text());
     LiveReading reading{std::nullopt, parsed.x, parsed.y, parsed.z};
-    if (parsed.temperature) {
-        reading.temperature = FromCp932(*parsed.temperature);
-        session_.State().MonitorTemperature = *reading.temperature;
-    }
+    if (parsed.temperature) reading.temperature = FromCp932(*parsed.temperature);
     if (OnReading) OnReading(reading);
     session_.SetMarker(LinkSession::Marker::MonitorEnd);
 }

@@ -29,7 +29,7 @@ public:
     explicit LiveMonitoring(LinkSession& session);
 
     // Starts or stops it (the poll tick stops it when the logger is gone).
-    void Button10Click() override;
+    void ToggleMonitoring() override;
     void ParseMonitorSample() override;
 
     // False, doing nothing, while a capture holds the link.

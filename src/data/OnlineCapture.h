@@ -18,8 +18,12 @@
 #include <QLocale>
 #include <QString>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 
+#include "data/CaptureFormat.h"
 #include "data/SilenceWatch.h"
 #include "session/FrontEnd.h"
 #include "session/ReceiveHooks.h"
@@ -31,6 +35,15 @@ class LinkSession;
 // The end time as the listing shows it: the date in the locale's short date
 // format, a blank, the time in its long time format (without a time zone).
 QString CaptureEndText(const QDateTime& when, const QLocale& locale);
+
+// Where a capture stands.
+struct CaptureProgress {
+    std::int32_t row = 0;         // the row under way, from 1; 0 when no capture runs
+    std::int32_t column = 0;      // the next character's place in that row
+    std::int32_t rowsWanted = 0;  // the rows asked for (those received, once cut short)
+    int savedPollInterval = 0;    // the poll interval before the capture
+    int savedHeight = 0;          // the window's height before the listing was built
+};
 
 // How a capture ended.
 struct CaptureOutcome {
@@ -76,6 +89,11 @@ public:
     // How long the stream may stay silent before the capture ends.
     void SetSilenceLimit(std::chrono::milliseconds limit);
 
+    CaptureProgress& Progress() { return progress_; }
+    const CaptureProgress& Progress() const { return progress_; }
+    // The rows as received (row 0 is never written).
+    CaptureRowArray& Rows() { return *rows_; }
+
     const QString& CaptureStartText() const { return startText_; }
     const QString& CaptureEndText() const { return endText_; }
 
@@ -88,8 +106,17 @@ private:
     void End(CaptureOutcome::End how);
     void StopStream();
 
+    // The capture rows come from zeroed memory the system hands out
+    // untouched (an all-zero row is an empty one): only rows a capture
+    // writes cost pages.
+    struct FreeRows {
+        void operator()(CaptureRowArray* rows) const { std::free(rows); }
+    };
+
     LinkSession& session_;
     Parts parts_;
+    std::unique_ptr<CaptureRowArray, FreeRows> rows_;
+    CaptureProgress progress_;
     QString startText_;
     QString endText_;
     SilenceWatch silence_;

@@ -10,7 +10,6 @@
 #include "core/DateTime.h"
 #include "core/Listing.h"
 #include "core/LoggerModel.h"
-#include "core/SharedState.h"
 #include "platform/ComPort.h"
 #include "platform/Dialogs.h"
 #include "platform/TextCodec.h"
@@ -52,7 +51,7 @@ void RecordDownload::OnSilence() {
     if (!CutShort()) return;
     dialogs_.ShowMessage(QCoreApplication::translate(
                              "RecordDownload", "The logger stopped answering: the download ended with %1 records.")
-                             .arg(session_.State().LineTotal));
+                             .arg(lineTotal_));
 }
 
 bool RecordDownload::CutShort() {
@@ -67,40 +66,40 @@ bool RecordDownload::CutShort() {
 
 const QString& RecordDownload::StartYear() const { return session_.Model().Get(LoggerModel::Text::StartYear); }
 
-void RecordDownload::Button30Click() { Start(Starter::Button30); }
-void RecordDownload::Button47Click() { Start(Starter::Button47); }
-void RecordDownload::Button3Click() { Start(Starter::Button3); }
-void RecordDownload::Button28Click() { Start(Starter::Button28); }
+void RecordDownload::DownloadRecords() { Start(Starter::Records); }
+void RecordDownload::DownloadAfterEnq() { Start(Starter::AfterEnq); }
+void RecordDownload::DownloadV3() { Start(Starter::V3); }
+void RecordDownload::DownloadShortHeader() { Start(Starter::ShortHeader); }
 
 void RecordDownload::Start(Starter which) {
     if (!session_.LoggerReady()) return;
-    SharedState& s = session_.State();
 
     session_.StopPolling();
-    session_.Memo1().Clear();
+    session_.Document().Clear();
     parts_.listing.ShowListing(false);
 
-    const bool timed = which == Starter::Button30 || which == Starter::Button47;
+    const bool timed = which == Starter::Records || which == Starter::AfterEnq;
     if (timed) {
-        s.SavedFormHeight = parts_.listing.WindowHeight();
-        parts_.listing.SetWindowHeight(which == Starter::Button30 ? parts_.progress.Top() + kProgressBarMargin
-                                                                  : kHeightDuringEnq);
+        savedHeight_ = parts_.listing.WindowHeight();
+        parts_.listing.SetWindowHeight(which == Starter::Records ? parts_.progress.Top() + kProgressBarMargin
+                                                                 : kHeightDuringEnq);
         parts_.progress.Show();
-        s.DownloadStart = ToDayCount(session_.Now());
-    } else if (which == Starter::Button3) {
+        downloadStart_ = ToDayCount(session_.Now());
+        session_.Document().SetDownloadStart(downloadStart_);
+    } else if (which == Starter::V3) {
         parts_.progress.Show();
     } else {
-        s.SavedFormHeight = parts_.listing.WindowHeight();
+        savedHeight_ = parts_.listing.WindowHeight();
         parts_.progress.Show();
     }
 
     std::string first = "Start Year=" + ToCp932(StartYear());
-    if (timed) first += " @1G=" + std::to_string(s.CountsPerG);
-    session_.Memo1().Add(first);
-    session_.Memo1().Add(which == Starter::Button28 ? kShortColumnsLine : kColumnsLine);
+    if (timed) first += " @1G=" + std::to_string(session_.Model().Values().countsPerG);
+    session_.Document().Add(first);
+    session_.Document().Add(which == Starter::ShortHeader ? kShortColumnsLine : kColumnsLine);
 
-    if (which == Starter::Button3) {
-        s.SavedFormHeight = parts_.listing.WindowHeight();
+    if (which == Starter::V3) {
+        savedHeight_ = parts_.listing.WindowHeight();
         parts_.listing.SetWindowHeight(kHeightDuringEnq);
     }
 
@@ -111,10 +110,10 @@ void RecordDownload::Start(Starter which) {
     try {
         session_.Port().SetOpen(true);
         session_.Port().FlushInBuffer();
-        session_.Port().PutString(which == Starter::Button30 ? "D" : which == Starter::Button47 ? "C" : "G");
+        session_.Port().PutString(which == Starter::Records ? "D" : which == Starter::AfterEnq ? "C" : "G");
     } catch (...) {
         parts_.progress.Hide();
-        parts_.listing.SetWindowHeight(s.SavedFormHeight);
+        parts_.listing.SetWindowHeight(savedHeight_);
         parts_.listing.ShowListing(true);
         session_.RestartPolling();
         throw;
@@ -123,39 +122,39 @@ void RecordDownload::Start(Starter which) {
     session_.Modes().Enter(LinkMode::Download);
     cutShort_ = false;
     silence_.Start();
-    if (timed) s.DataSourceTitle = parts_.modelText() + session_.Model().Get(LoggerModel::Text::UnitNumber);
-    s.RecordCount = 0;
+    if (timed)
+        session_.Document().SetSourceTitle(parts_.modelText() + session_.Model().Get(LoggerModel::Text::UnitNumber));
+    session_.Model().Values().recordCount = 0;
     stored_ = 0;
 }
 
 bool RecordDownload::CollectRecordLine(std::string_view line) {
-    SharedState& s = session_.State();
     if (!session_.Modes().In(LinkMode::Download) || line.size() <= 3) return false;
     silence_.Heard();
     if (stored_ == std::numeric_limits<std::int32_t>::max()) return true;  // beyond any logger's memory
     const auto i = static_cast<std::size_t>(stored_);
-    if (i < s.RecordLines.size()) {
-        s.RecordLines[i].assign(line);  // reuses the entry's storage
+    if (i < lines_.size()) {
+        lines_[i].assign(line);  // reuses the entry's storage
     } else {
-        s.RecordLines.resize(i + 1);  // more than the store was made for: grow it
-        s.RecordLines[i].assign(line);
+        lines_.resize(i + 1);  // more than the store was made for: grow it
+        lines_[i].assign(line);
     }
-    s.RecordCount = ++stored_;
-    parts_.progress.SetValue(s.RecordCount);
+    session_.Model().Values().recordCount = ++stored_;
+    parts_.progress.SetValue(stored_);
     return true;
 }
 
 std::optional<std::string> RecordDownload::EndOfDownload() {
-    SharedState& s = session_.State();
+    LoggerValues& s = session_.Model().Values();
     session_.Modes().Leave(LinkMode::Download);
     silence_.Stop();
 
     decoder_.StartRun(LeadingYear(ToCp932(StartYear())));
 
-    s.RecordCount = stored_;
-    const std::int32_t count = std::min<std::int32_t>(stored_, static_cast<std::int32_t>(s.RecordLines.size()));
+    s.recordCount = stored_;
+    const std::int32_t count = std::min<std::int32_t>(stored_, static_cast<std::int32_t>(lines_.size()));
     Recording recording;
-    recording.countsPerG = s.CountsPerG;
+    recording.countsPerG = s.countsPerG;
     recording.startYear = decoder_.DecodeYear;
     recording.source.kind = RecordingSource::Kind::Logger;
     recording.source.model = parts_.modelText ? parts_.modelText().toStdString() : std::string();
@@ -164,16 +163,16 @@ std::optional<std::string> RecordDownload::EndOfDownload() {
     RecordBuffer record;  // each record in turn, as far as its first NUL
     Sample last;
     for (std::int32_t i = 0; i < count; ++i) {
-        record.Assign(s.RecordLines[static_cast<std::size_t>(i)]);
+        record.Assign(lines_[static_cast<std::size_t>(i)]);
         decoder_.MonthBefore = decoder_.DecodeMonth;
-        last = DecodeRecord(record.View(), decoder_, s.FastSampling);
+        last = DecodeRecord(record.View(), decoder_, s.fastSampling);
         if (decoder_.IrregularFound) recording.AddRaw(kIrregularMarkerLine);
         recording.AddSample(last);
         const std::int32_t v = count + 2 - i;
         if (v % 100 == 0) parts_.progress.SetValue(v);
     }
-    session_.Memo1().AddMany(std::move(recording));
-    s.LineTotal = count;
+    session_.Document().AddMany(std::move(recording));
+    lineTotal_ = count;
     if (OnListed) OnListed(Result{!cutShort_, count, decoder_.IrregularFound != 0});
 
     if (decoder_.IrregularFound) dialogs_.ShowMessage(QCoreApplication::translate("RecordDownload", "時間不整合"));
@@ -183,10 +182,9 @@ std::optional<std::string> RecordDownload::EndOfDownload() {
                                  .arg(kRecordLineCapacity));
 
     parts_.progress.Hide();
-    s.DownloadElapsed = ToDayCount(session_.Now()) - s.DownloadStart;
-    parts_.showSummary(DownloadSummary(s.LineTotal, s.DownloadElapsed));
+    parts_.showSummary(DownloadSummary(lineTotal_, ToDayCount(session_.Now()) - downloadStart_));
 
-    parts_.listing.SetWindowHeight(s.SavedFormHeight);
+    parts_.listing.SetWindowHeight(savedHeight_);
     parts_.listing.ShowListing(true);
     if (OnEnded) OnEnded(Result{!cutShort_, count, decoder_.IrregularFound != 0});
     if (count == 0) return std::nullopt;

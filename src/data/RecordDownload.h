@@ -17,6 +17,7 @@
 #include <functional>
 #include <string_view>
 
+#include "core/RecordStore.h"
 #include "data/RecordDecoder.h"
 #include "data/SilenceWatch.h"
 #include "session/FrontEnd.h"
@@ -39,15 +40,21 @@ public:
 
     RecordDownload(LinkSession& session, Dialogs& dialogs, Parts parts);
 
-    void Button30Click();  // "取得": D
-    void Button47Click();  // "ENQ": C
-    void Button3Click();   // "V3": G
-    void Button28Click();  // "*": G, other column names
+    // The four ways to read the records out, by the command sent and the
+    // listing's header lines.
+    void DownloadRecords();      // "D", timed, with the progress bar ("取得")
+    void DownloadAfterEnq();     // "C", timed ("ENQ")
+    void DownloadV3();           // "G", the V3 listing ("V3")
+    void DownloadShortHeader();  // "G", the short column names ("*")
 
     bool CollectRecordLine(std::string_view line) override;
     std::optional<std::string> EndOfDownload() override;
 
     const RecordDecoderState& Decoder() const { return decoder_; }
+    // The record lines as received, and how many the last download listed.
+    const RecordStore& Lines() const { return lines_; }
+    RecordStore& Lines() { return lines_; }
+    std::int32_t LineTotal() const { return lineTotal_; }
 
     // How long the logger may stay silent during a download.
     void SetSilenceLimit(std::chrono::milliseconds limit);
@@ -66,7 +73,7 @@ public:
     std::function<void(const Result&)> OnListed;
 
 private:
-    enum class Starter { Button30, Button47, Button3, Button28 };
+    enum class Starter { Records, AfterEnq, V3, ShortHeader };
     void Start(Starter which);
     void OnSilence();
     const QString& StartYear() const;
@@ -75,9 +82,16 @@ private:
     Dialogs& dialogs_;
     Parts parts_;
     RecordDecoderState decoder_;
-    // Lines stored by this download. RecordCount follows it; a record-count
-    // status line that arrives among the records cannot move it.
+    RecordStore lines_{kRecordLineCapacity};
+    // Lines stored by this download. The logger's record count follows it;
+    // a record-count status line that arrives among the records cannot
+    // move it.
     std::int32_t stored_ = 0;
+    std::int32_t lineTotal_ = 0;
+    // When the last timed download began (a day count): the summary of a
+    // download that is not timed counts from there too.
+    double downloadStart_ = 0.0;
+    int savedHeight_ = 0;  // the window's height before the download
     bool cutShort_ = false;
     SilenceWatch silence_;
 };

@@ -6,7 +6,6 @@
 
 #include "core/Handlers.h"
 #include "core/Listing.h"
-#include "core/SharedState.h"
 #include "platform/ComPort.h"
 #include "platform/Dialogs.h"
 #include "platform/Timer.h"
@@ -77,17 +76,16 @@ QString FirmwareLoader::StoppedText(Phase phase, int lineSent, int lineTotal) {
 
 // ---------------------------------------------------------------- buttons
 
-void FirmwareLoader::Button37Click() {
+void FirmwareLoader::PrepareLoader() {
     if (phase_ != Phase::Idle) return;  // the bytes would go into the image
     if (!session_.LoggerReady()) return;
-    session_.Memo1().Clear();
+    session_.Document().Clear();
     session_.Port().SetOpen(true);
     session_.Port().PutString(kLoaderPreparation);
 }
 
-void FirmwareLoader::Button38Click() {
+void FirmwareLoader::CheckLoader() {
     if (phase_ != Phase::Idle) return;
-    SharedState& s = session_.State();
     if (!session_.Modes().In(LinkMode::Connecting)) {
         if (session_.LoggerReady()) {
             session_.Port().SetOpen(true);
@@ -96,7 +94,7 @@ void FirmwareLoader::Button38Click() {
         return;
     }
     // The connected state as the handshake makes it, without a word on the wire.
-    s.ModelCode = 0;
+    session_.Model().Values().modelCode = 0;
     session_.ApplyConnectedState();
 }
 
@@ -106,8 +104,7 @@ void FirmwareLoader::StartUpdate() {
     dialogs_.ShowMessage(WarningText());
     if (phase_ != Phase::Idle) return;  // started meanwhile, from within the box
 
-    SharedState& s = session_.State();
-    s.SavedTimerInterval = session_.PollInterval();
+    savedPollInterval_ = session_.PollInterval();
     session_.StopPolling();
     // From here on every answer of the logger comes to FirmwareReceive.
     session_.Modes().Enter(LinkMode::Firmware);
@@ -155,14 +152,13 @@ void FirmwareLoader::ReceiveLoaderPrompt() {
     while (!ready && port.CharReady()) ready = port.GetChar() == kLoaderReady;
     if (!ready) return;
 
-    SharedState& s = session_.State();
-    s.FirmwareLineTotal = static_cast<std::int32_t>(std::min<std::size_t>(image_.lines.size(), INT32_MAX));
-    progress_.Start(s.FirmwareLineTotal);
-    s.FirmwareLine = 0;
+    lineTotal_ = static_cast<std::int32_t>(std::min<std::size_t>(image_.lines.size(), INT32_MAX));
+    progress_.Start(lineTotal_);
+    line_ = 0;
     progress_.ShowText(Text(image_.lines[0]));
     phase_ = Phase::Sending;
     SendLine(0);
-    s.FirmwareLine = 1;
+    line_ = 1;
     Arm(limits_.lineAnswerMs);
 }
 
@@ -170,7 +166,6 @@ void FirmwareLoader::ReceiveLoaderPrompt() {
 // refused record, reported and not sent again.
 void FirmwareLoader::ReceiveAnswer() {
     ComPort& port = session_.Port();
-    SharedState& s = session_.State();
     bool answered = false;
     while (port.CharReady()) {
         answered = true;
@@ -183,22 +178,22 @@ void FirmwareLoader::ReceiveAnswer() {
     // The image's last line is never sent; the image's own size bounds the
     // index as well.
     const std::int64_t lastLine =
-        std::min<std::int64_t>(s.FirmwareLineTotal, static_cast<std::int64_t>(image_.lines.size())) - 1;
-    if (s.FirmwareLine >= lastLine) {
+        std::min<std::int64_t>(lineTotal_, static_cast<std::int64_t>(image_.lines.size())) - 1;
+    if (line_ >= lastLine) {
         progress_.Hide();
-        session_.Memo1().Clear();
+        session_.Document().Clear();
         port.PutString(kLeaveLoader);
         phase_ = Phase::Finishing;
         Arm(limits_.finishMs);
         return;
     }
-    const int line = std::max(s.FirmwareLine, 0);
+    const int line = std::max(line_, 0);
     SendLine(line);  // first: the logger waits for it, the display does not
-    s.FirmwareLine = line + 1;
+    line_ = line + 1;
     Arm(limits_.lineAnswerMs);
     progress_.SetValue(line);
     progress_.ShowText(Text(image_.lines[static_cast<std::size_t>(line)]) + QString::number(line) +
-                       QString::number(s.FirmwareLineTotal));
+                       QString::number(lineTotal_));
 }
 
 // The logger restarts after "qs" and reports it with 'M'. An event whose
@@ -214,9 +209,8 @@ void FirmwareLoader::ReceiveFinish() {
     }
     if (!any || last != kRestarted) return;
 
-    SharedState& s = session_.State();
     limit_.stop();
-    session_.PollEvery(s.SavedTimerInterval);
+    session_.PollEvery(savedPollInterval_);
     session_.Modes().Leave(LinkMode::Firmware);
     phase_ = Phase::Idle;
     port.PutString(kWakeUp);  // its answer goes through the normal reply handling
@@ -239,18 +233,16 @@ void FirmwareLoader::OnTimeLimit() {
 }
 
 FirmwareLoader::Result FirmwareLoader::Where(bool completed) const {
-    const SharedState& s = session_.State();
-    return {completed, completed ? Phase::Idle : phase_, s.FirmwareLine - 1, s.FirmwareLineTotal};
+    return {completed, completed ? Phase::Idle : phase_, line_ - 1, lineTotal_};
 }
 
 void FirmwareLoader::Abandon(Result stopped) {
-    SharedState& s = session_.State();
     limit_.stop();
     phase_ = Phase::Idle;
     session_.Modes().Leave(LinkMode::Firmware);
     progress_.Hide();
     session_.Port().SetOpen(false);  // drops whatever half an answer was left
-    session_.PollEvery(s.SavedTimerInterval);
+    session_.PollEvery(savedPollInterval_);
     session_.RestartPolling();
     if (OnFinished) OnFinished(stopped);
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Rewriting the logger's firmware from the carried Intel HEX image.
 //
-// "準備" (Button37) sends the loader preparation ETX ACK ETX ACK ETX, "確認"
-// (Button38) asks for a reading ("n") or, before the handshake, puts the
-// window into the connected state without a word on the wire, and "更新"
-// (Button39) runs the update: "e" puts the logger into its loader, which
+// PrepareLoader sends the loader preparation ETX ACK ETX ACK ETX, CheckLoader
+// asks for a reading ("n") or, before the handshake, puts the link into the
+// connected state without a word on the wire, and StartUpdate runs the
+// update: "e" puts the logger into its loader, which
 // answers up to a '#'; then the image goes out one line per write, each
 // released by the logger's answer to the one before ('!' in an answer: the
 // record was refused, shown as "err"). Lines 0 to N - 2 are sent, an empty
@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
 
 #include "firmware/FirmwareImage.h"
@@ -44,13 +45,18 @@ public:
     FirmwareLoader(LinkSession& session, Dialogs& dialogs, ProgressView& progress,
                    FirmwareImage image = CarriedFirmwareImage(), QObject* parent = nullptr);
 
-    void Button37Click();                    // "準備": loader preparation
-    void Button38Click();                    // "確認": a reading, or the connected state without the wire
-    void Button39Click() { StartUpdate(); }  // "更新"
+    void PrepareLoader();  // puts the logger into its loader ("準備")
+    void CheckLoader();    // a reading, or the connected state without the wire ("確認")
     // The update: asks about a stand-in image, warns, then puts the logger
     // into its loader and sends the image.
     void StartUpdate();
     void FirmwareReceive() override;
+
+    // The next image line to send, and the lines of the image being sent.
+    std::int32_t NextLine() const { return line_; }
+    std::int32_t LineTotal() const { return lineTotal_; }
+    // The poll interval the update restores when it ends.
+    int SavedPollInterval() const { return savedPollInterval_; }
 
     // Ends an update under way as its time limit would.
     void Stop() { OnTimeLimit(); }
@@ -94,6 +100,9 @@ private:
     FirmwareLimits limits_;
     Phase phase_ = Phase::Idle;
     QTimer limit_;
+    std::int32_t line_ = 0;       // the next image line to send
+    std::int32_t lineTotal_ = 0;  // the lines of the image being sent
+    int savedPollInterval_ = 0;   // the poll interval before the update
 };
 
 }  // namespace zorv

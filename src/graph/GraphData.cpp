@@ -377,7 +377,7 @@ std::optional<WholeView> WholeRecordingView(const GraphArrays& arrays, int first
     };
     for (int k = 0; k < kTimeScaleSteps; ++k) {
         const TimeScaleItem item = *TimeScaleItemAt(k);
-        const TimeScale scale{item.numerator, item.denominator, item.edit8};
+        const TimeScale scale{item.numerator, item.denominator, item.scaleValue};
         if (fits(scale)) {
             view.item = k;
             view.scale = scale;

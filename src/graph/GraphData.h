@@ -168,7 +168,7 @@ int SampleAtDistance(const GraphArrays& arrays, int p, int first, int last, cons
 // the finest entry of the time-scale box (its index) under which every
 // sample lies within them. When even the coarsest entry ("日") is too fine,
 // a scale of its kind with as many milliseconds a pixel as it takes, as a
-// scale typed into Edit8 is (no entry).
+// typed scale value is (no entry).
 struct WholeView {
     int marker = 0;
     std::optional<int> item;

@@ -9,7 +9,7 @@
 namespace zorv {
 namespace {
 
-// Items of the time-scale box, in its order. Edit8 gets D div 40, where D
+// Items of the time-scale box, in its order. The scale value is D div 40, where D
 // is the design's span; one 40-pixel division then stands for the item.
 constexpr std::array<TimeScaleItem, kTimeScaleSteps> kTimeScaleItems{{
     {"0.01秒", 100 / 40, 100, 10},
@@ -69,9 +69,9 @@ std::string AccelerationLabel(std::int32_t v, std::int32_t c) {
     return text;
 }
 
-std::optional<std::int32_t> ZeroLevel(std::string_view edit1) {
-    if (edit1 == "VOID") return std::nullopt;
-    return ParseWholeInteger(edit1);
+std::optional<std::int32_t> ZeroLevel(std::string_view text) {
+    if (text == "VOID") return std::nullopt;
+    return ParseWholeInteger(text);
 }
 
 namespace {

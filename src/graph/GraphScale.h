@@ -27,17 +27,17 @@ std::int64_t DivisionMs(const TimeScale& scale);
 // last entry, " ", sets none.
 inline constexpr int kTimeScaleSteps = 16;
 
-// One item of the time-scale box: the value written into Edit8 and the
-// numerator and denominator. The item " " changes none of them.
+// One item of the time-scale box: the scale value (milliseconds a 40-pixel
+// division stands for) and the numerator and denominator. The item " " changes none of them.
 struct TimeScaleItem {
     std::string_view text;  // UTF-8
-    std::int32_t edit8;
+    std::int32_t scaleValue;
     std::int32_t numerator;
     std::int32_t denominator;
 };
 
 // The item whose text is exactly `text`, if any (" " has none: the value
-// typed into Edit8 applies with the numerator and denominator in force).
+// typed as the scale value applies with the numerator and denominator in force).
 std::optional<TimeScaleItem> FindTimeScaleItem(std::string_view text);
 // The item at `index` in the box's order (0 "0.01秒" .. 15 "日"); nothing
 // for the blank item 16 and outside the list. The window decides by the
@@ -72,13 +72,13 @@ struct Statistics {
     std::int64_t meanCount = 1;
 };
 
-// The statistics over values[start .. end-1]. `zeroLevel` is the text of
-// Edit1: an integer k with -20 < k < 20 stands in for the mean; "VOID" or any
+// The statistics over values[start .. end-1]. `zeroLevel` is the zero
+// level's text: an integer k with -20 < k < 20 stands in for the mean; "VOID" or any
 // text that is not an integer leaves the computed mean.
 template <class ValueAt>
 void ComputeStatistics(ValueAt&& valueAt, int start, int end, std::string_view zeroLevel, Statistics& stats);
 
-std::optional<std::int32_t> ZeroLevel(std::string_view edit1);
+std::optional<std::int32_t> ZeroLevel(std::string_view text);
 
 // "●最大値  : %c%2d.%3sg    (%d)dgt" and its siblings, filled for v; with
 // an empty selection the value reads as dashes. UTF-8.

@@ -29,10 +29,10 @@ std::vector<std::string> FindLoggerPorts(PortCatalog& catalog, bool acceptGeneri
 PortSearchResult SearchLoggerPort(PortCatalog& catalog, bool acceptGenericFtdi) {
     PortSearchResult result;
     const std::vector<SerialMapEntry> map = catalog.SerialPortMap();
-    result.listBox1.reserve(map.size());
+    result.mapNames.reserve(map.size());
     bool anyVirtual = false;
     for (const auto& entry : map) {
-        result.listBox1.push_back(entry.name);
+        result.mapNames.push_back(entry.name);
         anyVirtual = anyVirtual || entry.virtualComPort;
     }
     if (!anyVirtual) {
@@ -45,26 +45,26 @@ PortSearchResult SearchLoggerPort(PortCatalog& catalog, bool acceptGenericFtdi) 
     std::vector<std::string> listed;
     for (const auto& entry : map)
         if (entry.virtualComPort) listed.push_back(entry.portName);
-    result.upDownMax = static_cast<int>(listed.size()) - 1;
+    result.lastPortIndex = static_cast<int>(listed.size()) - 1;
 
     bool found = false;
-    // A key that opens names the kind of device in Edit5, whether or not it
+    // A key that opens names the kind of device, whether or not it
     // holds a port name.
     const auto tryKey = [&](const UsbSerialDevice& device, const char* kind) {
         const auto key = catalog.FindDeviceKey(device);
         if (!key) return;
         if (key->portName && MatchListedPort(listed, *key->portName)) {
             found = true;
-            result.edit3 = *key->portName;
+            result.chosenPort = *key->portName;
         }
-        result.edit5 = kind;
+        result.deviceKind = kind;
     };
     tryKey(kLoggerDevice, "ZORV");
     if (!found && acceptGenericFtdi) {
         result.caption = "Serching FTDI";
         tryKey(kGenericFtdiDevice, "FTDI");
     }
-    result.listBox2 = std::move(listed);
+    result.virtualPorts = std::move(listed);
     result.outcome = found ? PortSearchResult::Outcome::Found : PortSearchResult::Outcome::NotFound;
     return result;
 }

@@ -2,7 +2,7 @@
 // One search for the logger's port: which serial ports are virtual COM ports
 // of the FTDI driver, and whether the logger's own USB device (or, when
 // allowed, the generic FTDI device) sits on one of them. Plain logic over the
-// port catalog; the main window applies the result to its controls.
+// port catalog; a front end shows the result.
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,12 +15,12 @@ struct PortSearchResult {
     enum class Outcome { NoVirtualComPort, NotFound, Found };
     Outcome outcome = Outcome::NoVirtualComPort;
 
-    std::vector<std::string> listBox1;                 // every name of the serial-port map
-    std::optional<std::vector<std::string>> listBox2;  // the virtual COM ports' port names (set when any exists)
-    std::optional<int> upDownMax;                      // ListBox2's item count minus 1
-    std::string caption;                               // caption text before VersionText
-    std::optional<std::string> edit3;                  // the chosen port, when found
-    std::string edit5;                                 // "", "ZORV" or "FTDI": the last device key read
+    std::vector<std::string> mapNames;                     // every name of the serial-port map
+    std::optional<std::vector<std::string>> virtualPorts;  // the virtual COM ports' port names (set when any exists)
+    std::optional<int> lastPortIndex;                      // the number of virtual ports minus 1
+    std::string caption;                                   // the window title's text before the version
+    std::optional<std::string> chosenPort;                 // the logger's port, when found
+    std::string deviceKind;                                // "", "ZORV" or "FTDI": the last device key read
 };
 
 PortSearchResult SearchLoggerPort(PortCatalog& catalog, bool acceptGenericFtdi);

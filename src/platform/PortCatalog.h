@@ -10,7 +10,7 @@
 namespace zorv {
 
 struct SerialMapEntry {
-    std::string name;      // the map's value name (ListBox1 item)
+    std::string name;      // the map's value name
     std::string portName;  // the port it stands for: "COM3", "/dev/ttyUSB0"
     bool virtualComPort;   // a USB virtual COM port of the FTDI driver ("VCP")
 };
@@ -21,7 +21,7 @@ struct UsbSerialDevice {
     const char* serial;   // "00000001"
 };
 
-// The logger, and the generic FTDI device accepted when CheckBox1 is checked.
+// The logger, and the generic FTDI device accepted when the user allows it.
 inline constexpr UsbSerialDevice kLoggerDevice{"0FE3", "6002", "00000001"};
 inline constexpr UsbSerialDevice kGenericFtdiDevice{"0403", "6001", "FTDI0001"};
 

@@ -42,12 +42,12 @@ inline constexpr Command Status{"p", Guard::None};
 inline constexpr Command Information{"m", Guard::None, MemoClear::Before};
 inline constexpr Command Reading{"n", Guard::ReadyPortIdle};
 // Recording settings
-inline constexpr Command Threshold{"d", Guard::Ready, MemoClear::After, "p", true};      // + ComboBox1 text
-inline constexpr Command ThresholdRaw{"d", Guard::None};                                 // + ComboBox1 text
+inline constexpr Command Threshold{"d", Guard::Ready, MemoClear::After, "p", true};      // + the threshold, two digits
+inline constexpr Command ThresholdRaw{"d", Guard::None};                                 // + the threshold, two digits
 inline constexpr Command Interval{"j", Guard::ReadyPortIdle, MemoClear::No, "p", true};  // + code
 inline constexpr Command IntervalStep{"j", Guard::None};                                 // + code
 inline constexpr Command Sampling{"i", Guard::ReadyPortIdle, MemoClear::No, "p", true};  // + code
-inline constexpr Command Model{"", Guard::Ready, MemoClear::No, "p", true};              // the ComboBox5 text
+inline constexpr Command Model{"", Guard::Ready, MemoClear::No, "p", true};              // the model, two digits
 // Detection options
 inline constexpr Command Hazard{"Ox", Guard::Ready, MemoClear::Before, "p", true};        // + signed two digits
 inline constexpr Command Gravity{"Oy", Guard::Ready, MemoClear::Before, "p", true};       // + switch
@@ -70,9 +70,9 @@ inline constexpr Command Dr50{"q5", Guard::Ready, MemoClear::Before, "p", true};
 inline constexpr Command Dr10{"q1", Guard::Ready, MemoClear::Before, "p", true};
 inline constexpr Command LValue{"L", Guard::Ready, MemoClear::Before, "p", true};  // + signed two digits
 inline constexpr Command W{"W", Guard::None, MemoClear::Before};
-inline constexpr Command AdjustX{"FX", Guard::Ready, MemoClear::No, "p", true};  // + Edit15 text
-inline constexpr Command AdjustY{"FY", Guard::Ready, MemoClear::No, "p", true};  // + Edit16 text
-inline constexpr Command AdjustZ{"FZ", Guard::Ready, MemoClear::No, "p", true};  // + Edit17 text
+inline constexpr Command AdjustX{"FX", Guard::Ready, MemoClear::No, "p", true};  // + the X adjustment
+inline constexpr Command AdjustY{"FY", Guard::Ready, MemoClear::No, "p", true};  // + the Y adjustment
+inline constexpr Command AdjustZ{"FZ", Guard::Ready, MemoClear::No, "p", true};  // + the Z adjustment
 inline constexpr Command IdNumber01{"N01", Guard::None};
 inline constexpr Command Adjust{"e", Guard::Ready, MemoClear::Before};
 inline constexpr Command Vista{"Vp", Guard::Ready, MemoClear::Before};

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/SharedState.h"
+#include "core/LoggerModel.h"
 #include "platform/Convert.h"
 
 namespace zorv {
@@ -54,9 +54,9 @@ QString IntervalLabelOf(int index) {
     return QString::fromLatin1(kIntervalLabels[static_cast<std::size_t>(index)]);
 }
 
-QString IntervalText(SharedState& state, int index) {
-    state.IntervalLabel = IntervalLabelOf(index);
-    return state.IntervalLabel;
+QString IntervalText(LoggerValues& values, int index) {
+    values.intervalLabel = IntervalLabelOf(index);
+    return values.intervalLabel;
 }
 
 std::optional<char> IntervalCodeOf(const QString& label) {

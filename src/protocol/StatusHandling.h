@@ -1,5 +1,5 @@
 #pragma once
-// The logger's status lines into the logger model and the shared state. A
+// The logger's status lines into the logger model, its texts and values. A
 // status line never sends anything; the front ends show the model.
 #include <string_view>
 
@@ -7,13 +7,12 @@
 
 namespace zorv {
 
-struct SharedState;
 class LoggerModel;
 class Dialogs;
 
 class StatusHandling {
 public:
-    StatusHandling(SharedState& state, LoggerModel& model, Dialogs& dialogs);
+    StatusHandling(LoggerModel& model, Dialogs& dialogs);
 
     // One LF line outside live monitoring: the firmware marker test for
     // plain lines, the status keys for "@" lines.
@@ -21,7 +20,6 @@ public:
     void Apply(const StatusEffect& fx);
 
 private:
-    SharedState& state_;
     LoggerModel& model_;
     Dialogs& dialogs_;
 };

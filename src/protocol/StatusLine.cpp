@@ -55,7 +55,7 @@ void ReadModel(std::string_view line, StatusEffect& fx) {
     const auto lo = CharAt(line, e == npos ? npos : e + 5);
     if (!hi || !lo) return;
     auto set = [&](const char* text, int counts) {
-        fx.comboBox5 = QString::fromLatin1(text);
+        fx.model = QString::fromLatin1(text);
         fx.countsPerG = counts;
     };
     switch (*hi) {
@@ -87,11 +87,11 @@ void ReadCount(std::string_view line, StatusEffect& fx) {
     while (p < line.size() && line[p] == ' ') ++p;
     const std::size_t end = line.find(' ', p);
     const QString countText = Text(line.substr(p, end == npos ? npos : end - p));
-    fx.label13 = countText;
+    fx.recordCountText = countText;
     if (end != npos) {
         std::size_t q = end + 1;
         while (q < line.size() && line[q] == ' ') ++q;
-        fx.label39 = Text(line.substr(q));
+        fx.recordCapacity = Text(line.substr(q));
     }
     const auto value = TryStrToInt(countText);
     if (!value) {
@@ -109,10 +109,10 @@ void ReadCount(std::string_view line, StatusEffect& fx) {
 }  // namespace
 
 bool StatusEffect::Empty() const {
-    return !(edit1 || edit2 || edit6 || edit7 || edit8 || edit11 || edit14 || edit15 || edit16 || edit17 || modelCode ||
-             label33 || comboBox5 || countsPerG || intervalIndex || comboBox3 || fastSampling || comboBox1 || label13 ||
-             label39 || recordCount || negativeCount || countNotANumber || label18 || label15 || label19 || label31 ||
-             comboBox4 || thresholdDetect);
+    return !(hazard || gravity || endless || hz100 || displayValue || dfValue || lValue || adjustX || adjustY ||
+             adjustZ || modelCode || firmwareText || model || countsPerG || intervalIndex || sampling || fastSampling ||
+             threshold || recordCountText || recordCapacity || recordCount || negativeCount || countNotANumber ||
+             unitNumber || startYear || buzzer || wait || runState || thresholdDetect);
 }
 
 StatusEffect ReadStatusLine(std::string_view line) {
@@ -124,25 +124,25 @@ StatusEffect ReadStatusLine(std::string_view line) {
         case 'A':
             if (const auto f = ReadThreeFields(line)) {
                 if (f->variant == 'h') {
-                    fx.edit1 = f->f[0];
-                    fx.edit2 = OnOff(f->f[1]);
-                    fx.edit6 = OnOff(f->f[2]);
+                    fx.hazard = f->f[0];
+                    fx.gravity = OnOff(f->f[1]);
+                    fx.endless = OnOff(f->f[2]);
                 } else {
-                    fx.edit7 = OnOff(f->f[0]);
-                    fx.edit8 = f->f[1];
-                    fx.edit11 = f->f[2];
+                    fx.hz100 = OnOff(f->f[0]);
+                    fx.displayValue = f->f[1];
+                    fx.dfValue = f->f[2];
                 }
             }
             break;
         case 'F':
             if (const auto f = ReadThreeFields(line)) {
-                fx.edit15 = f->f[0];
-                fx.edit16 = f->f[1];
-                fx.edit17 = f->f[2];
+                fx.adjustX = f->f[0];
+                fx.adjustY = f->f[1];
+                fx.adjustZ = f->f[2];
             }
             break;
         case 'L':
-            if (const auto t = TextFrom(line, e == npos ? npos : e + 4)) fx.edit14 = Text(*t);
+            if (const auto t = TextFrom(line, e == npos ? npos : e + 4)) fx.lValue = Text(*t);
             break;
         case 'G':
         case 'g': {
@@ -154,9 +154,9 @@ StatusEffect ReadStatusLine(std::string_view line) {
             if (line[1] == 'g' && *fx.modelCode == 5) {
                 fx.modelCode = 2;
                 fx.countsPerG = 2;
-                fx.comboBox5 = QStringLiteral("50");
+                fx.model = QStringLiteral("50");
             }
-            fx.label33 = Text(*text);
+            fx.firmwareText = Text(*text);
             break;
         }
         case 'R':
@@ -165,7 +165,7 @@ StatusEffect ReadStatusLine(std::string_view line) {
         case 'I':
             if (const auto code = CharAt(line, e1)) {
                 const SamplingPeriod* period = SamplingPeriodOf(*code);
-                fx.comboBox3 = QString::fromUtf8(period ? period->label : kUnknownSamplingLabel);
+                fx.sampling = QString::fromUtf8(period ? period->label : kUnknownSamplingLabel);
                 fx.fastSampling = period && period->fast ? 1 : 0;
             }
             break;
@@ -175,7 +175,7 @@ StatusEffect ReadStatusLine(std::string_view line) {
             const auto b = CharAt(line, e == npos ? npos : e + (line[1] == 'D' ? 3 : 2));
             if (a && b) {
                 const char digits[2] = {*a, *b};
-                fx.comboBox1 = Text(std::string_view(digits, 2));
+                fx.threshold = Text(std::string_view(digits, 2));
             }
             break;
         }
@@ -187,15 +187,15 @@ StatusEffect ReadStatusLine(std::string_view line) {
             std::size_t end = e + 2;
             while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
             const std::size_t from = e + 4;
-            if (from <= end) fx.label18 = Text(line.substr(from, end - from));
+            if (from <= end) fx.unitNumber = Text(line.substr(from, end - from));
             break;
         }
         case 'Y':
-            if (const auto t = TextFrom(line, e1)) fx.label15 = Text(*t);
+            if (const auto t = TextFrom(line, e1)) fx.startYear = Text(*t);
             break;
         case 'B':
             if (const auto c = CharAt(line, e == npos ? npos : e + 5))
-                fx.label19 = *c == '0' ? QStringLiteral("BZ-ON") : QStringLiteral("BZ-OFF");
+                fx.buzzer = *c == '0' ? QStringLiteral("BZ-ON") : QStringLiteral("BZ-OFF");
             break;
         case 'W':
             if (const auto c = CharAt(line, e == npos ? npos : e + 5)) fx.thresholdDetect = *c != '0';
@@ -204,14 +204,14 @@ StatusEffect ReadStatusLine(std::string_view line) {
             ReadModel(line, fx);
             break;
         case 'w':
-            if (const auto t = TextFrom(line, e == npos ? npos : e + 2)) fx.label31 = Text(*t);
+            if (const auto t = TextFrom(line, e == npos ? npos : e + 2)) fx.wait = Text(*t);
             break;
         case 's':
             if (const auto c = CharAt(line, e == npos ? npos : e + 5))
                 // Kept as the design's texts; the window shows them translated
                 // (context "LoggerModel").
-                fx.comboBox4 = QString::fromUtf8(*c == '0' ? QT_TRANSLATE_NOOP("LoggerModel", "Sleep")
-                                                           : QT_TRANSLATE_NOOP("LoggerModel", "開始"));
+                fx.runState = QString::fromUtf8(*c == '0' ? QT_TRANSLATE_NOOP("LoggerModel", "Sleep")
+                                                          : QT_TRANSLATE_NOOP("LoggerModel", "開始"));
             break;
         default:
             break;

@@ -1,7 +1,7 @@
 #pragma once
 // The logger's status lines ("@" + key letter) and the firmware-capability
-// marker, read into the changes they make. Plain logic: the main window
-// applies a StatusEffect to its controls and the shared state.
+// marker, read into the changes they make. Plain logic: the status handling
+// applies a StatusEffect to the logger's model.
 //
 // Positions are counted from 0; e is the first "=" at or after position 1,
 // s the first space at or after position 1. A line that lacks the character
@@ -15,29 +15,31 @@
 namespace zorv {
 
 struct StatusEffect {
-    // "@A", "@F", "@L": detection options and adjustment values
-    std::optional<QString> edit1, edit2, edit6, edit7, edit8, edit11;
-    std::optional<QString> edit14, edit15, edit16, edit17;
+    // "@A": the detection options (hazard level, gravity, endless; 100 Hz,
+    // display value, DF value); "@L": the L value; "@F": the X/Y/Z adjustments
+    std::optional<QString> hazard, gravity, endless, hz100, displayValue, dfValue;
+    std::optional<QString> lValue, adjustX, adjustY, adjustZ;
     // "@G", "@g": model code and model text
     std::optional<int> modelCode;
-    std::optional<QString> label33;
+    std::optional<QString> firmwareText;
     // "@g" (model 5), "@T": model selector and counts per G
-    std::optional<QString> comboBox5;
+    std::optional<QString> model;
     std::optional<int> countsPerG;
     // "@R": interval
-    std::optional<int> intervalIndex;  // also sets ComboBox2 to IntervalText(index)
+    std::optional<int> intervalIndex;  // the interval's label is IntervalText(index)
     // "@I": sampling period
-    std::optional<QString> comboBox3;
+    std::optional<QString> sampling;
     std::optional<int> fastSampling;
     // "@D", "@d": threshold
-    std::optional<QString> comboBox1;
+    std::optional<QString> threshold;
     // "@C": record count
-    std::optional<QString> label13, label39;
+    std::optional<QString> recordCountText, recordCapacity;
     std::optional<int> recordCount;          // already made positive
     bool negativeCount = false;              // show "データ数不具合"
     std::optional<QString> countNotANumber;  // the count text, when it is not an integer
-    // "@M", "@Y", "@B", "@w", "@s"
-    std::optional<QString> label18, label15, label19, label31, comboBox4;
+    // "@M" unit number, "@Y" start year, "@B" "BZ-ON"/"BZ-OFF", "@w" the
+    // start setting's wait, "@s" the run state
+    std::optional<QString> unitNumber, startYear, buzzer, wait, runState;
     // "@W": threshold-exceeded detection, checked or not
     std::optional<bool> thresholdDetect;
 

@@ -20,12 +20,12 @@ bool CommandSet::GuardPasses(Guard guard) const {
 
 bool CommandSet::Send(const Command& command, const Argument& argument) {
     if (!GuardPasses(command.guard)) return false;
-    if (command.memo == MemoClear::Before) session_.Memo1().Clear();
+    if (command.memo == MemoClear::Before) session_.Document().Clear();
     session_.Port().SetOpen(true);
     std::string text = command.letters;
     if (argument) text += argument();
     session_.Port().PutString(text);
-    if (command.memo == MemoClear::After) session_.Memo1().Clear();
+    if (command.memo == MemoClear::After) session_.Document().Clear();
     if (command.followUp) session_.Requests().SetFollowUp(command.followUp);
     if (command.stopPoll) session_.StopPolling();
     return true;

@@ -4,14 +4,17 @@
 
 #include "core/DateTime.h"
 #include "core/Handlers.h"
-#include "core/SharedState.h"
 #include "link/PortOpenMessage.h"
 #include "platform/ComPort.h"
 #include "platform/PortCatalog.h"
 #include "platform/TextCodec.h"
 
 namespace zorv {
+
 namespace {
+
+// What the window's title says after the search's status.
+const QString kVersionText = QStringLiteral(" QRD Updater 1.00");
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -30,20 +33,17 @@ int PortNumberOf(const QString& portName) {
 
 LinkSession::LinkSession(const Dependencies& deps, QObject* parent)
     : QObject(parent),
-      state_(deps.state),
       port_(deps.port),
       catalog_(deps.catalog),
       dialogs_(deps.dialogs),
       now_(deps.now ? deps.now : [] { return QDateTime::currentDateTime(); }),
-      timer1_(0, this),
-      status_(deps.state, model_, deps.dialogs),
+      pollTimer_(0, this),
+      status_(model_, deps.dialogs),
       commands_(*this) {
     claimPort_ = deps.claimPort;
     portOpenText_ = deps.portOpenText;
-    timer1_.OnTimer = [this] { RunHandler(dialogs_, [this] { Timer1Timer(); }); };
-    port_.OnTriggerAvail = [this](int count) {
-        RunHandler(dialogs_, [this, count] { ApdComPort1TriggerAvail(count); });
-    };
+    pollTimer_.OnTimer = [this] { RunHandler(dialogs_, [this] { Tick(); }); };
+    port_.OnTriggerAvail = [this](int count) { RunHandler(dialogs_, [this, count] { BytesArrived(count); }); };
 }
 
 LinkSession::~LinkSession() { port_.OnTriggerAvail = nullptr; }
@@ -71,17 +71,17 @@ void LinkSession::ReleasePort() {
 }
 
 void LinkSession::RestartPolling() {
-    if (polling_ && timer1_.Interval() == 0) timer1_.SetInterval(kRestartInterval);
+    if (polling_ && pollTimer_.Interval() == 0) pollTimer_.SetInterval(kRestartInterval);
 }
 
 void LinkSession::SetPolling(bool enabled) {
     polling_ = enabled;
-    if (!enabled) timer1_.SetInterval(0);
+    if (!enabled) pollTimer_.SetInterval(0);
 }
 
 // ---------------------------------------------------------------- receiving
 
-void LinkSession::ApdComPort1TriggerAvail(int count) {
+void LinkSession::BytesArrived(int count) {
     switch (modes_.Current()) {
         case LinkMode::Capture:
             if (hooks_.capture) hooks_.capture->ReadCapture(count);
@@ -102,21 +102,21 @@ void LinkSession::ApdComPort1TriggerAvail(int count) {
 
 void LinkSession::Handshake() {
     emit connectStateChanged(ConnectState::Answering);
-    state_.ModelCode = 0;
+    model_.Values().modelCode = 0;
     port_.PutChar(kProbe);
     ApplyConnectedState();
 }
 
 void LinkSession::ApplyConnectedState() {
-    SharedState& s = state_;
+    LoggerValues& s = model_.Values();
     modes_.Leave(LinkMode::Connecting);
     emit connectStateChanged(ConnectState::Connected);
-    memo1_.Clear();
+    document_.Clear();
     requests_.CloseReading();
     loggerReady_ = true;
-    s.ReservationState = 0;
-    s.ReservationText = clock_.text.mid(5, 11);  // "mm/dd hh:mm"
-    model_.Set(LoggerModel::Text::Reservation, s.ReservationText);
+    s.reservationState = 0;
+    s.reservationText = clock_.text.mid(5, 11);  // "mm/dd hh:mm"
+    model_.Set(LoggerModel::Text::Reservation, s.reservationText);
 }
 
 void LinkSession::NormalHandling() {
@@ -150,7 +150,7 @@ void LinkSession::LineEnd() {
     const bool stored =
         modes_.In(LinkMode::Download) && line.size() > 3 && hooks_.download && hooks_.download->CollectRecordLine(line);
     if (!stored && line.size() > 1) {
-        memo1_.Add(line);
+        document_.Add(line);
         if (line.substr(0, 2) == "NG") emit refused(FromCp932(line));
     }
     status_.HandleLine(line);
@@ -182,11 +182,9 @@ void LinkSession::ReadClock() {
     clock_.text = FormatNowText(now);
 }
 
-void LinkSession::Timer1Timer() {
-    const QString& versionText = state_.VersionText;
-
-    const int remembered = timer1_.Interval();
-    timer1_.SetInterval(0);
+void LinkSession::Tick() {
+    const int remembered = pollTimer_.Interval();
+    pollTimer_.SetInterval(0);
     emit pollIntervalShown(remembered);
 
     ReadClock();
@@ -200,7 +198,7 @@ void LinkSession::Timer1Timer() {
 
     switch (found.outcome) {
         case PortSearchResult::Outcome::NoVirtualComPort:
-            emit captionChanged(QStringLiteral("Can't find a ZORV") + versionText);
+            emit captionChanged(QStringLiteral("Can't find a ZORV") + kVersionText);
             portName_ = QStringLiteral("No Port");
             emit portNameChanged(portName_);
             emit connectStateChanged(ConnectState::Idle);
@@ -208,37 +206,37 @@ void LinkSession::Timer1Timer() {
             port_.SetOpen(false);
             loggerReady_ = false;
             ReleasePort();
-            if (modes_.In(LinkMode::Monitor) && hooks_.monitor) hooks_.monitor->Button10Click();
+            if (modes_.In(LinkMode::Monitor) && hooks_.monitor) hooks_.monitor->ToggleMonitoring();
             break;
         case PortSearchResult::Outcome::NotFound:
             port_.SetOpen(false);
             autoConnected_ = false;
             ReleasePort();
             if (modes_.In(LinkMode::Monitor)) {
-                if (hooks_.monitor) hooks_.monitor->Button10Click();
+                if (hooks_.monitor) hooks_.monitor->ToggleMonitoring();
                 loggerReady_ = false;
                 requests_.CloseReading();
                 modes_.Enter(LinkMode::Connecting);
             }
             break;
         case PortSearchResult::Outcome::Found:
-            emit captionChanged(QStringLiteral("Z-ORV") + versionText);
+            emit captionChanged(QStringLiteral("Z-ORV") + kVersionText);
             if (!autoConnected_) {
                 if (!ClaimPort()) break;  // another program drives this logger: asked again next tick
-                Button4Click();
+                Connect();
                 autoConnected_ = true;
             }
             if (modes_.In(LinkMode::Connecting)) return;  // waits for the logger's first answer
             requests_.Tick(modes_.In(LinkMode::Monitor), *this);
             break;
     }
-    timer1_.SetInterval(remembered);
+    pollTimer_.SetInterval(remembered);
 }
 
 void LinkSession::ShowSearch(const PortSearchResult& result) {
-    if (result.listBox2) emit captionChanged(Q(result.caption) + state_.VersionText);
-    if (result.edit3) {
-        portName_ = Q(*result.edit3);
+    if (result.virtualPorts) emit captionChanged(Q(result.caption) + kVersionText);
+    if (result.chosenPort) {
+        portName_ = Q(*result.chosenPort);
         emit portNameChanged(portName_);
     }
     emit searchShown(result);
@@ -246,7 +244,7 @@ void LinkSession::ShowSearch(const PortSearchResult& result) {
 }
 
 void LinkSession::ShowLoggerLost() {
-    state_.FirmwareUpdatable = 0;
+    model_.Values().firmwareUpdatable = 0;
     emit loggerLost();
 }
 
@@ -260,7 +258,7 @@ void LinkSession::SendByte(char c) {
 void LinkSession::SendText(std::string_view text) { port_.PutString(text); }
 
 void LinkSession::RequestReading() {
-    memo1_.Clear();
+    document_.Clear();
     port_.SetOpen(true);
     while (port_.CharReady()) port_.GetChar();
     port_.PutChar(kMonitorSample);
@@ -271,7 +269,7 @@ void LinkSession::RequestNextReading() {
     if (modes_.In(LinkMode::Monitor)) requests_.Tick(true, *this);
 }
 
-void LinkSession::Button4Click() {
+void LinkSession::Connect() {
     std::string heldBy;
     if (!ClaimPort(&heldBy))
         throw PlatformError(QCoreApplication::translate("LinkSession", "%1 is in use by %2.")
@@ -295,7 +293,7 @@ void LinkSession::Button4Click() {
     modes_.Enter(LinkMode::Connecting);
 }
 
-void LinkSession::Button42Click() {
+void LinkSession::ReleasePorts() {
     ReleasePort();
     for (int number = 0; number <= 3; ++number) {
         port_.SetComNumber(number);
@@ -303,6 +301,6 @@ void LinkSession::Button42Click() {
     }
 }
 
-void LinkSession::Button22Click() { requests_.SetMonitorCommand(kMonitorRetry); }
+void LinkSession::RetryMonitoring() { requests_.SetMonitorCommand(kMonitorRetry); }
 
 }  // namespace zorv

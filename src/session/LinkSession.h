@@ -5,19 +5,19 @@
 // its port search and connect action, and the polling policy; it keeps
 // whether the logger is ready and the clock the tick reads. It owns the
 // logger's model, its status handling, its listing document and the command
-// set. A process may hold several sessions, each with its own shared state,
-// port and model; a front end shows what a session reports through its
+// set. A process may hold several sessions, each with its own port and
+// model; a front end shows what a session reports through its
 // signals and its model.
 //
-// Receiving (ApdComPort1TriggerAvail): the mode that takes the bytes decides
+// Receiving (BytesArrived): the mode that takes the bytes decides
 // (capture, firmware, connecting: the handshake, else the normal reply
 // handling). Replies are framed into LF lines (CR ignored, NUL, '!' and '?'
 // dropped), ENQ is answered with ACK at once, and at each '#' the next
 // follow-up goes out; when none is left the exchange is over: the port is
 // closed and a stopped poll timer restarts at 1000 ms.
 //
-// Handlers keep the main window's event names; every one runs through the
-// handler wrapper, so a platform error ends it with the standard error box.
+// The port's bytes-arrived event and the poll tick run through the handler
+// wrapper, so a platform error ends them with the standard error box.
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -40,7 +40,6 @@
 
 namespace zorv {
 
-struct SharedState;
 class ComPort;
 class PortCatalog;
 class PortOpenError;
@@ -56,7 +55,6 @@ class LinkSession : public QObject, private RequestQueue::Link {
     Q_OBJECT
 public:
     struct Dependencies {
-        SharedState& state;
         ComPort& port;
         PortCatalog& catalog;
         Dialogs& dialogs;
@@ -89,16 +87,16 @@ public:
     LinkSession& operator=(const LinkSession&) = delete;
 
     // ---- Receiving
-    void ApdComPort1TriggerAvail(int count);
+    void BytesArrived(int count);
     // The connected state the handshake leaves: the listing emptied, the
     // device ready, the reservation text taken from the clock.
     void ApplyConnectedState();
 
     // ---- The poll tick and the link's actions
-    void Timer1Timer();    // one tick: the clock, the search, connecting, deferred work
-    void Button4Click();   // connect: reopen the port and send the probe
-    void Button42Click();  // release the serial ports
-    void Button22Click();  // retry during live monitoring
+    void Tick();             // one tick: the clock, the search, connecting, deferred work
+    void Connect();          // reopen the port and send the probe
+    void ReleasePorts();     // release the serial ports
+    void RetryMonitoring();  // ask again for a reading during live monitoring
 
     // The port the connect action opens ("/dev/ttyUSB0", "COM3", "No Port").
     const QString& PortName() const { return portName_; }
@@ -115,12 +113,12 @@ public:
     void SetAcceptGenericFtdi(bool accept) { acceptGenericFtdi_ = accept; }
 
     // ---- The polling policy
-    Timer& Timer1() { return timer1_; }
-    int PollInterval() const { return timer1_.Interval(); }
+    Timer& PollTimer() { return pollTimer_; }
+    int PollInterval() const { return pollTimer_.Interval(); }
     void PollEvery(int ms) {
-        if (polling_) timer1_.SetInterval(ms);
+        if (polling_) pollTimer_.SetInterval(ms);
     }
-    void StopPolling() { timer1_.SetInterval(0); }
+    void StopPolling() { pollTimer_.SetInterval(0); }
     // An exchange or a mode has ended: a stopped poll timer restarts at 1000 ms.
     void RestartPolling();
     // A front end that drives the link itself, one exchange after another
@@ -147,11 +145,10 @@ public:
     void ReadClock();  // takes the clock's reading now, as a tick does
 
     // ---- What the session owns
-    SharedState& State() { return state_; }
     ComPort& Port() { return port_; }
     PortCatalog& Catalog() { return catalog_; }
     Dialogs& Messages() { return dialogs_; }
-    Listing& Memo1() { return memo1_; }
+    Listing& Document() { return document_; }  // the listing
     LoggerModel& Model() { return model_; }
     const LoggerModel& Model() const { return model_; }
     StatusHandling& Status() { return status_; }
@@ -200,7 +197,6 @@ private:
     void SendText(std::string_view text) override;
     void RequestReading() override;
 
-    SharedState& state_;
     ComPort& port_;
     PortCatalog& catalog_;
     Dialogs& dialogs_;
@@ -211,8 +207,8 @@ private:
     bool loggerReady_ = false;
     bool autoConnected_ = false;
     ClockReading clock_;
-    Timer timer1_;
-    Listing memo1_;
+    Timer pollTimer_;
+    Listing document_;
     LoggerModel model_;
     StatusHandling status_;
     CommandSet commands_;

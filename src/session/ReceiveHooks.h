@@ -25,7 +25,7 @@ class LiveMonitor {
 public:
     virtual ~LiveMonitor() = default;
     virtual void ParseMonitorSample() = 0;  // at each LF while monitoring
-    virtual void Button10Click() = 0;       // start or stop live monitoring
+    virtual void ToggleMonitoring() = 0;    // start or stop live monitoring
 };
 
 class DownloadCollector {

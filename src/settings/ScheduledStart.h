@@ -3,7 +3,6 @@
 // previous answer's '#', "l" with the reservation, "f" and "t".
 namespace zorv {
 
-struct SharedState;
 class LinkSession;
 
 struct ScheduledStartOutcome {
@@ -11,7 +10,8 @@ struct ScheduledStartOutcome {
     const char* problem = nullptr;  // why the reservation cannot go out (nothing was sent)
 };
 
-// Sends ReservationText as the scheduled start over the session's link.
-ScheduledStartOutcome SendScheduledStart(SharedState& state, LinkSession& session);
+// Sends the logger's reservation text as the scheduled start over the
+// session's link.
+ScheduledStartOutcome SendScheduledStart(LinkSession& session);
 
 }  // namespace zorv

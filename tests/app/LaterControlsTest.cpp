@@ -83,13 +83,13 @@ QStringList TabOrder(QWidget& form) {
 struct Window {
     explicit Window(bool restAtOnce) {
         form = std::make_unique<TForm1>(TForm1::Dependencies{
-            state, port, catalog, dialogs, [] { return QDateTime(QDate(2026, 12, 13), QTime(23, 7, 20)); },
+            port, catalog, dialogs, [] { return QDateTime(QDate(2026, 12, 13), QTime(23, 7, 20)); },
             [] { return QSize(1280, 1024); }});
         if (restAtOnce) form->ui();
     }
     void Connect() {
         catalog.PlugLogger();
-        form->Session().Timer1Timer();
+        form->Session().Tick();
         port.Receive("ZORV\n#");
         port.Receive("#");
         port.Receive("##");
@@ -98,7 +98,6 @@ struct Window {
     FakeComPort port;
     FakePortCatalog catalog;
     RecordingDialogs dialogs;
-    SharedState state;
     std::unique_ptr<TForm1> form;
 };
 
@@ -205,7 +204,7 @@ TEST(LaterControlsEnlarged, AreMadeWhenTheWindowGrowsToShowThem) {
         SCOPED_TRACE(c.what);
         Window w(false);
         w.form->SetHeight(w.form->Height() - 100);  // a smaller window shows nothing more
-        w.form->SetHeight(w.state.CompactHeight);
+        w.form->SetHeight(w.form->CompactHeight());
         EXPECT_FALSE(w.form->Controls().MoreMade());
         c.grow(*w.form);
         EXPECT_TRUE(w.form->Controls().MoreMade());
@@ -225,14 +224,14 @@ TEST(LaterControlsShow, WhatWasWrittenBeforeTheyWereMade) {
         {"a logger found and probed",
          [](Window& w) {
              w.catalog.PlugLogger();
-             w.form->Session().Timer1Timer();
+             w.form->Session().Tick();
          }},
         {"the logger connected and answered", [](Window& w) { w.Connect(); }},
         {"the logger lost again",
          [](Window& w) {
              w.Connect();
              w.catalog.Unplug();
-             w.form->Session().Timer1Timer();
+             w.form->Session().Tick();
          }},
         {"status answers",
          [](Window& w) {

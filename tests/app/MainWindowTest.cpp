@@ -14,8 +14,11 @@
 
 #include "app/AppIdentity.h"
 #include "core/FixedBuffer.h"
+#include "data/OnlineCapture.h"
+#include "data/RecordDownload.h"
 #include "protocol/RecordingTables.h"
 #include "support/Form1Fixture.h"
+#include "ui/firmware/FirmwareUpdate.h"
 
 namespace zorv::test {
 namespace {
@@ -47,29 +50,33 @@ TEST(FixedBuffer, CutsTextToFit) {
     EXPECT_TRUE(small.Empty());
 }
 
-TEST(SharedStateStart, InitialValues) {
-    SharedState s;
-    EXPECT_EQ(s.FirmwareUpdatable + s.ModelCode + s.CaptureRow + s.IntervalIndex + s.FastSampling +
-                  s.ThresholdDetectOn + s.RecordCount + s.ReservationState + s.LineTotal + s.CaptureColumn +
-                  s.CaptureRowsWanted + s.FirmwareLine + s.SavedTimerInterval + s.SavedFormHeight + s.CompactHeight,
-              0);
-    EXPECT_EQ(s.CountsPerG, 10);
-    EXPECT_EQ(s.VersionText, QStringLiteral(" QRD Updater 1.00"));
-    EXPECT_EQ(s.DownloadStart, 0.0);
-    EXPECT_EQ(s.DownloadElapsed, 0.0);
-    EXPECT_EQ(s.RecordLines.size(), 72020u);
-    EXPECT_TRUE(std::all_of(s.RecordLines.begin(), s.RecordLines.end(), [](auto& l) { return l.empty(); }));
-    EXPECT_EQ(s.CaptureRows->size(), 72020u);
-    EXPECT_TRUE(s.IntervalLabel.isEmpty() && s.ReservationText.isEmpty() && s.DataSourceTitle.isEmpty() &&
-                s.MonitorTemperature.isEmpty());
-}
-
 using MainWindowTest = Form1Fixture;
+
+// What a new window's parts start with, before any logger answered.
+TEST_F(MainWindowTest, PartsStartEmpty) {
+    const LoggerValues& v = values();
+    EXPECT_EQ(v.firmwareUpdatable + v.modelCode + v.intervalIndex + v.fastSampling + v.thresholdDetectOn +
+                  v.recordCount + v.reservationState,
+              0);
+    EXPECT_EQ(v.countsPerG, 10);
+    EXPECT_TRUE(v.intervalLabel.isEmpty() && v.reservationText.isEmpty() && form->Memo1().SourceTitle().isEmpty());
+    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" QRD Updater 1.00")));
+
+    const RecordDownload& download = form->Download();
+    EXPECT_EQ(download.LineTotal(), 0);
+    EXPECT_EQ(download.Lines().size(), 72020u);
+    EXPECT_TRUE(std::all_of(download.Lines().begin(), download.Lines().end(), [](auto& l) { return l.empty(); }));
+
+    const CaptureProgress& capture = form->Capture().Progress();
+    EXPECT_EQ(capture.row + capture.column + capture.rowsWanted + capture.savedPollInterval + capture.savedHeight, 0);
+    EXPECT_EQ(form->Capture().Rows().size(), 72020u);
+    EXPECT_EQ(form->Firmware().NextLine() + form->Firmware().LineTotal(), 0);
+}
 
 TEST_F(MainWindowTest, FormCreateCompactsAndPlaces) {
     EXPECT_EQ(form->Width(), 366);
     EXPECT_EQ(form->Height(), 372);
-    EXPECT_EQ(state->CompactHeight, 372);
+    EXPECT_EQ(form->CompactHeight(), 372);
     EXPECT_EQ(form->pos(), QPoint(160, 128));
     form->show();
     EXPECT_EQ(form->frameGeometry().size(), QSize(366, 372));

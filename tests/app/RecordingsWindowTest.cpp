@@ -143,8 +143,8 @@ TEST_F(RecordingsWindowTest, OpensIntoTheListingAsADownload) {
     Select(ids[0]);
     window().ui.OpenButton->click();
     EXPECT_EQ(QByteArray::fromStdString(JoinListingLines(form->Memo1().Lines())), listings[0]);
-    EXPECT_EQ(state->LineTotal, 120);
-    EXPECT_EQ(state->DataSourceTitle, QStringLiteral("1005"));
+    EXPECT_EQ(form->Memo1().Data().SampleCount(), 120u);
+    EXPECT_EQ(form->Memo1().SourceTitle(), QStringLiteral("1005"));
     EXPECT_FALSE(ui().Memo1->isHidden());
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
 }
@@ -203,7 +203,7 @@ TEST_F(RecordingsWindowTest, ShowsInEnglish) {
     ScopedLanguage english(UiLanguage::English);
     ASSERT_TRUE(english.Loaded());
     form->Recordings().close();
-    TForm1 fresh({*state, port, catalog, dialogs, [this] { return clock; }, [this] { return screen; }});
+    TForm1 fresh({port, catalog, dialogs, [this] { return clock; }, [this] { return screen; }});
     RecordingsWindow& w = fresh.Recordings();
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Recordings"));

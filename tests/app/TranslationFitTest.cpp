@@ -111,8 +111,8 @@ protected:
 
     Texts Make() {
         Create();
-        form2 = std::make_unique<TForm2>(*state, graph, dialogs);
-        form4 = std::make_unique<TForm4>(*state, graph);
+        form2 = std::make_unique<TForm2>(values(), form->Memo1(), graph, dialogs);
+        form4 = std::make_unique<TForm4>(values(), graph);
         form3 = std::make_unique<TForm3>();
         form5 = std::make_unique<TForm5>();
         form6 = std::make_unique<TForm6>();
@@ -221,7 +221,7 @@ TEST_F(SelectorOrder, TheListsMatchTheTablesInEitherLanguage) {
             form2->ui.Edit8->setText(QStringLiteral("0"));
             scale->setCurrentIndex(i);
             emit scale->activated(i);
-            EXPECT_EQ(form2->ui.Edit8->text(), QString::number(item->edit8));
+            EXPECT_EQ(form2->ui.Edit8->text(), QString::number(item->scaleValue));
         }
         EXPECT_EQ(ui().ComboBox4->count(), 3);
         EXPECT_EQ(StartControl::SelectorItems(),

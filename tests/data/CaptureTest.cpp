@@ -51,10 +51,10 @@ TEST_F(CaptureTest, StartAsksForSecondsKeepsTheReadingAndStartsTheStream) {
     EXPECT_EQ(dialogs.inputs[0], QStringLiteral("5msec|オンラインデータ取得します。秒数を指定してください|30"));
     EXPECT_EQ(port.writes, (std::vector<std::string>{"n", "x"}));
     EXPECT_TRUE(port.Open());
-    EXPECT_EQ(state->CaptureRowsWanted, 1000);
-    EXPECT_EQ(state->CaptureRow, 1);
-    EXPECT_EQ(state->CaptureColumn, 0);
-    EXPECT_EQ(state->SavedTimerInterval, interval);
+    EXPECT_EQ(form->Capture().Progress().rowsWanted, 1000);
+    EXPECT_EQ(form->Capture().Progress().row, 1);
+    EXPECT_EQ(form->Capture().Progress().column, 0);
+    EXPECT_EQ(form->Capture().Progress().savedPollInterval, interval);
     EXPECT_EQ(form->Timer1().Interval(), 0);
     EXPECT_FALSE(ui().ProgressBar1->isHidden());
     EXPECT_EQ(ui().ProgressBar1->maximum(), 1000);
@@ -71,7 +71,7 @@ TEST_F(CaptureTest, CancelLeavesTheReadingAndStartsNothing) {
     dialogs.whileAsking = [this] { port.Receive(std::string(kReading) + "\r\n#"); };
     ui().Button40->click();
     EXPECT_EQ(port.Written(), "n");
-    EXPECT_EQ(state->CaptureRow, 0);
+    EXPECT_EQ(form->Capture().Progress().row, 0);
     EXPECT_EQ(form->Timer1().Interval(), interval);
     EXPECT_EQ(Lines(), (std::vector<std::string>{kReading}));
 }
@@ -87,21 +87,21 @@ TEST_F(CaptureTest, AFiveSecondCaptureListsRowsOneTo999AndRestoresTheWindow) {
     const std::string stream = Samples(1, 1003);
     std::size_t at = 0;
     for (std::size_t size : {5u, 800u, 3u, 4000u, 1000u}) {
-        ASSERT_NE(state->CaptureRow, 0);
+        ASSERT_NE(form->Capture().Progress().row, 0);
         port.Receive(stream.substr(at, size));
         at += size;
-        if (state->CaptureRow != 0) {
-            EXPECT_EQ(ui().ProgressBar1->value(), state->CaptureRow);
+        if (form->Capture().Progress().row != 0) {
+            EXPECT_EQ(ui().ProgressBar1->value(), form->Capture().Progress().row);
         }
     }
     port.Receive(stream.substr(at));
-    ASSERT_EQ(state->CaptureRow, 0);
+    ASSERT_EQ(form->Capture().Progress().row, 0);
 
     EXPECT_EQ(port.Written(), " ");
     EXPECT_FALSE(port.Open());
     EXPECT_EQ(form->Timer1().Interval(), interval);
     EXPECT_EQ(form->Height(), height);
-    EXPECT_EQ(state->SavedFormHeight, height);
+    EXPECT_EQ(form->Capture().Progress().savedHeight, height);
     EXPECT_TRUE(ui().ProgressBar1->isHidden());
     EXPECT_FALSE(ui().Memo1->isHidden());
 
@@ -127,16 +127,16 @@ TEST_F(CaptureTest, ASampleSplitAcrossEventsContinuesInTheNext) {
     // Every cut inside the first two samples.
     for (std::size_t cut : {1u, 3u, 7u, 9u, 15u}) {
         SCOPED_TRACE(cut);
-        state->CaptureRow = 1;
-        state->CaptureColumn = 0;
+        form->Capture().Progress().row = 1;
+        form->Capture().Progress().column = 0;
         port.Receive(stream.substr(0, cut));
         port.Receive(stream.substr(cut, 16 - cut));
-        EXPECT_EQ(state->CaptureRow, 3);
-        EXPECT_EQ((*state->CaptureRows)[1].View(), "S01FF0A");
-        EXPECT_EQ((*state->CaptureRows)[2].View(), "S02FE0A");
+        EXPECT_EQ(form->Capture().Progress().row, 3);
+        EXPECT_EQ(form->Capture().Rows()[1].View(), "S01FF0A");
+        EXPECT_EQ(form->Capture().Rows()[2].View(), "S02FE0A");
     }
     port.Receive(stream.substr(16));
-    ASSERT_EQ(state->CaptureRow, 0);
+    ASSERT_EQ(form->Capture().Progress().row, 0);
     EXPECT_EQ(Lines().size(), 2u + 999u + 1u);
     EXPECT_EQ(Lines()[3], "2026/12/13 23:07:00.010,  2, -2, 10, 23.0");
 }
@@ -145,17 +145,17 @@ TEST_F(CaptureTest, AnOverlongRowIsCutAndTheNextRowStartsClean) {
     Connect();
     StartCapture(QStringLiteral("5"));
     port.Receive("S01020304050607080910111213141516171819\r" + Sample(2));
-    EXPECT_EQ((*state->CaptureRows)[1].View(), "S010203040506070809");
-    EXPECT_EQ((*state->CaptureRows)[2].View(), "S02FE0A");
-    EXPECT_EQ(state->CaptureRow, 3);
-    EXPECT_EQ(state->CaptureColumn, 0);
+    EXPECT_EQ(form->Capture().Rows()[1].View(), "S010203040506070809");
+    EXPECT_EQ(form->Capture().Rows()[2].View(), "S02FE0A");
+    EXPECT_EQ(form->Capture().Progress().row, 3);
+    EXPECT_EQ(form->Capture().Progress().column, 0);
 }
 
 TEST_F(CaptureTest, AShortReadingLineGivesABlankTemperature) {
     Connect();
     StartCapture(QStringLiteral("5"), "OK n");
     port.Receive(Samples(1, 1000));
-    ASSERT_EQ(state->CaptureRow, 0);
+    ASSERT_EQ(form->Capture().Progress().row, 0);
     EXPECT_EQ(Lines()[1], "OK n");
     EXPECT_EQ(Lines()[2], "2026/12/13 23:07:00.005,  1, -1, 10, ");
 }
@@ -165,7 +165,7 @@ TEST_F(CaptureTest, NoAnswerToTheReadingStillGivesTheListingItsShape) {
     dialogs.answer = QStringLiteral("5");
     ui().Button40->click();
     port.Receive(Samples(1, 1000));
-    ASSERT_EQ(state->CaptureRow, 0);
+    ASSERT_EQ(form->Capture().Progress().row, 0);
     ASSERT_EQ(Lines().size(), 2u + 999u + 1u);
     EXPECT_EQ(Lines()[1], "");
     EXPECT_EQ(Lines()[2], "2026/12/13 23:07:00.005,  1, -1, 10, ");
@@ -178,7 +178,7 @@ TEST_F(CaptureTest, PressingAgainWhileStreamingEndsWithTheRowsSoFar) {
     port.ClearWrites();
     port.Receive(Samples(1, 10) + "S0B");  // ten rows and the start of one more
     ui().Button40->click();
-    EXPECT_EQ(state->CaptureRow, 0);
+    EXPECT_EQ(form->Capture().Progress().row, 0);
     EXPECT_EQ(port.Written(), " ");
     EXPECT_EQ(form->Timer1().Interval(), interval);
     ASSERT_EQ(Lines().size(), 2u + 10u + 1u);
@@ -194,7 +194,7 @@ TEST_F(CaptureTest, ALoggerGoneDuringTheStreamCanStillBeEnded) {
     port.ClearWrites();
     ui().Button40->click();
     EXPECT_TRUE(dialogs.errors.isEmpty());
-    EXPECT_EQ(state->CaptureRow, 0);
+    EXPECT_EQ(form->Capture().Progress().row, 0);
     EXPECT_TRUE(port.writes.empty());
     EXPECT_EQ(Lines().size(), 2u + 3u + 1u);
     EXPECT_NE(form->Timer1().Interval(), 0);
@@ -209,7 +209,7 @@ TEST_F(CaptureTest, AStreamThatFallsSilentEndsWithTheRowsSoFar) {
     StartCapture(QStringLiteral("60"));
     port.ClearWrites();
     port.Receive(Samples(1, 3) + "S0B");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state->CaptureRow == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Capture().Progress().row == 0; }, 5000));
     EXPECT_EQ(Lines().size(), 2u + 3u + 1u);
     EXPECT_EQ(Lines().back().rfind("End=>", 0), 0u);
     EXPECT_EQ(port.Written(), " ") << "the stream is stopped";
@@ -233,16 +233,16 @@ TEST_F(CaptureTest, AStoppedPollTimerRestartsAfterTheCapture) {
     form->Timer1().SetInterval(0);
     StartCapture(QStringLiteral("5"));
     port.Receive(Samples(1, 1000));
-    ASSERT_EQ(state->CaptureRow, 0);
+    ASSERT_EQ(form->Capture().Progress().row, 0);
     EXPECT_EQ(form->Timer1().Interval(), 1000);
 }
 
 TEST_F(CaptureTest, RowsBeyondTheStoreAreNeverWritten) {
     Connect();
     StartCapture(QStringLiteral("360"));
-    state->CaptureRowsWanted = kCaptureRowCapacity + 100;  // more than the store holds
+    form->Capture().Progress().rowsWanted = kCaptureRowCapacity + 100;  // more than the store holds
     port.Receive(Samples(1, kCaptureRowCapacity + 50));
-    ASSERT_EQ(state->CaptureRow, 0);
+    ASSERT_EQ(form->Capture().Progress().row, 0);
     EXPECT_EQ(Lines().size(), 2u + static_cast<std::size_t>(kCaptureRowCapacity - 1) + 1u);
 }
 
@@ -250,7 +250,7 @@ TEST_F(CaptureTest, CaptureDataGoesToTheReaderOnlyWhileStreaming) {
     Connect();
     StartCapture(QStringLiteral("5"));
     port.Receive(Samples(1, 1001) + "X=    1\r\n#");  // stream past the end, then something else
-    ASSERT_EQ(state->CaptureRow, 0);
+    ASSERT_EQ(form->Capture().Progress().row, 0);
     EXPECT_TRUE(form->Session().Framing().Text().empty());  // nothing after the stop reached the reply lines
     EXPECT_EQ(Lines().size(), 2u + 999u + 1u);
 }
@@ -266,17 +266,17 @@ TEST_F(CaptureTest, CaptureAndMonitorDoNotRunTogether) {
     ui().Button40->click();
     EXPECT_TRUE(port.writes.empty());
     EXPECT_TRUE(dialogs.inputs.isEmpty());
-    EXPECT_EQ(state->CaptureRow, 0);
+    EXPECT_EQ(form->Capture().Progress().row, 0);
     ui().Button10->click();
     ASSERT_FALSE(form->Session().Modes().In(LinkMode::Monitor));
 
     StartCapture(QStringLiteral("5"));
-    ASSERT_EQ(state->CaptureRow, 1);
+    ASSERT_EQ(form->Capture().Progress().row, 1);
     ui().Button10->click();
     EXPECT_FALSE(form->Session().Modes().In(LinkMode::Monitor));
     EXPECT_EQ(form->Timer1().Interval(), 0);
     port.Receive(Samples(1, 1000));
-    EXPECT_EQ(state->CaptureRow, 0);
+    EXPECT_EQ(form->Capture().Progress().row, 0);
     EXPECT_EQ(Lines().size(), 2u + 999u + 1u);
 }
 

@@ -55,27 +55,27 @@ TEST_F(DownloadTest, TheFourStartersSendTheirLetterAndHeadersAndShapeTheWindow) 
         int heightDuring;
         bool setsTitle;
     } starters[] = {
-        {"取得", &RecordDownload::Button30Click, "D", "Start Year=2012 @1G=10", kColumns, 108, true},
-        {"ENQ", &RecordDownload::Button47Click, "C", "Start Year=2012 @1G=10", kColumns, 160, true},
-        {"V3", &RecordDownload::Button3Click, "G", "Start Year=2012", kColumns, 160, false},
-        {"*", &RecordDownload::Button28Click, "G", "Start Year=2012", "Date,Xaxis,Yaxis,Zaxis,Temp", designHeight,
+        {"取得", &RecordDownload::DownloadRecords, "D", "Start Year=2012 @1G=10", kColumns, 108, true},
+        {"ENQ", &RecordDownload::DownloadAfterEnq, "C", "Start Year=2012 @1G=10", kColumns, 160, true},
+        {"V3", &RecordDownload::DownloadV3, "G", "Start Year=2012", kColumns, 160, false},
+        {"*", &RecordDownload::DownloadShortHeader, "G", "Start Year=2012", "Date,Xaxis,Yaxis,Zaxis,Temp", designHeight,
          false},
     };
     for (const auto& s : starters) {
-        state->DataSourceTitle = "before";
-        state->RecordCount = 99;
+        form->Memo1().SetSourceTitle("before");
+        values().recordCount = 99;
         port.ClearWrites();
         (form->Download().*s.click)();
         EXPECT_EQ(port.Written(), s.command) << s.name;
         EXPECT_TRUE(port.Open()) << s.name;
         EXPECT_TRUE(form->Session().Modes().In(LinkMode::Download)) << s.name;
-        EXPECT_EQ(state->RecordCount, 0) << s.name;
+        EXPECT_EQ(values().recordCount, 0) << s.name;
         EXPECT_EQ(form->Timer1().Interval(), 0) << s.name;
         EXPECT_EQ(Lines(), (std::vector<std::string>{s.first, s.second})) << s.name;
         EXPECT_TRUE(ui().Memo1->isHidden()) << s.name;
         EXPECT_FALSE(ui().ProgressBar1->isHidden()) << s.name;
         EXPECT_EQ(form->Height(), s.heightDuring) << s.name;
-        EXPECT_EQ(state->DataSourceTitle, s.setsTitle ? QString("QRD-1007") : QString("before")) << s.name;
+        EXPECT_EQ(form->Memo1().SourceTitle(), s.setsTitle ? QString("QRD-1007") : QString("before")) << s.name;
 
         port.Receive(Recording(3) + "#");
         EXPECT_FALSE(form->Session().Modes().In(LinkMode::Download)) << s.name;
@@ -90,7 +90,7 @@ TEST_F(DownloadTest, TheFourStartersSendTheirLetterAndHeadersAndShapeTheWindow) 
 }
 
 TEST_F(DownloadTest, RecordsAreDecodedUnderTheHeadersWithTheSummary) {
-    form->Download().Button30Click();
+    form->Download().DownloadRecords();
     clock = clock.addSecs(3600 + 65);  // hours are dropped from the summary
     port.Receive("ZZ\r\nabc\r\nX\r\n\r\n" + Recording(3) + "1234\r\n#");
     EXPECT_EQ(Lines(),
@@ -100,9 +100,9 @@ TEST_F(DownloadTest, RecordsAreDecodedUnderTheHeadersWithTheSummary) {
                   "2012/03/04 05:00:02.000,  1,  2, 10, 20.0",
                   "2013/01/17 20:00:00.000,  0,  0,  0,  0.0",  // four characters are a record; month 1 after 3
               }));
-    EXPECT_EQ(state->LineTotal, 4);
-    EXPECT_EQ(state->RecordCount, 4);
-    EXPECT_EQ(state->RecordLines[3], "1234");
+    EXPECT_EQ(form->Download().LineTotal(), 4);
+    EXPECT_EQ(values().recordCount, 4);
+    EXPECT_EQ(form->Download().Lines()[3], "1234");
     EXPECT_EQ(ui().Label33->text(), "4rec 65sec");
     EXPECT_EQ(ui().Label24->text(), "2013/01/17 20:00:00.000,  0,  0,  0,  0.0");  // the last decoded line
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -110,13 +110,13 @@ TEST_F(DownloadTest, RecordsAreDecodedUnderTheHeadersWithTheSummary) {
 
 TEST_F(DownloadTest, AnEmptyRecordingAndAnUnknownStartYear) {
     form->Status().HandleLine("@Y=20XX");
-    form->Download().Button30Click();
+    form->Download().DownloadRecords();
     port.Receive("#");
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Start Year=20XX @1G=10", kColumns}));
-    EXPECT_EQ(state->LineTotal, 0);
+    EXPECT_EQ(form->Download().LineTotal(), 0);
     EXPECT_EQ(ui().Label33->text(), "0rec 0sec");
 
-    form->Download().Button3Click();
+    form->Download().DownloadV3();
     port.Receive(Recording(1) + "#");
     EXPECT_EQ(Lines(),
               (std::vector<std::string>{"Start Year=20XX", kColumns, "  20/03/04 05:00:00.000,  1,  2, 10, 20.0"}));
@@ -125,14 +125,14 @@ TEST_F(DownloadTest, AnEmptyRecordingAndAnUnknownStartYear) {
 }
 
 TEST_F(DownloadTest, WithoutAnyTimedDownloadTheSummaryCountsFromMidnight) {
-    form->Download().Button28Click();
+    form->Download().DownloadShortHeader();
     port.Receive("#");
     EXPECT_EQ(ui().Label33->text(), "0rec 440sec");  // 23:07:20
 }
 
 TEST_F(DownloadTest, TheProgressBarFillsAsRecordsArriveAndStepsBackInHundreds) {
     ui().ProgressBar1->setMaximum(250);
-    form->Download().Button30Click();
+    form->Download().DownloadRecords();
     QSignalSpy spy(ui().ProgressBar1, &QProgressBar::valueChanged);
     port.Receive(Recording(250));
     ASSERT_EQ(spy.count(), 250);
@@ -147,7 +147,7 @@ TEST_F(DownloadTest, TheProgressBarFillsAsRecordsArriveAndStepsBackInHundreds) {
 TEST_F(DownloadTest, AnIrregularRecordingIsMarkedFromItsFirstIrregularRecordAndWarnedOnce) {
     std::vector<RecordDownload::Result> ended;
     form->Download().OnEnded = [&ended](const RecordDownload::Result& r) { ended.push_back(r); };
-    form->Download().Button30Click();
+    form->Download().DownloadRecords();
     port.Receive(RecordAt(0) + "\r\n" + RecordAt(1) + "\r\n" + RecordAt(1) + "\r\n" + RecordAt(2) + "\r\n#");
     ASSERT_EQ(Lines().size(), 8u);
     EXPECT_EQ(Lines()[2], "2012/03/04 05:00:00.000,  1,  2, 10, 20.0");
@@ -158,7 +158,7 @@ TEST_F(DownloadTest, AnIrregularRecordingIsMarkedFromItsFirstIrregularRecordAndW
               "012/03/04 05:00:01.000,  1,  2, 10, 20.0");
     EXPECT_EQ(Lines()[6], kMarker);
     EXPECT_EQ(Lines()[7], "2012/03/04 05:00:02.000,  1,  2, 10, 20.0");
-    EXPECT_EQ(state->LineTotal, 4);
+    EXPECT_EQ(form->Download().LineTotal(), 4);
     EXPECT_EQ(dialogs.messages, QStringList{"時間不整合"});
     ASSERT_EQ(ended.size(), 1u) << "the result, as a value";
     EXPECT_TRUE(ended[0].complete);
@@ -168,51 +168,51 @@ TEST_F(DownloadTest, AnIrregularRecordingIsMarkedFromItsFirstIrregularRecordAndW
 
 TEST_F(DownloadTest, MoreRecordsThanTheStoreHoldsAreAllKept) {
     const int count = kRecordLineCapacity + 80;
-    form->Download().Button30Click();
+    form->Download().DownloadRecords();
     port.Receive(Recording(count) + "#");
-    EXPECT_EQ(state->LineTotal, count);
+    EXPECT_EQ(form->Download().LineTotal(), count);
     ASSERT_EQ(Lines().size(), static_cast<std::size_t>(count) + 2);
     EXPECT_EQ(Lines().back(), "2012/03/04 25:01:39.000,  1,  2, 10, 20.0");
-    EXPECT_EQ(state->RecordLines.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(form->Download().Lines().size(), static_cast<std::size_t>(count));
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].startsWith(QString::number(count))) << dialogs.messages[0].toStdString();
     EXPECT_TRUE(ui().Label33->text().startsWith(QString::number(count) + "rec"));
 }
 
 TEST_F(DownloadTest, AStatusLineDuringADownloadIsStoredAndHandled) {
-    form->Download().Button30Click();
+    form->Download().DownloadRecords();
     port.Receive(Recording(1) + "@Y=2013\r\n#");
     EXPECT_EQ(ui().Label15->text(), "2013");
-    EXPECT_EQ(state->LineTotal, 2);
+    EXPECT_EQ(form->Download().LineTotal(), 2);
     ASSERT_EQ(Lines().size(), 4u);
     EXPECT_EQ(Lines()[2], "2013/03/04 05:00:00.000,  1,  2, 10, 20.0");  // the year the status set
 
     // A record-count line among the records loses none of them.
-    form->Download().Button30Click();
+    form->Download().DownloadRecords();
     port.Receive(RecordAt(0) + "\r\n" + RecordAt(1) + "\r\n@C=0 32000\r\n" + RecordAt(2) + "\r\n#");
-    EXPECT_EQ(state->LineTotal, 4);
+    EXPECT_EQ(form->Download().LineTotal(), 4);
     ASSERT_EQ(Lines().size(), 6u);
     EXPECT_EQ(Lines()[3], "2013/03/04 05:00:01.000,  1,  2, 10, 20.0");
-    EXPECT_EQ(state->RecordLines[2], "@C=0 32000");
-    EXPECT_EQ(state->RecordLines[3], RecordAt(2));
+    EXPECT_EQ(form->Download().Lines()[2], "@C=0 32000");
+    EXPECT_EQ(form->Download().Lines()[3], RecordAt(2));
 }
 
 TEST_F(DownloadTest, FollowUpsKeepTheDownloadCollecting) {
-    form->Download().Button30Click();
+    form->Download().DownloadRecords();
     requests().SetFollowUp("p");
     port.Receive(Recording(2) + "#");
     EXPECT_TRUE(form->Session().Modes().In(LinkMode::Download));
     EXPECT_EQ(port.writes.back(), "p");
     port.Receive(RecordAt(2) + "\r\n#");
     EXPECT_FALSE(form->Session().Modes().In(LinkMode::Download));
-    EXPECT_EQ(state->LineTotal, 3);
+    EXPECT_EQ(form->Download().LineTotal(), 3);
 }
 
 TEST_F(DownloadTest, NothingHappensWhenNotConnected) {
     link().SetLoggerReady(false);
     form->Memo1().Add("kept");
     port.ClearWrites();
-    form->Download().Button30Click();
+    form->Download().DownloadRecords();
     EXPECT_TRUE(port.writes.empty());
     EXPECT_EQ(Lines(), std::vector<std::string>{"kept"});
     EXPECT_FALSE(form->Session().Modes().In(LinkMode::Download));
@@ -235,13 +235,13 @@ TEST_F(DownloadTest, ALoggerThatFallsSilentEndsTheDownloadWithWhatCame) {
     form->Download().SetSilenceLimit(std::chrono::milliseconds(100));
     std::vector<RecordDownload::Result> ended;
     form->Download().OnEnded = [&ended](const RecordDownload::Result& r) { ended.push_back(r); };
-    form->Download().Button30Click();
+    form->Download().DownloadRecords();
     port.Receive(Recording(3) + RecordAt(3));  // the last line never ends
     EXPECT_TRUE(form->Session().Modes().In(LinkMode::Download));
     QDeadlineTimer deadline(5000);
     while (form->Session().Modes().In(LinkMode::Download) && !deadline.hasExpired()) QTest::qWait(5);
     ASSERT_FALSE(form->Session().Modes().In(LinkMode::Download));
-    EXPECT_EQ(state->LineTotal, 3);
+    EXPECT_EQ(form->Download().LineTotal(), 3);
     EXPECT_EQ(Lines().size(), 5u);
     EXPECT_FALSE(port.Open());
     EXPECT_EQ(form->Timer1().Interval(), 1000);

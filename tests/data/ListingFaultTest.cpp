@@ -36,12 +36,12 @@ protected:
         Form1Fixture::SetUp();
         ASSERT_TRUE(dir.isValid());
         form->Files().UseDialogs(save, open);
-        form2 = std::make_unique<TForm2>(*state, graph, dialogs);
-        form4 = std::make_unique<TForm4>(*state, graph);
+        form2 = std::make_unique<TForm2>(values(), form->Memo1(), graph, dialogs);
+        form4 = std::make_unique<TForm4>(values(), graph);
         form2->SetStatisticsWindow(form4.get());
         form->AttachGraph(*form2);
         form->Memo1().ReplaceAll(kKept);
-        state->DataSourceTitle = "kept";
+        form->Memo1().SetSourceTitle("kept");
     }
     void TearDown() override {
         form2.reset();
@@ -82,7 +82,7 @@ TEST_F(ListingFaultTest, ABinaryFileLoadsAsItsBytesAndSavesBackAsItsLines) {
     Open("binary.csv");
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
     EXPECT_TRUE(Lines() == SplitListingLines(bytes).lines);
-    EXPECT_EQ(state->DataSourceTitle, Path("binary.csv"));
+    EXPECT_EQ(form->Memo1().SourceTitle(), Path("binary.csv"));
     EXPECT_GT(ui().Memo1->model()->rowCount(), 100);
 
     GraphAndPaint();
@@ -110,7 +110,7 @@ TEST_F(ListingFaultTest, AFileOfAHundredMegabytesIsRefusedAndTheListingStays) {
     EXPECT_TRUE(dialogs.errors[0].contains(Path("big.csv"))) << dialogs.errors[0].toStdString();
     EXPECT_TRUE(dialogs.errors[0].contains("too large")) << dialogs.errors[0].toStdString();
     EXPECT_EQ(Lines(), kKept);
-    EXPECT_EQ(state->DataSourceTitle, "kept");
+    EXPECT_EQ(form->Memo1().SourceTitle(), "kept");
 }
 
 TEST_F(ListingFaultTest, OneLineOfTenMegabytesLoadsShowsAndGraphs) {

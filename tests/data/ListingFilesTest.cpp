@@ -100,7 +100,7 @@ TEST_F(ListingFilesTest, SaveWritesTheListingByteForByteAndOpenReadsItBack) {
     EXPECT_EQ(open.shown[0].filter, "text|*.csv");
     EXPECT_EQ(open.shown[0].defaultExt, "csv");
     EXPECT_EQ(Memo1().Lines(), kDownloaded);
-    EXPECT_EQ(state->DataSourceTitle, Path("run1.csv"));
+    EXPECT_EQ(form->Memo1().SourceTitle(), Path("run1.csv"));
 
     // Saved again, the same bytes.
     save.answers << Path("again.csv");
@@ -150,11 +150,11 @@ TEST_F(ListingFilesTest, CancelledDialogsWriteAndLoadNothing) {
     ui().Button27->click();
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 
-    state->DataSourceTitle = "title";
+    form->Memo1().SetSourceTitle("title");
     open.FileName = Path("last.csv");
     ui().Button11->click();
     EXPECT_EQ(Memo1().Lines(), std::vector<std::string>{"kept"});
-    EXPECT_EQ(state->DataSourceTitle, Path("last.csv"));  // the name the dialog held
+    EXPECT_EQ(form->Memo1().SourceTitle(), Path("last.csv"));  // the name the dialog held
 }
 
 TEST_F(ListingFilesTest, TheConfigurationFileKeepsItsNameAndTheDialogsFilter) {
@@ -233,13 +233,13 @@ TEST_F(ListingFilesTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
 
 TEST_F(ListingFilesTest, AFileThatCannotBeReadLeavesTheListingAsItWas) {
     Memo1().Add("kept");
-    state->DataSourceTitle = "title";
+    form->Memo1().SetSourceTitle("title");
     open.answers << Path("missing.csv");
     ui().Button11->click();
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors[0].contains("missing.csv"));
     EXPECT_EQ(Memo1().Lines(), std::vector<std::string>{"kept"});
-    EXPECT_EQ(state->DataSourceTitle, "title");
+    EXPECT_EQ(form->Memo1().SourceTitle(), "title");
 
     // A folder is no listing either.
     dialogs.errors.clear();

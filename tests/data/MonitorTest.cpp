@@ -25,7 +25,7 @@ protected:
     }
     // One poll tick and the logger's answer to it.
     void TickAndAnswer(const std::string& answer) {
-        form->Session().Timer1Timer();
+        form->Session().Tick();
         port.Receive(answer);
     }
 };
@@ -53,7 +53,7 @@ TEST_F(MonitorTest, OnAndOffSwapTheControlsAndTheTimer) {
     EXPECT_FALSE(ui().Memo1->isHidden());
 
     port.ClearWrites();
-    form->Session().Timer1Timer();
+    form->Session().Tick();
     EXPECT_EQ(port.Written(), "p");  // the status after monitoring
 }
 
@@ -70,7 +70,6 @@ TEST_F(MonitorTest, EachTickAsksForAReadingThatMovesTheBars) {
     EXPECT_EQ(ui().Label27->text(), QStringLiteral("    2"));
     EXPECT_EQ(ui().Label32->text(), QStringLiteral("   10"));
     EXPECT_EQ(ui().Edit10->text(), QStringLiteral("23.0C"));
-    EXPECT_EQ(state->MonitorTemperature, QStringLiteral("23.0"));
     EXPECT_EQ(ui().Label23->text(), QStringLiteral("3.5"));
     EXPECT_EQ(form->Memo1().Count(), 0u);  // readings are not listed
     EXPECT_FALSE(requests().ReadingOpen());
@@ -87,7 +86,7 @@ TEST_F(MonitorTest, EachTickAsksForAReadingThatMovesTheBars) {
 TEST_F(MonitorTest, TheSecondLineOfAnAnswerRescansTheFirst) {
     Connect();
     ui().Button10->click();
-    form->Session().Timer1Timer();
+    form->Session().Tick();
     port.Receive("X=    5 p=20.0\r\n");
     EXPECT_EQ(ui().Label23->text(), QStringLiteral("3"));
     EXPECT_EQ(ui().Edit10->text(), QStringLiteral("20.0C"));
@@ -104,7 +103,7 @@ TEST_F(MonitorTest, RetrySendsTheRetryCommandInPlaceOfTheNextReading) {
     port.ClearWrites();
     ui().Button22->click();
     TickAndAnswer("OK hAAA\r\n#");
-    form->Session().Timer1Timer();
+    form->Session().Tick();
     EXPECT_EQ(port.Written(), "hAAAn");
 }
 
@@ -112,7 +111,7 @@ TEST_F(MonitorTest, ALoggerLostDuringMonitoringStopsIt) {
     Connect();
     ui().Button10->click();
     catalog.Unplug();
-    form->Session().Timer1Timer();
+    form->Session().Tick();
     EXPECT_FALSE(form->Session().Modes().In(LinkMode::Monitor));
     EXPECT_FALSE(link().LoggerReady());
     EXPECT_TRUE(form->Session().Modes().In(LinkMode::Connecting));
@@ -124,7 +123,7 @@ TEST_F(MonitorTest, ALoggerLostDuringMonitoringStopsIt) {
     ui().Button10->click();
     catalog.entries.clear();
     catalog.devices.clear();
-    form->Session().Timer1Timer();
+    form->Session().Tick();
     EXPECT_FALSE(form->Session().Modes().In(LinkMode::Monitor));
     EXPECT_FALSE(link().LoggerReady());
     EXPECT_FALSE(ui().Memo1->isHidden());

@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         Form1Fixture::SetUp();
         Connect();
-        ctx = std::make_unique<Form1Context>(Form1Context(form->Session(), dialogs));
+        ctx = std::make_unique<Form1Context>(Form1Context(form->Session(), form->Operations(), dialogs));
     }
     // A sender of its own image, hooked into the window's dispatcher.
     FirmwareUpdate& Use(std::span<const std::string_view> lines, bool standIn = false) {
@@ -52,13 +52,13 @@ TEST_F(FirmwareTest, PrepareSendsTheLoaderPreparationOnlyWhenReady) {
     form->Memo1().Clear();
     form->Memo1().Add("old");
     link().SetLoggerReady(false);
-    form->Firmware().Button37Click();
+    form->Firmware().PrepareLoader();
     EXPECT_TRUE(port.writes.empty());
     EXPECT_EQ(MemoLines(), QStringList{"old"});
 
     link().SetLoggerReady(true);
     const int interval = form->Timer1().Interval();
-    form->Firmware().Button37Click();
+    form->Firmware().PrepareLoader();
     EXPECT_EQ(port.writes, std::vector<std::string>{"\x03\x06\x03\x06\x03"});
     EXPECT_TRUE(port.Open());
     EXPECT_TRUE(MemoLines().isEmpty());
@@ -66,32 +66,32 @@ TEST_F(FirmwareTest, PrepareSendsTheLoaderPreparationOnlyWhenReady) {
 }
 
 TEST_F(FirmwareTest, ConfirmAsksForAReadingOrConnectsWithoutTheWire) {
-    form->Firmware().Button38Click();
+    form->Firmware().CheckLoader();
     EXPECT_EQ(port.writes, std::vector<std::string>{"n"});
 
     port.ClearWrites();
     link().SetLoggerReady(false);
-    form->Firmware().Button38Click();
+    form->Firmware().CheckLoader();
     EXPECT_TRUE(port.writes.empty());
 
     // Before the handshake: the connected state, and not a byte on the wire.
     port.SetOpen(false);
     form->Session().Modes().Enter(LinkMode::Connecting);
-    state->ModelCode = 3;
+    values().modelCode = 3;
     OpenMonitorReading();
-    state->ReservationState = 2;
+    values().reservationState = 2;
     link().ReadClock();  // 2026/12/13 23:07:20
     ui().Button4->setText(QStringLiteral("|=|"));
     form->Memo1().Add("old");
-    form->Firmware().Button38Click();
+    form->Firmware().CheckLoader();
     EXPECT_TRUE(port.writes.empty());
     EXPECT_FALSE(port.Open());
     EXPECT_FALSE(form->Session().Modes().In(LinkMode::Connecting));
     EXPECT_TRUE(link().LoggerReady());
-    EXPECT_EQ(state->ModelCode, 0);
+    EXPECT_EQ(values().modelCode, 0);
     EXPECT_FALSE(requests().ReadingOpen());
-    EXPECT_EQ(state->ReservationState, 0);
-    EXPECT_EQ(state->ReservationText, QStringLiteral("12/13 23:07"));
+    EXPECT_EQ(values().reservationState, 0);
+    EXPECT_EQ(values().reservationText, QStringLiteral("12/13 23:07"));
     EXPECT_EQ(ui().Label25->text(), QStringLiteral("12/13 23:07"));
     EXPECT_EQ(ui().Button4->text(), QStringLiteral("接続"));
     EXPECT_FALSE(ui().Image4->isVisibleTo(form.get()));
@@ -117,17 +117,17 @@ TEST_F(FirmwareTest, UpdateSendsEveryLineButTheLastOnePerAnswer) {
     form->Timer1().SetInterval(2000);
     form->Memo1().Clear();
     form->Memo1().Add("listing");
-    fw.Button39Click();
+    fw.StartUpdate();
     EXPECT_EQ(dialogs.messages, QStringList{FirmwareUpdate::WarningText()});
     EXPECT_TRUE(dialogs.questions.isEmpty()) << "a real image is sent without the test-image question";
     EXPECT_EQ(port.writes, std::vector<std::string>{"e"});
     EXPECT_EQ(form->Timer1().Interval(), 0);
-    EXPECT_EQ(state->SavedTimerInterval, 2000);
+    EXPECT_EQ(fw.SavedPollInterval(), 2000);
     EXPECT_TRUE(form->Session().Modes().In(LinkMode::Firmware));
 
     port.Receive("OK e\r\n#");
-    EXPECT_EQ(state->FirmwareLineTotal, 6);
-    EXPECT_EQ(state->FirmwareLine, 1);
+    EXPECT_EQ(update->LineTotal(), 6);
+    EXPECT_EQ(update->NextLine(), 1);
     EXPECT_EQ(ui().Edit12->text(), QString::fromLatin1(kSmall[0]));
     EXPECT_TRUE(ui().ProgressBar1->isVisibleTo(form.get()));
     EXPECT_EQ(ui().ProgressBar1->maximum(), 6);
@@ -139,7 +139,7 @@ TEST_F(FirmwareTest, UpdateSendsEveryLineButTheLastOnePerAnswer) {
         port.Receive(".");
         if (!kSmall[line].empty()) wire.emplace_back(kSmall[line]);
         EXPECT_EQ(port.writes, wire) << "an empty line writes nothing";
-        EXPECT_EQ(state->FirmwareLine, line + 1);
+        EXPECT_EQ(update->NextLine(), line + 1);
         EXPECT_EQ(ui().ProgressBar1->value(), line);
         EXPECT_EQ(ui().Edit12->text(), QString::fromLatin1(kSmall[line]) + QString::number(line) + "6");
     }
@@ -169,7 +169,7 @@ TEST_F(FirmwareTest, UpdateSendsEveryLineButTheLastOnePerAnswer) {
 TEST_F(FirmwareTest, CharactersBeforeTheLoadersHashAreDiscarded) {
     FirmwareUpdate& fw = Use(kSmall);
     form->Memo1().Clear();
-    fw.Button39Click();
+    fw.StartUpdate();
     port.Receive("OK e\r\n!?");
     EXPECT_EQ(port.writes, std::vector<std::string>{"e"}) << "still waiting for '#'";
     port.Receive("x#.");  // the '.' after '#' waits for the next event
@@ -183,19 +183,19 @@ TEST_F(FirmwareTest, CharactersBeforeTheLoadersHashAreDiscarded) {
 
 TEST_F(FirmwareTest, EveryRefusedRecordGivesOneErrAndTheUpdateGoesOn) {
     FirmwareUpdate& fw = Use(kSmall);
-    fw.Button39Click();
+    fw.StartUpdate();
     port.Receive("#");
     dialogs.messages.clear();
     port.Receive("!.!x");
     EXPECT_EQ(dialogs.messages, (QStringList{"err", "err"}));
     EXPECT_EQ(port.writes, (std::vector<std::string>{"e", std::string(kSmall[0]), std::string(kSmall[1])}))
         << "exactly one next line, the refused one not again";
-    EXPECT_EQ(state->FirmwareLine, 2);
+    EXPECT_EQ(update->NextLine(), 2);
 }
 
 TEST_F(FirmwareTest, FinishWaitsForAPassThatEndsInM) {
     FirmwareUpdate& fw = Use(kSmall);
-    fw.Button39Click();
+    fw.StartUpdate();
     port.Receive("#");
     for (int i = 0; i < 5; ++i) port.Receive(".");
     ASSERT_EQ(port.writes.back(), "qs");
@@ -218,7 +218,7 @@ TEST_F(FirmwareTest, FinishWaitsForAPassThatEndsInM) {
 TEST_F(FirmwareTest, EditTwelveShowsTheLineItsIndexAndTheTotal) {
     const FirmwareImage image = CarriedFirmwareImage();
     ASSERT_EQ(image.lines.size(), 3073u);
-    form->Firmware().Button39Click();
+    form->Firmware().StartUpdate();
     port.Receive("#");
     for (int i = 1; i <= 5; ++i) port.Receive(".");
     EXPECT_EQ(ui().Edit12->text(), QString::fromLatin1(image.lines[5]) + "53073");
@@ -230,7 +230,7 @@ TEST_F(FirmwareTest, StandInImageIsSentOnlyAfterTheUserSaysItIsATest) {
     FirmwareUpdate& fw = Use(kSmall, /*standIn=*/true);
     form->Timer1().SetInterval(2000);
     dialogs.confirmAnswer = false;
-    fw.Button39Click();
+    fw.StartUpdate();
     EXPECT_EQ(dialogs.questions.size(), 1);
     EXPECT_TRUE(dialogs.questions[0].contains("test.hex"));
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -239,21 +239,21 @@ TEST_F(FirmwareTest, StandInImageIsSentOnlyAfterTheUserSaysItIsATest) {
     EXPECT_FALSE(form->Session().Modes().In(LinkMode::Firmware));
 
     dialogs.confirmAnswer = true;
-    fw.Button39Click();
+    fw.StartUpdate();
     EXPECT_EQ(dialogs.messages, QStringList{FirmwareUpdate::WarningText()});
     EXPECT_EQ(port.writes, std::vector<std::string>{"e"});
 }
 
 TEST_F(FirmwareTest, ButtonsDoNothingWhileAnUpdateRuns) {
     FirmwareUpdate& fw = Use(kSmall);
-    fw.Button39Click();
+    fw.StartUpdate();
     port.Receive("#");
     port.ClearWrites();
-    fw.Button37Click();
-    fw.Button38Click();
-    fw.Button39Click();
+    fw.PrepareLoader();
+    fw.CheckLoader();
+    fw.StartUpdate();
     EXPECT_TRUE(port.writes.empty());
-    EXPECT_EQ(state->FirmwareLine, 1);
+    EXPECT_EQ(update->NextLine(), 1);
 }
 
 TEST_F(FirmwareTest, PortThatWillNotOpenLeavesPollingRunning) {
@@ -261,7 +261,7 @@ TEST_F(FirmwareTest, PortThatWillNotOpenLeavesPollingRunning) {
     port.SetOpen(false);
     form->Timer1().SetInterval(2000);
     port.failNextOpen = "Cannot open port /dev/ttyUSB0: gone";
-    EXPECT_ANY_THROW(fw.Button39Click());
+    EXPECT_ANY_THROW(fw.StartUpdate());
     EXPECT_EQ(form->Timer1().Interval(), 2000);
     EXPECT_FALSE(form->Session().Modes().In(LinkMode::Firmware));
     EXPECT_EQ(fw.CurrentPhase(), Phase::Idle);
@@ -291,7 +291,7 @@ TEST_F(FirmwareTest, EveryWaitHasATimeLimit) {
         dialogs.messages.clear();
         std::optional<FirmwareLoader::Result> result;
         fw.OnFinished = [&result](const FirmwareLoader::Result& r) { result = r; };
-        fw.Button39Click();
+        fw.StartUpdate();
         if (c.answers >= 0) port.Receive("#");
         for (int i = 0; i < c.answers; ++i) port.Receive(".");
         ASSERT_EQ(fw.CurrentPhase(), c.stuck);
@@ -329,17 +329,17 @@ public:
 
 TEST_F(FirmwareTest, TimeLimitDoesNotRunWhileTheErrBoxIsOpen) {
     SlowDialogs slow;
-    ctx = std::make_unique<Form1Context>(Form1Context(form->Session(), slow));
+    ctx = std::make_unique<Form1Context>(Form1Context(form->Session(), form->Operations(), slow));
     FirmwareUpdate& fw = Use(kSmall);
     fw.SetLimits({5000, 60, 5000});
-    fw.Button39Click();
+    fw.StartUpdate();
     port.Receive("#");
     port.Receive("!");
     EXPECT_EQ(fw.CurrentPhase(), Phase::Sending);
     EXPECT_EQ(slow.messages.count("err"), 1);
     EXPECT_EQ(port.writes.back(), std::string(kSmall[1]));
     port.Receive(".");
-    EXPECT_EQ(state->FirmwareLine, 3);
+    EXPECT_EQ(update->NextLine(), 3);
 }
 
 }  // namespace

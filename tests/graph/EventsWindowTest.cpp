@@ -44,8 +44,8 @@ class EventsWindowTest : public Form1Fixture {
 protected:
     void SetUp() override {
         Form1Fixture::SetUp();
-        form2 = std::make_unique<TForm2>(*state, graph, dialogs);
-        form4 = std::make_unique<TForm4>(*state, graph);
+        form2 = std::make_unique<TForm2>(values(), form->Memo1(), graph, dialogs);
+        form4 = std::make_unique<TForm4>(values(), graph);
         form2->SetStatisticsWindow(form4.get());
         form->AttachGraph(*form2);
         for (const auto& line : ShockListing()) form->Memo1().Add(line);

@@ -318,7 +318,7 @@ TEST(WholeView, FinestScaleThatShowsEverySample) {
         TimeScale finer = view->scale;
         if (view->item && *view->item > 0) {
             const auto item = *TimeScaleItemAt(*view->item - 1);
-            finer = TimeScale{item.numerator, item.denominator, item.edit8};
+            finer = TimeScale{item.numerator, item.denominator, item.scaleValue};
         } else if (!view->item) {
             --finer.MsPerPixel;
         }

@@ -32,8 +32,8 @@ class GraphPrintTest : public Form1Fixture {
 protected:
     void SetUp() override {
         Form1Fixture::SetUp();
-        form2 = std::make_unique<TForm2>(*state, graph, dialogs);
-        form4 = std::make_unique<TForm4>(*state, graph);
+        form2 = std::make_unique<TForm2>(values(), form->Memo1(), graph, dialogs);
+        form4 = std::make_unique<TForm4>(values(), graph);
         form2->SetStatisticsWindow(form4.get());
         form->AttachGraph(*form2);
         form->Memo1().Clear();
@@ -282,7 +282,7 @@ TEST_F(GraphImageTest, SvgIsTheSameFigureWithItsTitle) {
 }
 
 TEST_F(GraphImageTest, SaveDialogTypesNamesAndRefusals) {
-    state->DataSourceTitle = QStringLiteral("/home/user/data/ZORV-A 0012.csv");
+    form->Memo1().SetSourceTitle(QStringLiteral("/home/user/data/ZORV-A 0012.csv"));
     // Typed without an extension: the chosen type's is added.
     fileDialog->answers = {dir.filePath(QStringLiteral("a")), dir.filePath(QStringLiteral("b")),
                            dir.filePath(QStringLiteral("c.SVG"))};
@@ -294,7 +294,7 @@ TEST_F(GraphImageTest, SaveDialogTypesNamesAndRefusals) {
     EXPECT_EQ(fileDialog->shown[0].fileName, QStringLiteral("ZORV-A_0012-graph.png"));
     EXPECT_EQ(fileDialog->shown[2].fileName, QStringLiteral("ZORV-A_0012-graph.svg"));  // the last type chosen
     EXPECT_EQ(fileDialog->shown[0].options, unsigned(FileDialog::OverwritePrompt));
-    state->DataSourceTitle = QStringLiteral("1001");  // a download's title without a model name
+    form->Memo1().SetSourceTitle(QStringLiteral("1001"));  // a download's title without a model name
     form2->Printing().SaveImageClick(1);
     EXPECT_EQ(fileDialog->shown[3].filterFileNames[0], QStringLiteral("ZORV_1001-graph.png"));
     EXPECT_EQ(QImage(dir.filePath(QStringLiteral("a.png"))).size(), form2->size());

@@ -11,7 +11,7 @@ namespace {
 TEST(TimeScale, TheBoxItems) {
     struct Case {
         const char* item;
-        int edit8, numerator, denominator;
+        int scaleValue, numerator, denominator;
         std::int64_t msPerDivision;  // 40 pixels
     };
     const Case cases[] = {
@@ -26,10 +26,10 @@ TEST(TimeScale, TheBoxItems) {
         SCOPED_TRACE(c.item);
         const auto item = FindTimeScaleItem(c.item);
         ASSERT_TRUE(item);
-        EXPECT_EQ(item->edit8, c.edit8);
+        EXPECT_EQ(item->scaleValue, c.scaleValue);
         EXPECT_EQ(item->numerator, c.numerator);
         EXPECT_EQ(item->denominator, c.denominator);
-        const TimeScale scale{item->numerator, item->denominator, item->edit8};
+        const TimeScale scale{item->numerator, item->denominator, item->scaleValue};
         EXPECT_EQ(TimeOffsetPixels(c.msPerDivision, scale), 40);
         EXPECT_EQ(TimeOffsetPixels(-c.msPerDivision, scale), -40);
     }

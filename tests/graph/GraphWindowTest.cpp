@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "core/Listing.h"
+#include "data/RecordDownload.h"
 #include "graph/ListingMaker.h"
 #include "support/Form1Fixture.h"
 #include "ui/graph/GraphState.h"
@@ -27,8 +28,8 @@ class GraphWindowTest : public Form1Fixture {
 protected:
     void SetUp() override {
         Form1Fixture::SetUp();
-        form2 = std::make_unique<TForm2>(*state, graph, dialogs);
-        form4 = std::make_unique<TForm4>(*state, graph);
+        form2 = std::make_unique<TForm2>(values(), form->Memo1(), graph, dialogs);
+        form4 = std::make_unique<TForm4>(values(), graph);
         form2->SetStatisticsWindow(form4.get());
         form2->Behaviour().screenHeight = [this] { return screenHeight; };
         form->AttachGraph(*form2);
@@ -71,7 +72,7 @@ TEST_F(GraphWindowTest, GraphButtonHandsTheListingOverAndShowsTheGraph) {
     ASSERT_TRUE(form2->isVisible());
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
     EXPECT_EQ(form2->Outer(), QSize(800, 550));
-    EXPECT_EQ(state->CountsPerG, 50);
+    EXPECT_EQ(values().countsPerG, 50);
     EXPECT_EQ(graph.GraphLineTotal, 1002);
     EXPECT_EQ(graph.GraphLines.Line(5), lines[5]);
     EXPECT_EQ(form2->Behaviour().Memo1Lines().size(), 1002u);
@@ -112,8 +113,7 @@ TEST_F(GraphWindowTest, GraphButtonHandsTheListingOverAndShowsTheGraph) {
 TEST_F(GraphWindowTest, ALaterDownloadLeavesTheGraphsLinesAlone) {
     auto lines = MakeListing(Ramp(100, 100), 10);
     Graph(lines);
-    state->LineTotal = 3;  // a download stores three records meanwhile
-    state->RecordLines[0] = "0000000000000000";
+    form->Download().Lines()[0] = "0000000000000000";  // a download stores a record meanwhile
     ui2().Button1->click();
     ui2().Button4->click();
     EXPECT_EQ(form2->Behaviour().Memo1Lines().size(), 102u);
@@ -163,10 +163,10 @@ TEST_F(GraphWindowTest, HandOverLimitsAndIrregularRecords) {
 
     // A header of 0 counts per G is refused; the value in force stays.
     dialogs.messages.clear();
-    state->CountsPerG = 10;
+    values().countsPerG = 10;
     auto zero = MakeListing(Ramp(40, 1000), 0);
     Graph(zero);
-    EXPECT_EQ(state->CountsPerG, 10);
+    EXPECT_EQ(values().countsPerG, 10);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(form2->isVisible());
 }

@@ -88,9 +88,8 @@ protected:
         BeforeStart();
         catalog = std::make_unique<SysfsPortCatalog>(logger.Root().toStdString());
         watching.archived = [this] { return int(Entries().size()); };
-        form = std::make_unique<TForm1>(TForm1::Dependencies{state, port, *catalog, watching,
-                                                             [] { return QDateTime::currentDateTime(); },
-                                                             [] { return QSize(1280, 1024); }});
+        form = std::make_unique<TForm1>(TForm1::Dependencies{
+            port, *catalog, watching, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
         ASSERT_TRUE(ConnectedAndIdle());
     }
     void TearDown() override {
@@ -331,9 +330,8 @@ TEST_F(ArchiveIntegration, AnArchiveThatCannotBeWrittenIsToldAndTheListingIsKept
 
         // The window's archive is opened at its first use: a window of its own.
         form.reset();
-        form = std::make_unique<TForm1>(TForm1::Dependencies{state, port, *catalog, watching,
-                                                             [] { return QDateTime::currentDateTime(); },
-                                                             [] { return QSize(1280, 1024); }});
+        form = std::make_unique<TForm1>(TForm1::Dependencies{
+            port, *catalog, watching, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
         ASSERT_TRUE(ConnectedAndIdle());
         watching.messages.clear();
         ASSERT_TRUE(WindowDownload());

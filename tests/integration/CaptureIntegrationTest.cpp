@@ -8,6 +8,7 @@
 
 #include "core/Listing.h"
 #include "data/CaptureFormat.h"
+#include "data/OnlineCapture.h"
 #include "integration/LoggerFixture.h"
 
 namespace zorv::test {
@@ -30,7 +31,7 @@ protected:
 
     // The capture has ended and its listing is built.
     bool Captured(int ms) {
-        return WaitUntil([this] { return state.CaptureRow == 0 && form->Memo1().Count() > 2; }, ms);
+        return WaitUntil([this] { return form->Capture().Progress().row == 0 && form->Memo1().Count() > 2; }, ms);
     }
 
     // Every data line holds the next sample of the stream: none lost, none twice.
@@ -57,7 +58,7 @@ protected:
 
 TEST_F(CaptureIntegration, AFiveSecondCaptureInRealTimeLosesNoSample) {
     Capture(QStringLiteral("5"));
-    ASSERT_EQ(state.CaptureRowsWanted, 1000);
+    ASSERT_EQ(form->Capture().Progress().rowsWanted, 1000);
     ASSERT_TRUE(Captured(20000));
 
     const auto& lines = form->Memo1().Lines();
@@ -83,7 +84,7 @@ TEST_F(CaptureIntegration, AFasterStreamLosesNoSampleEither) {
     logger.Control(QStringLiteral("set sample_hz 2000"));
     ASSERT_TRUE(WaitUntil([&] { return logger.State("sample_hz") == QStringLiteral("2000"); }));
     Capture(QStringLiteral("30"));
-    ASSERT_EQ(state.CaptureRowsWanted, 6000);
+    ASSERT_EQ(form->Capture().Progress().rowsWanted, 6000);
     ASSERT_TRUE(Captured(30000));
     ExpectEverySampleInOrder(5999);
 

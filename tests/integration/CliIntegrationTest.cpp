@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "data/OnlineCapture.h"
 #include "integration/LoggerFixture.h"
 #include "platform/PortClaim.h"
 #include "support/ScriptedFileDialog.h"
@@ -197,7 +198,7 @@ TEST_F(CliIntegration, CaptureSavesTheWindowsListing) {
     dialogs.answer = QStringLiteral("5");
     dialogs.whileAsking = [this] { WaitUntil([this] { return form->Memo1().Count() >= 1; }); };
     ui().Button40->click();
-    ASSERT_TRUE(WaitUntil([&] { return state.CaptureRow == 0 && form->Memo1().Count() > 2; }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return form->Capture().Progress().row == 0 && form->Memo1().Count() > 2; }, 30000));
     ScriptedFileDialog save, open;
     form->Files().UseDialogs(save, open);
     save.answers << dir.filePath("window.csv");

@@ -51,9 +51,9 @@ class EmptyRecording : public DownloadIntegration {
 TEST_F(EmptyRecording, GivesTheHeaderLinesOnly) {
     ASSERT_TRUE(Download(ui().Button30));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Start Year=2026 @1G=10", kColumns}));
-    EXPECT_EQ(state.LineTotal, 0);
+    EXPECT_EQ(form->Download().LineTotal(), 0);
     EXPECT_TRUE(ui().Label33->text().startsWith("0rec ")) << ui().Label33->text().toStdString();
-    EXPECT_EQ(state.DataSourceTitle, ui().ComboBox5->currentText() + "07");
+    EXPECT_EQ(form->Memo1().SourceTitle(), ui().ComboBox5->currentText() + "07");
     EXPECT_TRUE(logger.Transcript().ends_with("D"));
 }
 
@@ -90,7 +90,7 @@ TEST_F(Recording250, FillsTheProgressBarAndTheListing) {
     EXPECT_EQ(Lines()[2], "2026/03/04 05:06:00.000,-20, 15, 10, 20.0");
     EXPECT_EQ(Lines()[3], "2026/03/04 05:06:10.000,-13,  4, 10, 20.1");
     EXPECT_EQ(Lines()[251].substr(0, 23), "2026/03/04 05:47:30.000");
-    EXPECT_EQ(state.LineTotal, 250);
+    EXPECT_EQ(form->Download().LineTotal(), 250);
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(ui().ProgressBar1->isHidden());
     EXPECT_EQ(form->Timer1().Interval(), 1000);
@@ -159,7 +159,7 @@ class MillisecondRecording : public DownloadIntegration {
 };
 
 TEST_F(MillisecondRecording, ShowsHundredthsAndTheMillisecondDigit) {
-    ASSERT_EQ(state.FastSampling, 1);
+    ASSERT_EQ(values().fastSampling, 1);
     ASSERT_TRUE(Download(ui().Button30));
     ASSERT_EQ(Lines().size(), 6u);
     EXPECT_EQ(Lines()[2].substr(0, 23), "2026/03/04 05:06:07.000");
@@ -184,7 +184,7 @@ TEST_F(MixedAnswer, ShortLinesShowAndAStatusLineIsStoredAndRead) {
     EXPECT_EQ(Lines()[4].substr(0, 4), "2031");                          // the 4-character line is a record
     EXPECT_EQ(ui().Label15->text(), "2031");                             // the status line was read as one
     EXPECT_EQ(Lines()[6], "2032/01/17 11:15:04.000,  5, -5,127, 25.0");  // month 1 after 0
-    EXPECT_EQ(state.LineTotal, 3);
+    EXPECT_EQ(form->Download().LineTotal(), 3);
 }
 
 class FullRecording : public DownloadIntegration {
@@ -193,7 +193,7 @@ class FullRecording : public DownloadIntegration {
 
 TEST_F(FullRecording, ShowsSavesAndReloadsByteForByte) {
     ASSERT_TRUE(Download(ui().Button30, 120000));
-    ASSERT_EQ(state.LineTotal, 72020);
+    ASSERT_EQ(form->Download().LineTotal(), 72020);
     ASSERT_EQ(Lines().size(), 72022u);
     EXPECT_EQ(ui().Memo1->model()->rowCount(), 72022);
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -213,7 +213,7 @@ TEST_F(FullRecording, ShowsSavesAndReloadsByteForByte) {
     open.answers << dir.filePath("full.csv");
     ui().Button11->click();
     EXPECT_EQ(Lines(), downloaded);
-    EXPECT_EQ(state.DataSourceTitle, dir.filePath("full.csv"));
+    EXPECT_EQ(form->Memo1().SourceTitle(), dir.filePath("full.csv"));
 }
 
 class OverfullRecording : public DownloadIntegration {
@@ -222,7 +222,7 @@ class OverfullRecording : public DownloadIntegration {
 
 TEST_F(OverfullRecording, KeepsEveryRecordAndSaysHowMany) {
     ASSERT_TRUE(Download(ui().Button30, 120000));
-    EXPECT_EQ(state.LineTotal, 72100);
+    EXPECT_EQ(form->Download().LineTotal(), 72100);
     EXPECT_EQ(Lines().size(), 72102u);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].startsWith("72100 records"));

@@ -87,10 +87,10 @@ TEST_F(FaultIntegration, PulledDuringADownloadListsTheRecordsThatCameAndSaysSo) 
     Do("set count 72020");
     Do("pace on");
     ui().Button30->click();
-    ASSERT_TRUE(WaitUntil([&] { return state.RecordCount >= 300; }));
+    ASSERT_TRUE(WaitUntil([&] { return values().recordCount >= 300; }));
     Pull();
     ASSERT_TRUE(Downloaded(10000));
-    const int got = state.LineTotal;
+    const int got = form->Download().LineTotal();
     EXPECT_GE(got, 300);
     EXPECT_LT(got, 72020);
     ASSERT_EQ(dialogs.messages.size(), 1);
@@ -107,12 +107,12 @@ TEST_F(FaultIntegration, PulledDuringACaptureEndsItWithTheSamplesSoFar) {
     dialogs.answer = QStringLiteral("30");
     dialogs.whileAsking = [this] { WaitUntil([this] { return form->Memo1().Count() >= 1; }); };
     ui().Button40->click();
-    ASSERT_TRUE(WaitUntil([&] { return state.CaptureRow >= 100; }));
+    ASSERT_TRUE(WaitUntil([&] { return form->Capture().Progress().row >= 100; }));
     Pull();
     EXPECT_TRUE(Responsive());
 
     // The stream falls silent and the capture ends by itself.
-    ASSERT_TRUE(WaitUntil([&] { return state.CaptureRow == 0 && form->Memo1().Count() > 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return form->Capture().Progress().row == 0 && form->Memo1().Count() > 2; }));
     const auto& lines = Lines();
     ASSERT_GE(lines.size(), 100u);
     EXPECT_EQ(lines.back().rfind("End=>", 0), 0u);
@@ -191,7 +191,7 @@ TEST_F(FaultIntegration, AnEnqStormIsAnsweredAndTheLinkGoesOn) {
     ui().Button30->click();
     ASSERT_TRUE(Downloaded());
     EXPECT_EQ(Lines().size(), 7u);
-    EXPECT_EQ(state.LineTotal, 5);
+    EXPECT_EQ(form->Download().LineTotal(), 5);
 }
 
 TEST_F(FaultIntegration, ALineOfTenThousandCharactersIsCutNotOverrun) {
@@ -224,7 +224,7 @@ TEST_F(FaultIntegration, ADownloadAnswerWithoutItsHashEndsByTheSilenceLimit) {
     ASSERT_TRUE(WaitUntil([&] { return logger.Transcript().ends_with("D"); }));
     Do(R"(send 1A2B3C4D05FB7F19\r\n1A2B3C4D05FB7F19\r\n)");
     ASSERT_TRUE(Downloaded(10000));
-    EXPECT_EQ(state.LineTotal, 2);
+    EXPECT_EQ(form->Download().LineTotal(), 2);
     ASSERT_FALSE(dialogs.messages.isEmpty());  // the second record repeats the first one's time: "時間不整合" too
     EXPECT_TRUE(dialogs.messages.back().startsWith("The logger stopped answering"))
         << dialogs.messages.back().toStdString();
@@ -252,7 +252,7 @@ TEST_F(FaultIntegration, ALineTwiceAsFastLosesNothing) {
     Do("set count 3000");
     ui().Button30->click();
     ASSERT_TRUE(Downloaded(60000));
-    EXPECT_EQ(state.LineTotal, 3000);
+    EXPECT_EQ(form->Download().LineTotal(), 3000);
     EXPECT_EQ(Lines().size(), 3002u);
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
     ExpectTheStatusReadsAgain("2035");
@@ -264,7 +264,7 @@ TEST_F(FaultIntegration, RandomPausesInsideAnswersLoseNothing) {
     Do("set start 2026/03/04 05:06:00");
     ui().Button30->click();
     ASSERT_TRUE(Downloaded(60000));
-    EXPECT_EQ(state.LineTotal, 200);
+    EXPECT_EQ(form->Download().LineTotal(), 200);
     ASSERT_EQ(Lines().size(), 202u);
     EXPECT_EQ(Lines()[2].substr(0, 23), "2026/03/04 05:06:00.000");
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();

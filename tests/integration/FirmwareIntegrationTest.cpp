@@ -66,8 +66,8 @@ TEST_F(FirmwareIntegration, LoggerReceivesTheImageExactly) {
     EXPECT_EQ(dialogs.messages, QStringList{FirmwareUpdate::WarningText()});
     EXPECT_EQ(dialogs.questions.size(), Firmware().Image().standIn ? 1 : 0);
     EXPECT_FALSE(form->Session().Modes().In(LinkMode::Firmware));
-    EXPECT_EQ(state.FirmwareLine, 3072);
-    EXPECT_EQ(state.FirmwareLineTotal, 3073);
+    EXPECT_EQ(form->Firmware().NextLine(), 3072);
+    EXPECT_EQ(form->Firmware().LineTotal(), 3073);
 
     // "e", lines 0 to 3,071, "qs", and the wake-up "m" after the final 'M'.
     EXPECT_TRUE(

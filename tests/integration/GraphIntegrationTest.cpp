@@ -25,8 +25,8 @@ protected:
     }
     void SetUp() override {
         LoggerFixture::SetUp();
-        form2 = std::make_unique<TForm2>(state, graph, dialogs);
-        form4 = std::make_unique<TForm4>(state, graph);
+        form2 = std::make_unique<TForm2>(values(), form->Memo1(), graph, dialogs);
+        form4 = std::make_unique<TForm4>(values(), graph);
         form2->SetStatisticsWindow(form4.get());
         form->AttachGraph(*form2);
         ASSERT_TRUE(ConnectedAndIdle());

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 
 #include "app/TForm1.h"
-#include "core/SharedState.h"
 #include "integration/VirtualLogger.h"
 #include "platform/QtComPort.h"
 #include "platform/SysfsPortCatalog.h"
@@ -21,9 +20,8 @@ protected:
         ASSERT_TRUE(logger.Started());
         BeforeStart();
         catalog = std::make_unique<SysfsPortCatalog>(logger.Root().toStdString());
-        form = std::make_unique<TForm1>(TForm1::Dependencies{state, port, *catalog, dialogs,
-                                                             [] { return QDateTime::currentDateTime(); },
-                                                             [] { return QSize(1280, 1024); }});
+        form = std::make_unique<TForm1>(TForm1::Dependencies{
+            port, *catalog, dialogs, [] { return QDateTime::currentDateTime(); }, [] { return QSize(1280, 1024); }});
     }
     void TearDown() override {
         form.reset();
@@ -47,9 +45,9 @@ protected:
     static void Pick(QComboBox* box, const QString& text) { UserPick(box, text); }
 
     Form1Ui& ui() { return form->ui(); }
+    LoggerValues& values() { return form->Model().Values(); }
 
     VirtualLogger logger;
-    SharedState state;
     QtComPort port{[] { return std::optional<std::string>(); }};
     RecordingDialogs dialogs;
     std::unique_ptr<SysfsPortCatalog> catalog;

@@ -34,13 +34,13 @@ protected:
 TEST_F(SettingsIntegration, StatusFillsEveryStatusControl) {
     EXPECT_EQ(ui().Label18->text(), QStringLiteral("42"));
     EXPECT_EQ(ui().ComboBox5->currentText(), QStringLiteral("20"));
-    EXPECT_EQ(state.CountsPerG, 5);
+    EXPECT_EQ(values().countsPerG, 5);
     EXPECT_EQ(ui().ComboBox3->currentText(), QStringLiteral("8Hz"));
     EXPECT_EQ(ui().ComboBox2->currentText(), QStringLiteral("10sec"));
-    EXPECT_EQ(state.IntervalIndex, 11);
+    EXPECT_EQ(values().intervalIndex, 11);
     EXPECT_EQ(ui().ComboBox1->currentText(), QStringLiteral("37"));
     EXPECT_EQ(ui().Label13->text(), QStringLiteral("345"));
-    EXPECT_EQ(state.RecordCount, 345);
+    EXPECT_EQ(values().recordCount, 345);
     EXPECT_EQ(ui().Label39->text(), QStringLiteral("64000"));
     EXPECT_EQ(ui().Label15->text(), QStringLiteral("2031"));
     EXPECT_EQ(ui().Edit1->text(), QStringLiteral("-07"));
@@ -60,7 +60,7 @@ TEST_F(SettingsIntegration, StatusFillsEveryStatusControl) {
     EXPECT_EQ(ui().Edit12->text(), QStringLiteral("0"));
     EXPECT_FALSE(ui().Label33->text().isEmpty());
     EXPECT_NE(ui().Label33->text(), QStringLiteral("-----"));
-    EXPECT_EQ(state.FirmwareUpdatable, 1);
+    EXPECT_EQ(values().firmwareUpdatable, 1);
     EXPECT_TRUE(ui().Button39->isVisibleTo(form.get()));
 }
 
@@ -86,7 +86,7 @@ TEST_F(SettingsIntegration, EverySettingRoundTrips) {
         ASSERT_TRUE(Idle());  // the exchange ended and polling runs again at 1000 ms
         EXPECT_EQ((ui().*c.box)->currentText(), QString::fromLatin1(c.shown));
     }
-    EXPECT_EQ(state.CountsPerG, 2);
+    EXPECT_EQ(values().countsPerG, 2);
 
     ui().Button17->click();  // from 1sec the stepping button goes back to 1min
     wire += "jA";

@@ -59,7 +59,7 @@ TEST_F(StartIntegration, ScheduledStartRightAfterConnecting) {
     EXPECT_TRUE(dialogs.messages.isEmpty());
     Expect("s" + clock + "l" + connected.toStdString() + "f" + "t");
     EXPECT_EQ(logger.State("reservation"), connected);
-    EXPECT_EQ(state.ReservationState, 1);
+    EXPECT_EQ(values().reservationState, 1);
 }
 
 TEST_F(StartIntegration, SleepAndStartShowWhatTheLoggerHolds) {

@@ -31,7 +31,7 @@ TEST_F(LinkTest, NoVirtualPortAtStart) {
 
 TEST_F(LinkTest, FoundLoggerIsProbedAndPollingWaitsForItsAnswer) {
     catalog.PlugLogger();
-    form->Session().Timer1Timer();
+    form->Session().Tick();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Z-ORV QRD Updater 1.00"));
     EXPECT_EQ(ui().Edit3->text(), QStringLiteral("/dev/ttyUSB0"));
     EXPECT_EQ(ui().Edit5->text(), QStringLiteral("ZORV"));
@@ -51,7 +51,7 @@ TEST_F(LinkTest, ConnectSequenceAndLossOfTheLogger) {
     EXPECT_FALSE(port.Open());
 
     catalog.Unplug();
-    form->Session().Timer1Timer();
+    form->Session().Tick();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Serching Z-ORV QRD Updater 1.00"));
     EXPECT_FALSE(link().AutoConnected());
     EXPECT_FALSE(form->Session().Modes().In(LinkMode::Connecting));  // kept outside monitoring
@@ -59,12 +59,12 @@ TEST_F(LinkTest, ConnectSequenceAndLossOfTheLogger) {
     EXPECT_FALSE(ui().Image5->isVisibleTo(form.get()));
 
     catalog.entries.clear();
-    form->Session().Timer1Timer();
+    form->Session().Tick();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Can't find a ZORV QRD Updater 1.00"));
     EXPECT_FALSE(link().LoggerReady());
 
     catalog.PlugLogger();
-    form->Session().Timer1Timer();
+    form->Session().Tick();
     EXPECT_EQ(port.writes, (std::vector<std::string>{"m"}));  // connects again
     EXPECT_TRUE(form->Session().Modes().In(LinkMode::Connecting));
 }
@@ -72,13 +72,13 @@ TEST_F(LinkTest, ConnectSequenceAndLossOfTheLogger) {
 TEST_F(LinkTest, WakeUpFiresWhenTheTimeIsReached) {
     Connect();
     requests().ArmWake(ToDayCount(clock.addSecs(1)));
-    form->Session().Timer1Timer();
+    form->Session().Tick();
     EXPECT_TRUE(port.writes.empty());
     EXPECT_TRUE(requests().WakeArmed());
 
     requests().ArmWake(ToDayCount(clock));  // equal counts as reached
     ui().Label6->setText(QStringLiteral("before"));
-    form->Session().Timer1Timer();
+    form->Session().Tick();
     EXPECT_EQ(port.writes, (std::vector<std::string>{"m"}));
     EXPECT_FALSE(requests().WakeArmed());
     EXPECT_EQ(form->Timer1().Interval(), 0);
@@ -88,13 +88,13 @@ TEST_F(LinkTest, WakeUpFiresWhenTheTimeIsReached) {
 TEST_F(LinkTest, KeyQueueSendsOneCharacterPerTickAndAtMostFive) {
     Connect();
     requests().QueueKeys("p");
-    form->Session().Timer1Timer();
+    form->Session().Tick();
     EXPECT_EQ(port.Written(), "p");
     EXPECT_EQ(requests().KeyPosition(), -1);
 
     port.ClearWrites();
     requests().QueueKeys("abcdefg");
-    for (int tick = 0; tick < 7; ++tick) form->Session().Timer1Timer();
+    for (int tick = 0; tick < 7; ++tick) form->Session().Tick();
     EXPECT_EQ(port.Written(), "abcde");
     EXPECT_EQ(requests().KeyPosition(), -1);
 }
@@ -102,7 +102,7 @@ TEST_F(LinkTest, KeyQueueSendsOneCharacterPerTickAndAtMostFive) {
 TEST_F(LinkTest, StatusRefreshAfterMonitoring) {
     Connect();
     requests().RequestStatusRefresh();
-    form->Session().Timer1Timer();
+    form->Session().Tick();
     EXPECT_EQ(port.Written(), "p");
     EXPECT_FALSE(requests().StatusRefreshDue());
 }
@@ -111,12 +111,12 @@ TEST_F(LinkTest, MonitorTicks) {
     Connect();
     form->Session().Modes().Enter(LinkMode::Monitor);
     OpenMonitorReading();
-    form->Session().Timer1Timer();
+    form->Session().Tick();
     EXPECT_TRUE(port.writes.empty());  // a sample is still outstanding
 
     requests().CloseReading();
     form->Memo1().Add("old");
-    form->Session().Timer1Timer();
+    form->Session().Tick();
     EXPECT_EQ(port.Written(), "n");
     EXPECT_TRUE(requests().ReadingOpen());
     EXPECT_EQ(ui().Label23->text(), QStringLiteral("4"));
@@ -125,7 +125,7 @@ TEST_F(LinkTest, MonitorTicks) {
     port.ClearWrites();
     requests().CloseReading();
     ui().Button22->click();
-    form->Session().Timer1Timer();
+    form->Session().Tick();
     EXPECT_EQ(port.Written(), "hAAA");
     EXPECT_TRUE(requests().MonitorCommand().empty());
 }

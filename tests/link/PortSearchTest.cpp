@@ -17,8 +17,8 @@ struct SearchCase {
     bool checkBox1;
     Outcome outcome;
     const char* caption;
-    const char* edit3Tty;  // expected port (under the root's dev/), nullptr when not found
-    const char* edit5;
+    const char* chosenTty;  // expected port (under the root's dev/), nullptr when not found
+    const char* deviceKind;
 };
 
 void NoSerialPort(FakeSysfs& fs) { fs.AddVirtualTty("tty0"); }
@@ -79,14 +79,14 @@ TEST(PortSearch, OnSysfsTrees) {
         const PortSearchResult r = SearchLoggerPort(catalog, c.checkBox1);
         EXPECT_EQ(r.outcome, c.outcome);
         EXPECT_EQ(r.caption, c.caption);
-        EXPECT_EQ(r.edit5, c.edit5);
-        if (c.edit3Tty) {
-            ASSERT_TRUE(r.edit3.has_value());
-            EXPECT_EQ(std::filesystem::path(*r.edit3), fs.Root() / "dev" / c.edit3Tty);
+        EXPECT_EQ(r.deviceKind, c.deviceKind);
+        if (c.chosenTty) {
+            ASSERT_TRUE(r.chosenPort.has_value());
+            EXPECT_EQ(std::filesystem::path(*r.chosenPort), fs.Root() / "dev" / c.chosenTty);
         } else {
-            EXPECT_FALSE(r.edit3.has_value());
+            EXPECT_FALSE(r.chosenPort.has_value());
         }
-        EXPECT_EQ(r.listBox2.has_value(), c.outcome != Outcome::NoVirtualComPort);
+        EXPECT_EQ(r.virtualPorts.has_value(), c.outcome != Outcome::NoVirtualComPort);
     }
 }
 
@@ -97,11 +97,11 @@ TEST(PortSearch, ListsEveryPortAndOnlyVirtualOnesInListBox2) {
     fs.AddUsbSerial("ttyUSB1", "1-2", "0fe3", "6002", "00000001");
     SysfsPortCatalog catalog(fs.Root());
     const PortSearchResult r = SearchLoggerPort(catalog, false);
-    EXPECT_EQ(r.listBox1, (std::vector<std::string>{"ttyS0", "ttyUSB0", "ttyUSB1"}));
-    ASSERT_TRUE(r.listBox2);
-    ASSERT_EQ(r.listBox2->size(), 2u);
-    EXPECT_EQ(std::filesystem::path((*r.listBox2)[1]), fs.Root() / "dev/ttyUSB1");
-    EXPECT_EQ(r.upDownMax, 1);
+    EXPECT_EQ(r.mapNames, (std::vector<std::string>{"ttyS0", "ttyUSB0", "ttyUSB1"}));
+    ASSERT_TRUE(r.virtualPorts);
+    ASSERT_EQ(r.virtualPorts->size(), 2u);
+    EXPECT_EQ(std::filesystem::path((*r.virtualPorts)[1]), fs.Root() / "dev/ttyUSB1");
+    EXPECT_EQ(r.lastPortIndex, 1);
 }
 
 }  // namespace

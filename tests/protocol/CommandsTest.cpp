@@ -57,7 +57,7 @@ using CommandSetTest = Form1Fixture;
 
 TEST_F(CommandSetTest, NewStartCarriesTheClockInOneWrite) {
     Connect();
-    form->Session().Timer1Timer();  // takes the clock
+    form->Session().Tick();  // takes the clock
     port.SetOpen(false);
     port.ClearWrites();
     ASSERT_TRUE(form->Commands().Send(cmd::NewStart, [this] { return ClockText(link().Clock().text); }));

@@ -117,7 +117,7 @@ using HandshakeTest = Form1Fixture;
 
 TEST_F(HandshakeTest, FirstEventReadsNothingAndSecondHandlesEverything) {
     catalog.PlugLogger();
-    form->Session().Timer1Timer();
+    form->Session().Tick();
     port.ClearWrites();
     port.Receive("ZORV LOGGER\n");
     EXPECT_EQ(port.Waiting(), 12u);  // left for the next event
@@ -126,7 +126,7 @@ TEST_F(HandshakeTest, FirstEventReadsNothingAndSecondHandlesEverything) {
     EXPECT_FALSE(form->Session().Modes().In(LinkMode::Connecting));
     EXPECT_EQ(ui().Button4->text(), QStringLiteral("接続"));
     EXPECT_EQ(ui().Label25->text(), QStringLiteral("12/13 23:07"));
-    EXPECT_EQ(state->ReservationText, QStringLiteral("12/13 23:07"));
+    EXPECT_EQ(values().reservationText, QStringLiteral("12/13 23:07"));
     EXPECT_FALSE(ui().Image4->isVisibleTo(form.get()));
     EXPECT_TRUE(ui().Image5->isVisibleTo(form.get()));
     EXPECT_TRUE(ui().Button45->isVisibleTo(form.get()));
@@ -142,7 +142,7 @@ TEST_F(HandshakeTest, FirstEventReadsNothingAndSecondHandlesEverything) {
 struct RecordingHooks : LiveMonitor, DownloadCollector, CaptureReader, FirmwareSender {
     explicit RecordingHooks(Framer& f) : framer(f) {}
     void ParseMonitorSample() override { monitorBuffers.emplace_back(framer.Text()); }
-    void Button10Click() override {}
+    void ToggleMonitoring() override {}
     bool CollectRecordLine(std::string_view line) override {
         records.emplace_back(line);
         return true;

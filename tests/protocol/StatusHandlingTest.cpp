@@ -1,9 +1,8 @@
-// The status lines into the logger model and the shared state, without a window.
+// The status lines into the logger model, its texts and values, without a window.
 #include <gtest/gtest.h>
 #include <QSignalSpy>
 
 #include "core/LoggerModel.h"
-#include "core/SharedState.h"
 #include "protocol/RecordingTables.h"
 #include "protocol/StatusHandling.h"
 #include "support/QuietFakes.h"
@@ -15,10 +14,11 @@ using T = LoggerModel::Text;
 
 class StatusHandlingTest : public ::testing::Test {
 protected:
-    SharedState state;
+    LoggerValues& values() { return model.Values(); }
+
     LoggerModel model;
     QuietDialogs dialogs;
-    StatusHandling status{state, model, dialogs};
+    StatusHandling status{model, dialogs};
 };
 
 TEST_F(StatusHandlingTest, TheValuesThatGoIntoFilesHaveTheirTextsBeforeAnyStatus) {
@@ -56,10 +56,10 @@ TEST_F(StatusHandlingTest, EachKeyFillsItsField) {
         status.HandleLine(c.line);
         EXPECT_EQ(model.Get(c.field), QString::fromUtf8(c.text));
     }
-    EXPECT_EQ(state.CountsPerG, 5);
-    EXPECT_EQ(state.IntervalIndex, 5);
-    EXPECT_EQ(state.FastSampling, 1);
-    EXPECT_EQ(state.RecordCount, 120);
+    EXPECT_EQ(values().countsPerG, 5);
+    EXPECT_EQ(values().intervalIndex, 5);
+    EXPECT_EQ(values().fastSampling, 1);
+    EXPECT_EQ(values().recordCount, 120);
 }
 
 TEST_F(StatusHandlingTest, ARepeatedReportNotifiesAgain) {
@@ -78,7 +78,7 @@ TEST_F(StatusHandlingTest, SwitchesCountsAndTheFirmwareMarker) {
     EXPECT_FALSE(model.BuzzerShowsOn());
     status.HandleLine("@W=TH: 1");
     EXPECT_TRUE(model.ThresholdDetect());
-    EXPECT_EQ(state.ThresholdDetectOn, 1);
+    EXPECT_EQ(values().thresholdDetectOn, 1);
     EXPECT_EQ(model.Get(T::DetectionFlag), QStringLiteral("1"));
     EXPECT_EQ(detect.count(), 1);
 

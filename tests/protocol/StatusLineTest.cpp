@@ -14,21 +14,21 @@ StatusEffect Read(std::string_view line) { return ReadStatusLine(line); }
 TEST(StatusLine, ThreeFieldKeys) {
     // b is the first character after the first space; fields at b+2, b+8, b+14.
     auto fx = Read("@A h: 0005, 0000,-0001");
-    EXPECT_EQ(fx.edit1, QStringLiteral(" 05"));
-    EXPECT_EQ(fx.edit2, QStringLiteral("OFF"));
-    EXPECT_EQ(fx.edit6, QStringLiteral("ON"));
-    EXPECT_FALSE(fx.edit7);
+    EXPECT_EQ(fx.hazard, QStringLiteral(" 05"));
+    EXPECT_EQ(fx.gravity, QStringLiteral("OFF"));
+    EXPECT_EQ(fx.endless, QStringLiteral("ON"));
+    EXPECT_FALSE(fx.hz100);
 
     fx = Read("@A x: 0000,-0012, 0003");
-    EXPECT_EQ(fx.edit7, QStringLiteral("OFF"));
-    EXPECT_EQ(fx.edit8, QStringLiteral("-12"));
-    EXPECT_EQ(fx.edit11, QStringLiteral(" 03"));
-    EXPECT_FALSE(fx.edit1);
+    EXPECT_EQ(fx.hz100, QStringLiteral("OFF"));
+    EXPECT_EQ(fx.displayValue, QStringLiteral("-12"));
+    EXPECT_EQ(fx.dfValue, QStringLiteral(" 03"));
+    EXPECT_FALSE(fx.hazard);
 
     fx = Read("@F a: 0001,-0002, 0099");
-    EXPECT_EQ(fx.edit15, QStringLiteral(" 01"));
-    EXPECT_EQ(fx.edit16, QStringLiteral("-02"));
-    EXPECT_EQ(fx.edit17, QStringLiteral(" 99"));
+    EXPECT_EQ(fx.adjustX, QStringLiteral(" 01"));
+    EXPECT_EQ(fx.adjustY, QStringLiteral("-02"));
+    EXPECT_EQ(fx.adjustZ, QStringLiteral(" 99"));
 
     EXPECT_TRUE(Read("@A h: 0005, 0000,-000").Empty());  // one short
     EXPECT_TRUE(Read("@Ah").Empty());                    // no space at all
@@ -40,84 +40,84 @@ TEST(StatusLine, SingleCharacterKeys) {
         std::function<void(const StatusEffect&)> check;
     };
     const Case cases[] = {
-        {"@L=   12", [](auto& fx) { EXPECT_EQ(fx.edit14, QStringLiteral("12")); }},
+        {"@L=   12", [](auto& fx) { EXPECT_EQ(fx.lValue, QStringLiteral("12")); }},
         {"@G=3 QRD-10 V2",
          [](auto& fx) {
              EXPECT_EQ(fx.modelCode, '3' & 7);
-             EXPECT_EQ(fx.label33, QStringLiteral("QRD-10 V2"));
+             EXPECT_EQ(fx.firmwareText, QStringLiteral("QRD-10 V2"));
              EXPECT_FALSE(fx.countsPerG);
          }},
         {"@g=5 QRD-50",
          [](auto& fx) {
              EXPECT_EQ(fx.modelCode, 2);
              EXPECT_EQ(fx.countsPerG, 2);
-             EXPECT_EQ(fx.comboBox5, QStringLiteral("50"));
-             EXPECT_EQ(fx.label33, QStringLiteral("QRD-50"));
+             EXPECT_EQ(fx.model, QStringLiteral("50"));
+             EXPECT_EQ(fx.firmwareText, QStringLiteral("QRD-50"));
          }},
         {"@g=3 QRD",
          [](auto& fx) {
              EXPECT_EQ(fx.modelCode, 3);
-             EXPECT_FALSE(fx.comboBox5);
+             EXPECT_FALSE(fx.model);
          }},
         {"@R=^", [](auto& fx) { EXPECT_EQ(fx.intervalIndex, 8); }},
         {"@R=a", [](auto& fx) { EXPECT_EQ(fx.intervalIndex, 9); }},
         {"@R=Z", [](auto& fx) { EXPECT_EQ(fx.intervalIndex, 15); }},  // not a code: shown as "???"
         {"@I=A",
          [](auto& fx) {
-             EXPECT_EQ(fx.comboBox3, QStringLiteral("5msec"));
+             EXPECT_EQ(fx.sampling, QStringLiteral("5msec"));
              EXPECT_EQ(fx.fastSampling, 1);
          }},
         {"@I=5",
          [](auto& fx) {
-             EXPECT_EQ(fx.comboBox3, QStringLiteral("Real(32Hz)"));
+             EXPECT_EQ(fx.sampling, QStringLiteral("Real(32Hz)"));
              EXPECT_EQ(fx.fastSampling, 0);
          }},
-        {"@I=0", [](auto& fx) { EXPECT_EQ(fx.comboBox3, QStringLiteral("0.5秒")); }},
+        {"@I=0", [](auto& fx) { EXPECT_EQ(fx.sampling, QStringLiteral("0.5秒")); }},
         {"@I=z",
          [](auto& fx) {
-             EXPECT_EQ(fx.comboBox3, QStringLiteral("Real(16Hz)"));
+             EXPECT_EQ(fx.sampling, QStringLiteral("Real(16Hz)"));
              EXPECT_EQ(fx.fastSampling, 0);
          }},
-        {"@D=1x2", [](auto& fx) { EXPECT_EQ(fx.comboBox1, QStringLiteral("12")); }},
-        {"@d=34", [](auto& fx) { EXPECT_EQ(fx.comboBox1, QStringLiteral("34")); }},
-        {"@M=N0012", [](auto& fx) { EXPECT_EQ(fx.label18, QStringLiteral("12")); }},
-        {"@M=N0012xyz", [](auto& fx) { EXPECT_EQ(fx.label18, QStringLiteral("12")); }},
-        {"@Y=2026", [](auto& fx) { EXPECT_EQ(fx.label15, QStringLiteral("2026")); }},
-        {"@B=BZ: 0", [](auto& fx) { EXPECT_EQ(fx.label19, QStringLiteral("BZ-ON")); }},
-        {"@B=BZ: 1", [](auto& fx) { EXPECT_EQ(fx.label19, QStringLiteral("BZ-OFF")); }},
+        {"@D=1x2", [](auto& fx) { EXPECT_EQ(fx.threshold, QStringLiteral("12")); }},
+        {"@d=34", [](auto& fx) { EXPECT_EQ(fx.threshold, QStringLiteral("34")); }},
+        {"@M=N0012", [](auto& fx) { EXPECT_EQ(fx.unitNumber, QStringLiteral("12")); }},
+        {"@M=N0012xyz", [](auto& fx) { EXPECT_EQ(fx.unitNumber, QStringLiteral("12")); }},
+        {"@Y=2026", [](auto& fx) { EXPECT_EQ(fx.startYear, QStringLiteral("2026")); }},
+        {"@B=BZ: 0", [](auto& fx) { EXPECT_EQ(fx.buzzer, QStringLiteral("BZ-ON")); }},
+        {"@B=BZ: 1", [](auto& fx) { EXPECT_EQ(fx.buzzer, QStringLiteral("BZ-OFF")); }},
         {"@W=TH: 1", [](auto& fx) { EXPECT_EQ(fx.thresholdDetect, true); }},
         {"@W=TH: 0", [](auto& fx) { EXPECT_EQ(fx.thresholdDetect, false); }},
         {"@T=QRD02",
          [](auto& fx) {
-             EXPECT_EQ(fx.comboBox5, QStringLiteral("02"));
+             EXPECT_EQ(fx.model, QStringLiteral("02"));
              EXPECT_EQ(fx.countsPerG, 50);
          }},
         {"@T=QRD00", [](auto& fx) { EXPECT_EQ(fx.countsPerG, 1); }},
         {"@T=QRD20", [](auto& fx) { EXPECT_EQ(fx.countsPerG, 5); }},
         {"@T=QRD5x", [](auto& fx) { EXPECT_EQ(fx.countsPerG, 2); }},
-        {"@T=QRD9x", [](auto& fx) { EXPECT_EQ(fx.comboBox5, QStringLiteral("10")); }},
+        {"@T=QRD9x", [](auto& fx) { EXPECT_EQ(fx.model, QStringLiteral("10")); }},
         {"@T=QRD07", [](auto& fx) { EXPECT_TRUE(fx.Empty()); }},
-        {"@w=W05", [](auto& fx) { EXPECT_EQ(fx.label31, QStringLiteral("05")); }},
-        {"@s=ST: 0", [](auto& fx) { EXPECT_EQ(fx.comboBox4, QStringLiteral("Sleep")); }},
-        {"@s=ST: 1", [](auto& fx) { EXPECT_EQ(fx.comboBox4, QStringLiteral("開始")); }},
+        {"@w=W05", [](auto& fx) { EXPECT_EQ(fx.wait, QStringLiteral("05")); }},
+        {"@s=ST: 0", [](auto& fx) { EXPECT_EQ(fx.runState, QStringLiteral("Sleep")); }},
+        {"@s=ST: 1", [](auto& fx) { EXPECT_EQ(fx.runState, QStringLiteral("開始")); }},
         {"@C= 1234 32000",
          [](auto& fx) {
-             EXPECT_EQ(fx.label13, QStringLiteral("1234"));
+             EXPECT_EQ(fx.recordCountText, QStringLiteral("1234"));
              EXPECT_EQ(fx.recordCount, 1234);
-             EXPECT_EQ(fx.label39, QStringLiteral("32000"));
+             EXPECT_EQ(fx.recordCapacity, QStringLiteral("32000"));
              EXPECT_FALSE(fx.negativeCount);
          }},
         {"@C=-5  32000",
          [](auto& fx) {
-             EXPECT_EQ(fx.label13, QStringLiteral("-5"));
+             EXPECT_EQ(fx.recordCountText, QStringLiteral("-5"));
              EXPECT_EQ(fx.recordCount, 5);
              EXPECT_TRUE(fx.negativeCount);
-             EXPECT_EQ(fx.label39, QStringLiteral("32000"));
+             EXPECT_EQ(fx.recordCapacity, QStringLiteral("32000"));
          }},
         {"@C=77",
          [](auto& fx) {  // no space after the count: the rest of the line is the count
              EXPECT_EQ(fx.recordCount, 77);
-             EXPECT_FALSE(fx.label39);
+             EXPECT_FALSE(fx.recordCapacity);
          }},
         {"@C=12a 3",
          [](auto& fx) {
@@ -155,34 +155,34 @@ TEST_F(StatusDisplayTest, FillsTheWindow) {
     StatusHandling& d = form->Status();
     d.HandleLine("@I=A");
     EXPECT_EQ(ui().ComboBox3->currentText(), QStringLiteral("5msec"));
-    EXPECT_EQ(state->FastSampling, 1);
+    EXPECT_EQ(values().fastSampling, 1);
     d.HandleLine("@I=5");
-    EXPECT_EQ(state->FastSampling, 0);
+    EXPECT_EQ(values().fastSampling, 0);
 
     d.HandleLine("@R=J");
     EXPECT_EQ(ui().ComboBox2->currentText(), QStringLiteral("10min"));
-    EXPECT_EQ(state->IntervalIndex, 5);
-    EXPECT_EQ(state->IntervalLabel, QStringLiteral("10min"));
+    EXPECT_EQ(values().intervalIndex, 5);
+    EXPECT_EQ(values().intervalLabel, QStringLiteral("10min"));
     d.HandleLine("@R=Z");
     EXPECT_EQ(ui().ComboBox2->currentText(), QStringLiteral("???"));
 
     d.HandleLine("@T=QRD02");
     EXPECT_EQ(ui().ComboBox5->currentText(), QStringLiteral("02"));
-    EXPECT_EQ(state->CountsPerG, 50);
+    EXPECT_EQ(values().countsPerG, 50);
     d.HandleLine("@T=QRD07");
     EXPECT_EQ(ui().ComboBox5->currentText(), QStringLiteral("02"));
-    EXPECT_EQ(state->CountsPerG, 50);
+    EXPECT_EQ(values().countsPerG, 50);
 
     d.HandleLine("@C=-5  32000");
     EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("データ数不具合")});
     EXPECT_EQ(ui().Label13->text(), QStringLiteral("-5"));
-    EXPECT_EQ(state->RecordCount, 5);
+    EXPECT_EQ(values().recordCount, 5);
     EXPECT_EQ(ui().ProgressBar1->maximum(), 5);
     EXPECT_EQ(ui().ProgressBar1->value(), 0);
 
     d.HandleLine("@C=x1 2");
     EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("'x1' は整数ではありません")});
-    EXPECT_EQ(state->RecordCount, 5);  // kept
+    EXPECT_EQ(values().recordCount, 5);  // kept
 
     // Showing settings sends nothing.
     EXPECT_TRUE(port.writes.empty());
@@ -193,7 +193,7 @@ TEST_F(StatusDisplayTest, FirmwareButtonsAppearForAnUpdatableLogger) {
     d.HandleLine("ZORV QRD-10 FW 7099");
     EXPECT_FALSE(ui().Button37->isVisibleTo(form.get()));
     d.HandleLine("ZORV QRD-10 FW 7013");
-    EXPECT_EQ(state->FirmwareUpdatable, 1);
+    EXPECT_EQ(values().firmwareUpdatable, 1);
     for (auto* b : {ui().Button37, ui().Button38, ui().Button39}) EXPECT_TRUE(b->isVisibleTo(form.get()));
 }
 
@@ -202,7 +202,7 @@ TEST_F(StatusDisplayTest, ThresholdDetectionChangeAnswersTheLogger) {
     port.SetOpen(true);  // inside the status reply
     form->Status().HandleLine("@W=TH: 1");
     EXPECT_TRUE(ui().CheckBox2->isChecked());
-    EXPECT_EQ(state->ThresholdDetectOn, 1);
+    EXPECT_EQ(values().thresholdDetectOn, 1);
     EXPECT_EQ(ui().Edit12->text(), QStringLiteral("1"));
     EXPECT_EQ(port.writes, std::vector<std::string>{"k1"});
     EXPECT_EQ(requests().FollowUps()[0], "p");
@@ -213,7 +213,7 @@ TEST_F(StatusDisplayTest, ThresholdDetectionChangeAnswersTheLogger) {
 
     form->Status().HandleLine("@W=TH: 0");
     EXPECT_FALSE(ui().CheckBox2->isChecked());
-    EXPECT_EQ(state->ThresholdDetectOn, 0);
+    EXPECT_EQ(values().thresholdDetectOn, 0);
     EXPECT_EQ(port.writes, std::vector<std::string>{"k0"});
 }
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 
-#include "core/SharedState.h"
 #include "platform/PlatformError.h"
 #include "platform/QtComPort.h"
 #include "platform/SysfsPortCatalog.h"
@@ -27,11 +26,10 @@ using State = LinkSession::ConnectState;
 // Before its first tick: no logger ready or connected, nothing queued,
 // nothing under way, no clock read, and waiting for the logger's first answer.
 TEST(LinkSessionTest, StartsWithNothingQueuedAndTheLoggerNotReady) {
-    SharedState state;
     FakeComPort port;
     FakePortCatalog catalog;
     RecordingDialogs dialogs;
-    LinkSession session({state, port, catalog, dialogs});
+    LinkSession session({port, catalog, dialogs});
     EXPECT_FALSE(session.LoggerReady());
     EXPECT_FALSE(session.AutoConnected());
     EXPECT_EQ(session.Modes().Current(), LinkMode::Connecting);
@@ -57,18 +55,16 @@ TEST(LinkSessionTest, StartsWithNothingQueuedAndTheLoggerNotReady) {
 }
 
 TEST(LinkSessionTest, ConnectsReadsTheStatusIntoItsModelAndEndsTheExchange) {
-    SharedState state;
     FakeComPort port;
     FakePortCatalog catalog;
     RecordingDialogs dialogs;
-    LinkSession session(
-        {state, port, catalog, dialogs, [] { return QDateTime(QDate(2026, 12, 13), QTime(23, 7, 20)); }});
+    LinkSession session({port, catalog, dialogs, [] { return QDateTime(QDate(2026, 12, 13), QTime(23, 7, 20)); }});
     QSignalSpy states(&session, &LinkSession::connectStateChanged);
     QSignalSpy leftovers(&session, &LinkSession::replyLeftover);
 
     catalog.PlugLogger();
     session.PollEvery(2000);
-    session.Timer1Timer();
+    session.Tick();
     EXPECT_EQ(port.writes, Strings{"m"});
     EXPECT_EQ(session.PortName(), QStringLiteral("/dev/ttyUSB0"));
     EXPECT_EQ(session.PollInterval(), 0) << "waits for the logger's first answer";
@@ -85,7 +81,7 @@ TEST(LinkSessionTest, ConnectsReadsTheStatusIntoItsModelAndEndsTheExchange) {
     EXPECT_EQ(session.Model().Get(LoggerModel::Text::StartYear), QStringLiteral("2031"));
     EXPECT_FALSE(session.Model().BuzzerShowsOn());
     EXPECT_EQ(session.Model().Get(LoggerModel::Text::Reservation), QStringLiteral("12/13 23:07"));
-    EXPECT_EQ(session.Memo1().Lines(), (Strings{"ZORV", "@M=U0012", "@Y=2031", "@B=BZ: 1"}));
+    EXPECT_EQ(session.Document().Lines(), (Strings{"ZORV", "@M=U0012", "@Y=2031", "@B=BZ: 1"}));
     EXPECT_FALSE(port.Open());
     EXPECT_EQ(session.PollInterval(), LinkSession::kRestartInterval);
     ASSERT_FALSE(leftovers.isEmpty());
@@ -101,16 +97,15 @@ TEST(LinkSessionTest, ConnectsReadsTheStatusIntoItsModelAndEndsTheExchange) {
 TEST(LinkSessionTest, WithoutPollingThePortStaysOpenAndLateAnswersAreRead) {
     for (const bool together : {true, false}) {
         SCOPED_TRACE(together ? "in one read" : "later");
-        SharedState state;
         FakeComPort port;
         FakePortCatalog catalog;
         RecordingDialogs dialogs;
-        LinkSession session({state, port, catalog, dialogs});
+        LinkSession session({port, catalog, dialogs});
         session.SetPolling(false);
         QSignalSpy ended(&session, &LinkSession::exchangeEnded);
         QSignalSpy refusals(&session, &LinkSession::refused);
         catalog.PlugLogger();
-        session.Timer1Timer();
+        session.Tick();
         port.Receive("ZORV\n#");
         if (together) {
             port.Receive("ZORV\n#@M=U0012\r\n#@Y=2031\r\n#");  // the second probe's answer, both statuses
@@ -133,24 +128,23 @@ TEST(LinkSessionTest, WithoutPollingThePortStaysOpenAndLateAnswersAreRead) {
 }
 
 TEST(LinkSessionTest, TheLoggerGoneClearsTheLinkAndSaysSo) {
-    SharedState state;
     FakeComPort port;
     FakePortCatalog catalog;
     RecordingDialogs dialogs;
-    LinkSession session({state, port, catalog, dialogs});
+    LinkSession session({port, catalog, dialogs});
     QSignalSpy lost(&session, &LinkSession::loggerLost);
     QSignalSpy captions(&session, &LinkSession::captionChanged);
 
-    session.Timer1Timer();  // no serial port at all
+    session.Tick();  // no serial port at all
     EXPECT_EQ(session.PortName(), QStringLiteral("No Port"));
     EXPECT_EQ(captions.last().at(0).toString(), QStringLiteral("Can't find a ZORV QRD Updater 1.00"));
     EXPECT_EQ(lost.count(), 1);
 
     catalog.Unplug();  // another adapter, not the logger
-    state.FirmwareUpdatable = 1;
-    session.Timer1Timer();
+    session.Model().Values().firmwareUpdatable = 1;
+    session.Tick();
     EXPECT_EQ(captions.last().at(0).toString(), QStringLiteral("Serching Z-ORV QRD Updater 1.00"));
-    EXPECT_EQ(state.FirmwareUpdatable, 0);
+    EXPECT_EQ(session.Model().Values().firmwareUpdatable, 0);
     EXPECT_EQ(lost.count(), 2);
     EXPECT_TRUE(port.writes.empty());
 }
@@ -158,9 +152,8 @@ TEST(LinkSessionTest, TheLoggerGoneClearsTheLinkAndSaysSo) {
 #ifndef _WIN32
 // One logger's session, on its own system root.
 struct Headless {
-    explicit Headless(const QString& root) : catalog(root.toStdString()), session({state, port, catalog, dialogs}) {}
+    explicit Headless(const QString& root) : catalog(root.toStdString()), session({port, catalog, dialogs}) {}
     bool Idle() const { return session.LoggerReady() && !port.Open() && session.PollInterval() != 0; }
-    SharedState state;
     QtComPort port;
     SysfsPortCatalog catalog;
     RecordingDialogs dialogs;
@@ -171,7 +164,6 @@ struct Headless {
 // window's session neither connects nor complains: it asks again at every
 // tick and connects once the port is free. The user's own connect is told why.
 TEST(LinkSessionTest, WaitsQuietlyWhileAnotherProgramHoldsThePort) {
-    SharedState state;
     FakeComPort port;
     FakePortCatalog catalog;
     RecordingDialogs dialogs;
@@ -186,19 +178,19 @@ TEST(LinkSessionTest, WaitsQuietlyWhileAnotherProgramHoldsThePort) {
         }
         return std::make_unique<Claim>();
     };
-    LinkSession session({state, port, catalog, dialogs, {}, claimPort});
+    LinkSession session({port, catalog, dialogs, {}, claimPort});
     catalog.PlugLogger();
     session.PollEvery(1000);
 
-    session.Timer1Timer();
-    session.Timer1Timer();
+    session.Tick();
+    session.Tick();
     EXPECT_TRUE(port.writes.empty()) << "nothing goes to a port another program drives";
     EXPECT_FALSE(port.Open());
     EXPECT_EQ(session.PollInterval(), 1000) << "polling goes on";
     EXPECT_TRUE(dialogs.errors.isEmpty());
     EXPECT_EQ(asked, (Strings{"/dev/ttyUSB0", "/dev/ttyUSB0"}));
     try {
-        session.Button4Click();
+        session.Connect();
         ADD_FAILURE() << "the connect action opened a port in use";
     } catch (const PlatformError& e) {
         EXPECT_STREQ(e.what(), "/dev/ttyUSB0 is in use by zorv (pid 77).");
@@ -206,17 +198,17 @@ TEST(LinkSessionTest, WaitsQuietlyWhileAnotherProgramHoldsThePort) {
     EXPECT_FALSE(port.Open());
 
     holder.reset();  // the other program has ended
-    session.Timer1Timer();
+    session.Tick();
     EXPECT_EQ(port.writes, Strings{"m"});
-    session.Button4Click();  // the claim it holds is kept, not asked for again
+    session.Connect();  // the claim it holds is kept, not asked for again
     EXPECT_EQ(asked.size(), 4u);
 
     catalog.Unplug();
-    session.Timer1Timer();
+    session.Tick();
     holder = "zorv (pid 78)";
     catalog.PlugLogger();
     port.writes.clear();
-    session.Timer1Timer();
+    session.Tick();
     EXPECT_TRUE(port.writes.empty()) << "the claim went with the logger";
 }
 

@@ -87,11 +87,11 @@ TEST_F(DetectionTest, BuzzerTurnsOverAndWaitsForTheExchange) {
 
 TEST_F(DetectionTest, ThresholdDetectionClickSendsTheOppositeOfTheCopy) {
     Connect();
-    state->ThresholdDetectOn = 1;
+    values().thresholdDetectOn = 1;
     ui().CheckBox2->click();  // the box goes from unchecked to checked; the copy says on
     EXPECT_EQ(port.writes, Strings{"k0"});
     EXPECT_FALSE(ui().CheckBox2->isChecked());
-    EXPECT_EQ(state->ThresholdDetectOn, 0);
+    EXPECT_EQ(values().thresholdDetectOn, 0);
 }
 
 TEST_F(DetectionTest, UnitNumberLabelOpensTheIdDialog) {
@@ -205,7 +205,7 @@ TEST_F(ServiceTest, IdOneAndItsLaterStatusKey) {
     EXPECT_EQ(requests().KeyPosition(), 0);
     port.Receive("#");  // the answer ends the exchange; the 'p' is not a follow-up
     EXPECT_EQ(port.writes, Strings{"N01"});
-    form->Session().Timer1Timer();
+    form->Session().Tick();
     EXPECT_EQ(port.writes, (Strings{"N01", "p"}));
     EXPECT_EQ(requests().KeyPosition(), -1);
 }
@@ -224,11 +224,11 @@ TEST_F(ServiceTest, WakeUpTwelveSecondsAfterANewStart) {
     // The first tick 12 s or more after the click writes 'm' once.
     port.ClearWrites();
     clock = clock.addSecs(11);
-    form->Session().Timer1Timer();
+    form->Session().Tick();
     EXPECT_TRUE(requests().WakeArmed());
     EXPECT_TRUE(port.writes.empty());
     clock = clock.addSecs(2);
-    form->Session().Timer1Timer();
+    form->Session().Tick();
     EXPECT_FALSE(requests().WakeArmed());
     EXPECT_EQ(port.writes, Strings{"m"});
 }

@@ -55,7 +55,7 @@ TEST_F(RecordingTest, UnknownIntervalSendsNothing) {
     Connect();
     UserType(ui().ComboBox2, QStringLiteral("7min"));
     EXPECT_TRUE(port.writes.empty());
-    EXPECT_EQ(state->IntervalLabel, QStringLiteral("7min"));
+    EXPECT_EQ(values().intervalLabel, QStringLiteral("7min"));
 }
 
 TEST_F(RecordingTest, TypingIsAChangeButProgramTextIsNot) {
@@ -111,15 +111,15 @@ TEST_F(RecordingTest, ModelWithoutLoggerSetsCountsPerG) {
     const std::pair<const char*, int> cases[] = {{"02", 50}, {"00", 1}, {"20", 5}, {"50", 2}, {"10", 10}};
     for (const auto& [text, counts] : cases) {
         Pick(ui().ComboBox5, QString::fromLatin1(text));
-        EXPECT_EQ(state->CountsPerG, counts) << text;
+        EXPECT_EQ(values().countsPerG, counts) << text;
     }
     UserType(ui().ComboBox5, QStringLiteral("7"));
-    EXPECT_EQ(state->CountsPerG, 10);
+    EXPECT_EQ(values().countsPerG, 10);
     EXPECT_TRUE(port.writes.empty());
     ui().ComboBox5->setEditText(QStringLiteral("ComboBox"));
     QTest::keyClick(ui().ComboBox5->lineEdit(), Qt::Key_5);
     EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("'ComboBox5' は整数ではありません")});
-    EXPECT_EQ(state->CountsPerG, 10);
+    EXPECT_EQ(values().countsPerG, 10);
 }
 
 TEST_F(RecordingTest, IntervalButtonStepsThroughTheMinutesWithoutGuard) {

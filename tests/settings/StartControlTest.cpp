@@ -112,7 +112,7 @@ TEST_F(StartTest, NothingWhileNotReadyOrDuringAnExchange) {
     for (const char* item : {"今すぐ開始", "Sleep", "予約開始"}) PickItem(ui().ComboBox4, QString::fromUtf8(item));
     ui().Button2->click();
     EXPECT_TRUE(port.writes.empty());
-    EXPECT_EQ(state->ReservationState, 0);
+    EXPECT_EQ(values().reservationState, 0);
     EXPECT_FALSE(form5->isVisible());
 
     Connect();
@@ -160,7 +160,7 @@ TEST_F(StartTest, FirstScheduledStartOpensTheDialogThenSendsFourCommands) {
     EXPECT_EQ(ui().Label25->text(), QStringLiteral("12/13 23:07"));
     PickItem(ui().ComboBox4, QStringLiteral("予約開始"));
     EXPECT_TRUE(port.writes.empty());
-    EXPECT_EQ(state->ReservationState, 2);
+    EXPECT_EQ(values().reservationState, 2);
     ASSERT_TRUE(form5->isVisible());
     EXPECT_EQ(Fields(), (QStringList{"12", "13", "23", "07"}));
     EXPECT_EQ(form->Reservation().ShownReservationStamp(), 12132307);
@@ -168,7 +168,7 @@ TEST_F(StartTest, FirstScheduledStartOpensTheDialogThenSendsFourCommands) {
     dlg().Button1->click();  // unchanged values: no message
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_FALSE(form5->isVisible());
-    EXPECT_EQ(state->ReservationState, 1);
+    EXPECT_EQ(values().reservationState, 1);
     EXPECT_EQ(port.writes, Strings{Clock()});
     EXPECT_EQ(form->Timer1().Interval(), 0);
     Answers(4);
@@ -191,9 +191,9 @@ TEST_F(StartTest, DialogFromTheDisplayOnlyRecords) {
     SetFields("12", "24", "08", "30");
     dlg().Button1->click();
     EXPECT_TRUE(port.writes.empty());
-    EXPECT_EQ(state->ReservationState, 1);
+    EXPECT_EQ(values().reservationState, 1);
     EXPECT_EQ(ui().Label25->text(), QStringLiteral("12/24 08:30"));
-    EXPECT_EQ(state->ReservationText, QStringLiteral("12/24 08:30"));
+    EXPECT_EQ(values().reservationText, QStringLiteral("12/24 08:30"));
 
     ui().ComboBox4->lineEdit()->setText(QStringLiteral("予約開始*"));  // the starred text, pasted
     emit ui().ComboBox4->lineEdit()->textEdited(QStringLiteral("予約開始*"));
@@ -205,7 +205,7 @@ TEST_F(StartTest, ClosingWithoutOkSendsTheUnchangedReservationNextTime) {
     Connect();
     PickItem(ui().ComboBox4, QStringLiteral("予約開始"));
     form5->hide();
-    EXPECT_EQ(state->ReservationState, 2);
+    EXPECT_EQ(values().reservationState, 2);
     PickItem(ui().ComboBox4, QStringLiteral("予約開始"));
     EXPECT_FALSE(form5->isVisible());
     Answers(4);
@@ -221,7 +221,7 @@ TEST_F(StartTest, OkDuringAnExchangeUpdatesTheDisplayButSendsNothing) {
     EXPECT_TRUE(port.writes.empty());
     EXPECT_TRUE(requests().FollowUps()[0].empty());
     EXPECT_EQ(ui().Label25->text(), QStringLiteral("12/14 06:00"));
-    EXPECT_EQ(state->ReservationState, 1);
+    EXPECT_EQ(values().reservationState, 1);
 }
 
 TEST_F(StartTest, DateMessagesNeverBlockTheReservation) {
@@ -240,8 +240,8 @@ TEST_F(StartTest, DateMessagesNeverBlockTheReservation) {
         SCOPED_TRACE(c.shown);
         dialogs.messages.clear();
         port.ClearWrites();
-        state->ReservationState = 0;
-        state->ReservationText = QString::fromLatin1(c.shown);
+        values().reservationState = 0;
+        values().reservationText = QString::fromLatin1(c.shown);
         PickItem(ui().ComboBox4, QStringLiteral("予約開始"));
         ASSERT_TRUE(form5->isVisible());
         SetFields(c.chosen[0], c.chosen[1], c.chosen[2], c.chosen[3]);
@@ -268,7 +268,7 @@ TEST_F(StartTest, KeyFilterAndUnpaddedFields) {
     TypeOver(month, QStringLiteral("1"));
     EXPECT_EQ(month->currentText(), QStringLiteral("1"));
     dlg().Button1->click();
-    EXPECT_EQ(state->ReservationText, QStringLiteral("1/13 23:07"));
+    EXPECT_EQ(values().reservationText, QStringLiteral("1/13 23:07"));
     Answers(4);
     EXPECT_EQ(port.writes[1], "l1/13 23:07");
 
@@ -355,19 +355,19 @@ TEST_F(StartTest, FieldsThatAreNotNumbersOrTooLongStoreNothing) {
     dlg().Button1->click();
     EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("'' は整数ではありません")});
     EXPECT_TRUE(form5->isVisible());
-    EXPECT_EQ(state->ReservationState, 2);
+    EXPECT_EQ(values().reservationState, 2);
 
     SetFields("0000000001", "13", "23", "07");  // 19 characters would not fit after "l"
     dlg().Button1->click();
     EXPECT_EQ(dialogs.messages, QStringList{QString::fromUtf8(kReservationTooLong)});
     EXPECT_TRUE(form5->isVisible());
-    EXPECT_EQ(state->ReservationText, QStringLiteral("12/13 23:07"));
+    EXPECT_EQ(values().reservationText, QStringLiteral("12/13 23:07"));
     EXPECT_TRUE(port.writes.empty());
 }
 
 TEST_F(StartTest, APortThatWillNotOpenLeavesNoChainWaiting) {
     Connect();
-    state->ReservationState = 1;
+    values().reservationState = 1;
     port.failNextOpen = "Permission denied";
     PickItem(ui().ComboBox4, QStringLiteral("予約開始"));
     EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("Permission denied")});

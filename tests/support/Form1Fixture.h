@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "app/TForm1.h"
-#include "core/SharedState.h"
 #include "platform/Dialogs.h"
 #include "platform/PortCatalog.h"
 #include "protocol/Commands.h"
@@ -52,9 +51,8 @@ protected:
 
     void Create() {
         form.reset();
-        state = std::make_unique<SharedState>();
         form = std::make_unique<TForm1>(
-            TForm1::Dependencies{*state, port, catalog, dialogs, [this] { return clock; }, [this] { return screen; }});
+            TForm1::Dependencies{port, catalog, dialogs, [this] { return clock; }, [this] { return screen; }});
     }
 
     // Connects as the poll tick would and completes the handshake; the
@@ -62,7 +60,7 @@ protected:
     // exchange closes.
     void Connect() {
         catalog.PlugLogger();
-        form->Session().Timer1Timer();
+        form->Session().Tick();
         port.Receive("ZORV\n#");  // first data: handshake
         port.Receive("#");        // ends both answers: sends "p"
         port.Receive("##");       // sends the second "p", then ends the exchange
@@ -77,6 +75,8 @@ protected:
         return *form;
     }
     LinkSession& link() { return form->Session(); }
+    // The logger's reported settings as numbers and flags.
+    LoggerValues& values() { return form->Model().Values(); }
     RequestQueue& requests() { return form->Session().Requests(); }
 
     // A monitor reading is out and unanswered, as a monitoring tick leaves it
@@ -91,7 +91,6 @@ protected:
     RecordingDialogs dialogs;
     QDateTime clock{QDate(2026, 12, 13), QTime(23, 7, 20)};
     QSize screen{1280, 1024};
-    std::unique_ptr<SharedState> state;
     std::unique_ptr<TForm1> form;
 };
 

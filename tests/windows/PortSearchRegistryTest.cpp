@@ -34,8 +34,8 @@ struct SearchCase {
     bool checkBox1;
     Outcome outcome;
     const char* caption;
-    const char* edit3;  // nullptr when not found
-    const char* edit5;
+    const char* chosenPort;  // nullptr when not found
+    const char* deviceKind;
 };
 
 const SearchCase kCases[] = {
@@ -154,19 +154,19 @@ TEST_P(PortSearchOnRegistry, Case) {
 
     EXPECT_EQ(r.outcome, c.outcome);
     EXPECT_EQ(r.caption, c.caption);
-    EXPECT_EQ(r.edit3, c.edit3 ? std::optional<std::string>(c.edit3) : std::nullopt);
-    EXPECT_EQ(r.edit5, c.edit5);
+    EXPECT_EQ(r.chosenPort, c.chosenPort ? std::optional<std::string>(c.chosenPort) : std::nullopt);
+    EXPECT_EQ(r.deviceKind, c.deviceKind);
 
-    std::vector<std::string> listBox1;
-    if (c.registry.uart) listBox1.push_back("\\Device\\Serial0");
-    if (c.registry.vcp) listBox1.insert(listBox1.end(), {"\\Device\\VCP0", "\\Device\\VCP1"});
-    EXPECT_EQ(Sorted(r.listBox1), Sorted(listBox1));
+    std::vector<std::string> mapNames;
+    if (c.registry.uart) mapNames.push_back("\\Device\\Serial0");
+    if (c.registry.vcp) mapNames.insert(mapNames.end(), {"\\Device\\VCP0", "\\Device\\VCP1"});
+    EXPECT_EQ(Sorted(r.mapNames), Sorted(mapNames));
     if (c.outcome == Outcome::NoVirtualComPort) {
-        EXPECT_FALSE(r.listBox2.has_value());
+        EXPECT_FALSE(r.virtualPorts.has_value());
     } else {
-        ASSERT_TRUE(r.listBox2.has_value());
-        EXPECT_EQ(Sorted(*r.listBox2), (std::vector<std::string>{"COM3", "COM4"}));
-        EXPECT_EQ(r.upDownMax, 1);
+        ASSERT_TRUE(r.virtualPorts.has_value());
+        EXPECT_EQ(Sorted(*r.virtualPorts), (std::vector<std::string>{"COM3", "COM4"}));
+        EXPECT_EQ(r.lastPortIndex, 1);
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include "core/Listing.h"
 #include "core/LoggerModel.h"
-#include "core/SharedState.h"
 #include "data/AnalysisExport.h"
 #include "data/ListingFile.h"
 #include "ui/widgets/FileDialog.h"
@@ -50,11 +49,11 @@ void ListingFiles::Button11Click() {
         // Read first: a file that cannot be read leaves the listing as it was.
         LoadedListing loaded = LoadListingFile(open_->FileName);
         ctx_.Memo1.ReplaceAll(std::move(loaded.recording), loaded.finalLineEnd);
-        ctx_.state.DataSourceTitle = open_->FileName;
+        ctx_.Memo1.SetSourceTitle(open_->FileName);
         if (OnLoaded) OnLoaded(open_->FileName);
         return;
     }
-    ctx_.state.DataSourceTitle = open_->FileName;
+    ctx_.Memo1.SetSourceTitle(open_->FileName);
 }
 
 void ListingFiles::Button27Click() {

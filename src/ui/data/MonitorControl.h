@@ -31,7 +31,7 @@ public:
     MonitorControl(LiveMonitoring& monitoring, Widgets widgets, ListingArea& listing,
                    std::function<void(bool)> showSettingsControls);
 
-    void Button10Click() { monitoring_.Button10Click(); }
+    void Button10Click() { monitoring_.ToggleMonitoring(); }
 
 private:
     void ShowRunning(bool running);

@@ -7,7 +7,6 @@
 
 #include "archive/RecordingArchive.h"
 #include "core/Listing.h"
-#include "core/SharedState.h"
 #include "data/AnalysisExport.h"
 #include "data/ListingArchive.h"
 #include "data/ListingFile.h"
@@ -194,10 +193,8 @@ void RecordingsWindow::OpenSelected() {
     const QByteArray& bytes = got.value.listing;
     LoadedListing loaded = ReadListingBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     const RecordingDescription& d = got.value.entry.description;
-    const std::int32_t samples = std::int32_t(loaded.recording.SampleCount());
     parts_.ctx.Memo1.ReplaceAll(std::move(loaded.recording), loaded.finalLineEnd);
-    parts_.ctx.state.LineTotal = samples;
-    parts_.ctx.state.DataSourceTitle = d.logger.model + d.logger.unit;
+    parts_.ctx.Memo1.SetSourceTitle(d.logger.model + d.logger.unit);
     if (parts_.opened) parts_.opened();
 }
 

@@ -8,7 +8,8 @@
 #include <QScrollBar>
 
 #include "core/Handlers.h"
-#include "core/SharedState.h"
+#include "core/Listing.h"
+#include "core/LoggerModel.h"
 #include "platform/Dialogs.h"
 #include "platform/PlatformError.h"
 #include "platform/TextCodec.h"
@@ -128,8 +129,8 @@ QVariant EventTableModel::headerData(int section, Qt::Orientation orientation, i
 
 // ---- The window ----------------------------------------------------------------
 
-EventsWindow::EventsWindow(TForm2& graphForm, GraphState& graph, const SharedState& state, Dialogs& dialogs,
-                           QWidget* parent)
+EventsWindow::EventsWindow(TForm2& graphForm, GraphState& graph, const LoggerValues& logger, const Listing& source,
+                           Dialogs& dialogs, QWidget* parent)
     : DesignedWindow(parent), graphForm_(graphForm), graph_(graph), state_(state), dialogs_(dialogs) {
     setWindowFlag(Qt::Window);
     reportDialog = std::make_unique<QtFileDialog>(QtFileDialog::Kind::Save, this);
@@ -173,7 +174,7 @@ void EventsWindow::Reload() {
     const Recording& lines = graph_.GraphLines;
     series_ = std::size_t(total) == lines.Count() ? MakeShockSeries(lines)
                                                   : MakeShockSeries(lines.Slice(0, std::size_t(total)));
-    if (!series_.countsPerGKnown && state_.CountsPerG > 0) series_.countsPerG = state_.CountsPerG;
+    if (!series_.countsPerGKnown && logger_.countsPerG > 0) series_.countsPerG = logger_.countsPerG;
     std::optional<int> logger;
     if (lines.source.kind == RecordingSource::Kind::Logger && loggerThresholdCounts) logger = loggerThresholdCounts();
     const double threshold = DefaultThresholdG(logger, series_.countsPerGKnown ? series_.countsPerG : 0);
@@ -308,8 +309,8 @@ void EventsWindow::ReportClick() {
     QString name;
     if (!source.file.empty())
         name = QFileInfo(ReportPathBeside(QString::fromStdString(source.file))).fileName();
-    else if (!state_.DataSourceTitle.isEmpty())
-        name = QStringLiteral("ZORV%1-report.pdf").arg(state_.DataSourceTitle).replace(u' ', u'_');
+    else if (!source_.SourceTitle().isEmpty())
+        name = QStringLiteral("ZORV%1-report.pdf").arg(source_.SourceTitle()).replace(u' ', u'_');
     else
         name = QStringLiteral("ZORV-report.pdf");
     dialog.FileName = name;
@@ -327,8 +328,8 @@ void EventsWindow::SaveReport(const QString& path) {
     request.analysis = &analysis_;
     const RecordingSource& source = graph_.GraphLines.source;
     request.source = ReportSourceOf(graph_.GraphLines);
-    if (request.source.model.isEmpty() && !state_.DataSourceTitle.isEmpty())
-        request.source.model = state_.DataSourceTitle;
+    if (request.source.model.isEmpty() && !source_.SourceTitle().isEmpty())
+        request.source.model = source_.SourceTitle();
     if (source.kind == RecordingSource::Kind::Logger && loggerIntervalSampling) {
         const QStringList texts = loggerIntervalSampling();
         if (texts.size() == 2) {
@@ -337,8 +338,8 @@ void EventsWindow::SaveReport(const QString& path) {
         }
     }
     // A download's start, kept as a day count since 1899-12-30.
-    if (source.kind == RecordingSource::Kind::Logger && state_.DownloadStart > 0) {
-        const auto ms = static_cast<qint64>(state_.DownloadStart * 86400000.0 + 0.5);
+    if (source.kind == RecordingSource::Kind::Logger && source_.DownloadStart() > 0) {
+        const auto ms = static_cast<qint64>(source_.DownloadStart() * 86400000.0 + 0.5);
         request.source.downloaded = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(ms);
     }
     request.source.thresholdOrigin = thresholdFromLogger_                         ? ThresholdOrigin::Logger

@@ -17,7 +17,8 @@
 
 namespace zorv {
 
-struct SharedState;
+struct LoggerValues;
+class Listing;
 struct GraphState;
 class Dialogs;
 class FileDialog;
@@ -44,8 +45,8 @@ private:
 
 class EventsWindow : public DesignedWindow<Ui::EventsWindow, 12> {
 public:
-    EventsWindow(TForm2& graphForm, GraphState& graph, const SharedState& state, Dialogs& dialogs,
-                 QWidget* parent = nullptr);
+    EventsWindow(TForm2& graphForm, GraphState& graph, const LoggerValues& logger, const Listing& source,
+                 Dialogs& dialogs, QWidget* parent = nullptr);
     ~EventsWindow() override;
 
     // Reads the graph's recording again (a new "グラフ") and shows its events
@@ -86,7 +87,8 @@ private:
 
     TForm2& graphForm_;
     GraphState& graph_;
-    const SharedState& state_;
+    const LoggerValues& logger_;
+    const Listing& source_;
     Dialogs& dialogs_;
     ShockSeries series_;
     ShockAnalysis analysis_;

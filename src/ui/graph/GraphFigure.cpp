@@ -8,7 +8,8 @@
 #include <algorithm>
 
 #include "analysis/ShockEvents.h"
-#include "core/SharedState.h"
+#include "core/Listing.h"
+#include "core/LoggerModel.h"
 #include "report/RecordingFigure.h"
 #include "ui/graph/GraphState.h"
 #include "ui/graph/TForm2.h"
@@ -23,13 +24,13 @@ struct InView {
     std::size_t first = 0, last = 0;
 };
 
-InView Visible(const GraphState& graph, const SharedState& state) {
+InView Visible(const GraphState& graph, const LoggerValues& logger) {
     InView v;
     const int total = std::clamp<int>(graph.GraphLineTotal, 0, int(graph.GraphLines.Count()));
     v.series = std::size_t(total) == graph.GraphLines.Count()
                    ? MakeShockSeries(graph.GraphLines)
                    : MakeShockSeries(graph.GraphLines.Slice(0, std::size_t(total)));
-    if (!v.series.countsPerGKnown && state.CountsPerG > 0) v.series.countsPerG = state.CountsPerG;
+    if (!v.series.countsPerGKnown && logger.countsPerG > 0) v.series.countsPerG = logger.countsPerG;
     const auto& pts = v.series.points;
     if (pts.empty()) return v;
     v.last = pts.size() - 1;
@@ -48,12 +49,12 @@ InView Visible(const GraphState& graph, const SharedState& state) {
 
 }  // namespace
 
-GraphFigure::GraphFigure(TForm2& form, const GraphState& graph, const SharedState& state)
-    : form_(form), graph_(graph), state_(state) {}
+GraphFigure::GraphFigure(TForm2& form, const GraphState& graph, const LoggerValues& logger, const Listing& source)
+    : form_(form), graph_(graph), logger_(logger), source_(source) {}
 
 QString GraphFigure::Title() const {
-    const InView v = Visible(graph_, state_);
-    QString source = state_.DataSourceTitle;
+    const InView v = Visible(graph_, logger_);
+    QString source = source_.SourceTitle();
     if (const std::string& file = graph_.GraphLines.source.file; !file.empty())
         source = QFileInfo(QString::fromStdString(file)).fileName();
     QString period;
@@ -69,7 +70,7 @@ QString GraphFigure::Title() const {
 }
 
 void GraphFigure::Draw(QPainter& painter) const {
-    const InView v = Visible(graph_, state_);
+    const InView v = Visible(graph_, logger_);
     const QRectF area(QPointF(0, 0), QSizeF(form_.size()));
     painter.fillRect(area, Qt::white);
     FigureOptions options;

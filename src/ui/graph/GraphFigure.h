@@ -13,12 +13,13 @@ class QPainter;
 namespace zorv {
 
 struct GraphState;
-struct SharedState;
+struct LoggerValues;
+class Listing;
 class TForm2;
 
 class GraphFigure {
 public:
-    GraphFigure(TForm2& form, const GraphState& graph, const SharedState& state);
+    GraphFigure(TForm2& form, const GraphState& graph, const LoggerValues& logger, const Listing& source);
 
     // The title line: "<source>   <first> – <last>   <division>".
     QString Title() const;
@@ -30,7 +31,8 @@ private:
 
     TForm2& form_;
     const GraphState& graph_;
-    const SharedState& state_;
+    const LoggerValues& logger_;
+    const Listing& source_;
 };
 
 }  // namespace zorv

@@ -10,7 +10,7 @@
 #include <QSvgGenerator>
 #include <algorithm>
 
-#include "core/SharedState.h"
+#include "core/Listing.h"
 #include "data/ListingFile.h"
 #include "platform/Dialogs.h"
 #include "ui/graph/GraphFigure.h"
@@ -33,8 +33,8 @@ QString ImageBaseName(const QString& title) {
 
 }  // namespace
 
-GraphPrint::GraphPrint(TForm2& form, const SharedState& state, Dialogs& dialogs)
-    : form_(form), state_(state), dialogs_(dialogs) {
+GraphPrint::GraphPrint(TForm2& form, const LoggerValues& logger, const Listing& source, Dialogs& dialogs)
+    : form_(form), logger_(logger), source_(source), dialogs_(dialogs) {
     askPrinter = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, &form_);
         return dialog.exec() == QDialog::Accepted;
@@ -130,7 +130,7 @@ QByteArray GraphPrint::WindowSvg() {
 
 // A picture is the figure of what the window shows, without its controls.
 void GraphPrint::SaveImage(const QString& path, int scale) {
-    const GraphFigure figure(form_, form_.Graph(), state_);
+    const GraphFigure figure(form_, form_.Graph(), logger_, source_);
     QByteArray bytes;
     if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
         bytes = figure.Svg();
@@ -149,7 +149,7 @@ void GraphPrint::SaveImageClick(int scale) {
     FileDialog& dialog = *imageDialog;
     dialog.Options = FileDialog::OverwritePrompt;
     dialog.Filter = QCoreApplication::translate("GraphPrint", "PNG 画像 (*.png)|*.png|SVG 画像 (*.svg)|*.svg");
-    const QString base = ImageBaseName(state_.DataSourceTitle);
+    const QString base = ImageBaseName(source_.SourceTitle());
     dialog.FilterFileNames = {base + QStringLiteral(".png"), base + QStringLiteral(".svg")};
     dialog.FileName = dialog.FilterFileNames[std::clamp(dialog.FilterIndex, 1, 2) - 1];
     if (!dialog.Execute()) return;

@@ -15,11 +15,12 @@ namespace zorv {
 class Dialogs;
 class FileDialog;
 class TForm2;
-struct SharedState;
+class Listing;
+struct LoggerValues;
 
 class GraphPrint {
 public:
-    GraphPrint(TForm2& form, const SharedState& state, Dialogs& dialogs);
+    GraphPrint(TForm2& form, const LoggerValues& logger, const Listing& source, Dialogs& dialogs);
     ~GraphPrint();
 
     void Button2Click();
@@ -52,7 +53,8 @@ private:
     bool PrintClientArea(QPrinter& printer);
 
     TForm2& form_;
-    const SharedState& state_;
+    const LoggerValues& logger_;
+    const Listing& source_;
     Dialogs& dialogs_;
 };
 

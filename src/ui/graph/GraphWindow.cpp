@@ -6,8 +6,9 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "core/FixedBuffer.h"
 #include "core/Listing.h"
-#include "core/SharedState.h"
+#include "core/LoggerModel.h"
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
 #include "platform/PlatformError.h"
@@ -26,8 +27,8 @@ QString LabelText(std::string_view bytes) { return FromCp932(bytes); }
 
 }  // namespace
 
-GraphWindow::GraphWindow(TForm2& form, SharedState& state, GraphState& graph, Dialogs& dialogs)
-    : form_(form), state_(state), graph_(graph), dialogs_(dialogs) {
+GraphWindow::GraphWindow(TForm2& form, LoggerValues& logger, const Listing& source, GraphState& graph, Dialogs& dialogs)
+    : form_(form), logger_(logger), source_(source), graph_(graph), dialogs_(dialogs) {
     screenHeight = [this] {
         const QScreen* screen = form_.screen() ? form_.screen() : QGuiApplication::primaryScreen();
         return screen ? screen->geometry().height() : 768;
@@ -42,13 +43,13 @@ void GraphWindow::Button12Click(const Listing& listing) {
 
     if (const auto counts = handed->countsPerG) {
         if (*counts > 0) {
-            state_.CountsPerG = *counts;
+            logger_.countsPerG = *counts;
         } else {
             // The labels and statistics divide by it: keep the value in force.
             dialogs_.ShowMessage(
                 QCoreApplication::translate("GraphWindow", "1G あたりのカウント数 %1 は使えません。%2 のまま表示します")
                     .arg(*counts)
-                    .arg(state_.CountsPerG));
+                    .arg(logger_.countsPerG));
         }
     }
 
@@ -184,7 +185,7 @@ void GraphWindow::Button4Click() {
 
 void GraphWindow::FormPaint(QPainter& painter, QSize outer) {
     auto& ui = form_.ui;
-    ui.Label5->setText(state_.DataSourceTitle);
+    ui.Label5->setText(source_.SourceTitle());
 
     const QPalette& pal = form_.palette();
     GraphPaintInput in{graph_.arrays};
@@ -193,7 +194,7 @@ void GraphWindow::FormPaint(QPainter& painter, QSize outer) {
     in.medianStepMs = graph_.conversion.medianStepMs;
     in.firstSample = graph_.conversion.firstConverted;
     in.marker = ui.ScrollBar1->value();
-    in.countsPerG = state_.CountsPerG;
+    in.countsPerG = logger_.countsPerG;
     in.scale = graph_.scale;
     in.selectionWidth = graph_.SelectionWidth;
     in.showX = ui.CheckBox1->isChecked();
@@ -248,7 +249,7 @@ void GraphWindow::ScrollBar1Change() {
 void GraphWindow::ComboBox1Change() {
     auto& ui = form_.ui;
     if (const auto item = TimeScaleItemAt(SelectedItemIndex(*ui.ComboBox1))) {
-        ui.Edit8->setText(QString::number(item->edit8));
+        ui.Edit8->setText(QString::number(item->scaleValue));
         graph_.scale.TimeScaleNumerator = item->numerator;
         graph_.scale.TimeScaleDenominator = item->denominator;
     }

@@ -15,7 +15,7 @@ class QPainter;
 
 namespace zorv {
 
-struct SharedState;
+struct LoggerValues;
 struct GraphState;
 class Listing;
 class Dialogs;
@@ -23,7 +23,7 @@ class TForm2;
 
 class GraphWindow {
 public:
-    GraphWindow(TForm2& form, SharedState& state, GraphState& graph, Dialogs& dialogs);
+    GraphWindow(TForm2& form, LoggerValues& logger, const Listing& source, GraphState& graph, Dialogs& dialogs);
 
     // The main window's "グラフ": hands the listing over and shows the window.
     void Button12Click(const Listing& listing);
@@ -71,7 +71,8 @@ private:
     void ShowMemo1();
 
     TForm2& form_;
-    SharedState& state_;
+    LoggerValues& logger_;
+    const Listing& source_;
     GraphState& graph_;
     Dialogs& dialogs_;
     GraphPainter painter_;

@@ -2,18 +2,18 @@
 
 #include <QCoreApplication>
 
-#include "core/SharedState.h"
+#include "core/LoggerModel.h"
 #include "ui/graph/GraphState.h"
 #include "ui_TForm4.h"
 
 namespace zorv {
 
-StatisticsDisplay::StatisticsDisplay(Ui::TForm4& ui, const SharedState& state, const GraphState& graph)
-    : ui_(ui), state_(state), graph_(graph) {}
+StatisticsDisplay::StatisticsDisplay(Ui::TForm4& ui, const LoggerValues& logger, const GraphState& graph)
+    : ui_(ui), logger_(logger), graph_(graph) {}
 
 void StatisticsDisplay::Timer1Timer() {
     const Statistics& s = graph_.stats;
-    const std::int32_t c = state_.CountsPerG;
+    const std::int32_t c = logger_.countsPerG;
     auto set = [](QLabel* label, const std::string& text) {
         const QString value = QString::fromStdString(text);
         if (label->text() != value) label->setText(value);

@@ -7,17 +7,17 @@ class TForm4;
 
 namespace zorv {
 
-struct SharedState;
+struct LoggerValues;
 struct GraphState;
 
 class StatisticsDisplay {
 public:
-    StatisticsDisplay(Ui::TForm4& ui, const SharedState& state, const GraphState& graph);
+    StatisticsDisplay(Ui::TForm4& ui, const LoggerValues& logger, const GraphState& graph);
     void Timer1Timer();
 
 private:
     Ui::TForm4& ui_;
-    const SharedState& state_;
+    const LoggerValues& logger_;
     const GraphState& graph_;
 };
 

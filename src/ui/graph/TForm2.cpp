@@ -22,14 +22,14 @@
 
 namespace zorv {
 
-TForm2::TForm2(SharedState& state, GraphState& graph, Dialogs& dialogs, QWidget* parent)
-    : DesignedWindow(parent), dialogs_(dialogs), state_(state), graph_(graph) {
+TForm2::TForm2(LoggerValues& logger, const Listing& source, GraphState& graph, Dialogs& dialogs, QWidget* parent)
+    : DesignedWindow(parent), dialogs_(dialogs), logger_(logger), source_(source), graph_(graph) {
     ui.ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ui.ComboBox2->setInsertPolicy(QComboBox::NoInsert);
     ui.ComboBox1->setEditText(QCoreApplication::translate("TForm2", "分"));  // the form's item
     ui.ComboBox2->setEditText(QStringLiteral("X"));
-    behaviour_ = std::make_unique<GraphWindow>(*this, state, graph, dialogs);
-    printing_ = std::make_unique<GraphPrint>(*this, state, dialogs);
+    behaviour_ = std::make_unique<GraphWindow>(*this, logger, source, graph, dialogs);
+    printing_ = std::make_unique<GraphPrint>(*this, logger, source, dialogs);
     Wire();
     Run([this] { behaviour_->FormCreate(); });
 }
@@ -165,7 +165,7 @@ void TForm2::resizeEvent(QResizeEvent* event) {
 
 EventsWindow& TForm2::Events() {
     if (!eventsWindow_) {
-        eventsWindow_ = std::make_unique<EventsWindow>(*this, graph_, state_, dialogs_);
+        eventsWindow_ = std::make_unique<EventsWindow>(*this, graph_, logger_, source_, dialogs_);
         eventsWindow_->loggerIntervalSampling = [this] {
             return loggerIntervalSampling ? loggerIntervalSampling() : QStringList();
         };

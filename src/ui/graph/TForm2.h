@@ -16,7 +16,8 @@ class QPainter;
 
 namespace zorv {
 
-struct SharedState;
+struct LoggerValues;
+class Listing;
 struct GraphState;
 class Dialogs;
 class GraphWindow;
@@ -25,7 +26,9 @@ class EventsWindow;
 
 class TForm2 : public DesignedWindow<Ui::TForm2, 12> {
 public:
-    TForm2(SharedState& state, GraphState& graph, Dialogs& dialogs, QWidget* parent = nullptr);
+    // `logger`: the counts per G the graph divides by (a handed-over file's
+    // "@1G=" sets them); `source`: the listing whose source the title names.
+    TForm2(LoggerValues& logger, const Listing& source, GraphState& graph, Dialogs& dialogs, QWidget* parent = nullptr);
     ~TForm2() override;
 
     GraphWindow& Behaviour() { return *behaviour_; }
@@ -83,7 +86,8 @@ private:
     QAction* saveImage_ = nullptr;
     QAction* saveImageTwice_ = nullptr;
     QAction* wholeRecording_ = nullptr;
-    SharedState& state_;
+    LoggerValues& logger_;
+    const Listing& source_;
     GraphState& graph_;
     std::unique_ptr<EventsWindow> eventsWindow_;
     int wheelRest_ = 0;  // Ctrl+wheel turns short of a whole notch

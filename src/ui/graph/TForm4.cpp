@@ -4,8 +4,8 @@
 
 namespace zorv {
 
-TForm4::TForm4(const SharedState& state, const GraphState& graph, QWidget* parent)
-    : DesignedWindow(parent), behaviour_(std::make_unique<StatisticsDisplay>(ui, state, graph)) {
+TForm4::TForm4(const LoggerValues& logger, const GraphState& graph, QWidget* parent)
+    : DesignedWindow(parent), behaviour_(std::make_unique<StatisticsDisplay>(ui, logger, graph)) {
     move(815, 118);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xD4, 0xD0, 0xC8));  // button face

@@ -9,13 +9,13 @@
 
 namespace zorv {
 
-struct SharedState;
+struct LoggerValues;
 struct GraphState;
 class StatisticsDisplay;
 
 class TForm4 : public DesignedWindow<Ui::TForm4, 12> {
 public:
-    TForm4(const SharedState& state, const GraphState& graph, QWidget* parent = nullptr);
+    TForm4(const LoggerValues& logger, const GraphState& graph, QWidget* parent = nullptr);
     ~TForm4() override;
 
     StatisticsDisplay& Behaviour() { return *behaviour_; }

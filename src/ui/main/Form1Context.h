@@ -1,24 +1,26 @@
 #pragma once
 // What the main window's panels share: its link session (the port, the
-// polling, the listing, the logger model) and the message boxes. Each panel
+// polling, the listing, the logger model), the logger's operations and the
+// message boxes. Each panel
 // gets its own controls besides; none gets the whole form.
 #include <QDateTime>
 
+#include "operations/LoggerOperations.h"
 #include "session/LinkSession.h"
 
 namespace zorv {
 
 struct Form1Context {
-    Form1Context(LinkSession& session, Dialogs& dialogs)
+    Form1Context(LinkSession& session, LoggerOperations& operations, Dialogs& dialogs)
         : session(session),
-          state(session.State()),
+          operations(operations),
           port(session.Port()),
-          Memo1(session.Memo1()),
+          Memo1(session.Document()),
           dialogs(dialogs),
           model(session.Model()) {}
 
     LinkSession& session;
-    SharedState& state;
+    LoggerOperations& operations;
     ComPort& port;
     Listing& Memo1;
     Dialogs& dialogs;

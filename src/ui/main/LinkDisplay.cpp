@@ -75,19 +75,19 @@ void ShowLinkSession(LinkSession& session, Form1Controls& controls, QWidget& win
                      [&ui](const QString& nowText) { ui.Label6->setText(nowText); });
     QObject::connect(
         &session, &LinkSession::searchShown, &window, [&ui, &controls, &window](const PortSearchResult& result) {
-            controls.Keep(Kept::PortList, [names = result.listBox1, edit5 = result.edit5](More& more) {
+            controls.Keep(Kept::PortList, [names = result.mapNames, kind = result.deviceKind](More& more) {
                 more.ListBox1->clear();
                 for (const auto& name : names) more.ListBox1->addItem(Q(name));
-                more.Edit5->setText(Q(edit5));
+                more.Edit5->setText(Q(kind));
             });
-            if (result.listBox2) {
-                controls.Keep(Kept::VcpList, [ports = *result.listBox2, upDownMax = *result.upDownMax](More& more) {
+            if (result.virtualPorts) {
+                controls.Keep(Kept::VcpList, [ports = *result.virtualPorts, last = *result.lastPortIndex](More& more) {
                     more.ListBox2->clear();
                     for (const auto& port : ports) {
                         more.Edit4->setText(Q(port));
                         more.ListBox2->addItem(more.Edit4->text());
                     }
-                    more.UpDown1->setMaximum(upDownMax);
+                    more.UpDown1->setMaximum(last);
                 });
             }
             // The caption and the port show while the tick goes on.

@@ -6,7 +6,6 @@
 #include <QSignalBlocker>
 
 #include "core/LoggerModel.h"
-#include "core/SharedState.h"
 #include "protocol/RecordingTables.h"
 #include "session/CommandSet.h"
 
@@ -40,21 +39,19 @@ void DetectionOptions::Button24Click() {
 }
 
 void DetectionOptions::CheckBox2Click() {
-    SharedState& s = ctx_.state;
+    LoggerValues& s = ctx_.model.Values();
     if (!ctx_.session.LoggerReady()) return;
-    const bool turnOn = s.ThresholdDetectOn != 1;
+    const bool turnOn = s.thresholdDetectOn != 1;
     {
         const QSignalBlocker quiet(ui_.CheckBox2);  // putting the box in agreement is no new click
         ui_.CheckBox2->setChecked(turnOn);
     }
-    s.ThresholdDetectOn = turnOn ? 1 : 0;
-    commands_.Send(turnOn ? cmd::ThresholdDetectOn : cmd::ThresholdDetectOff);
+    ctx_.operations.SetThresholdDetect(turnOn);
 }
 
 void DetectionOptions::Label19DblClick() {
     // The logger reports '0' as "BZ-ON": the double-click turns the buzzer over.
-    const bool on = ctx_.model.BuzzerShowsOn();
-    commands_.Send(on ? cmd::BuzzerOn : cmd::BuzzerOff);
+    ctx_.operations.SetBuzzerShowsOn(!ctx_.model.BuzzerShowsOn());
 }
 
 void DetectionOptions::Button35Click() { commands_.Send(cmd::OptionN); }

@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 
-#include "core/SharedState.h"
+#include "core/LoggerModel.h"
 #include "platform/ComPort.h"
 #include "platform/Convert.h"
 #include "protocol/RecordingTables.h"
@@ -24,30 +24,29 @@ void RecordingSettings::Button9Click() {
 
 void RecordingSettings::ComboBox2Change() {
     if (!commands_.GuardPasses(cmd::Interval.guard)) return;
-    ctx_.state.IntervalLabel = ui_.ComboBox2->currentText();
-    const auto code = IntervalCodeOf(ctx_.state.IntervalLabel);
+    LoggerValues& s = ctx_.model.Values();
+    s.intervalLabel = ui_.ComboBox2->currentText();
+    const auto code = IntervalCodeOf(s.intervalLabel);
     if (!code) return;  // a text that names no interval has no code to send
-    commands_.Send(cmd::Interval, [c = *code] { return std::string(1, c); });
+    ctx_.operations.SetInterval(*code);
 }
 
 void RecordingSettings::Button17Click() {
-    SharedState& s = ctx_.state;
-    ++s.IntervalIndex;
-    if (s.IntervalIndex >= kMinuteIntervalCount || s.IntervalIndex < 0) s.IntervalIndex = 0;
-    const char code = kIntervalCodes[s.IntervalIndex];
+    LoggerValues& s = ctx_.model.Values();
+    ++s.intervalIndex;
+    if (s.intervalIndex >= kMinuteIntervalCount || s.intervalIndex < 0) s.intervalIndex = 0;
+    const char code = kIntervalCodes[s.intervalIndex];
     commands_.Send(cmd::IntervalStep, [code] { return std::string(1, code); });
-    ui_.ComboBox2->setEditText(IntervalText(s, s.IntervalIndex));
+    ui_.ComboBox2->setEditText(IntervalText(s, s.intervalIndex));
 }
 
 void RecordingSettings::ComboBox3Change() {
-    commands_.Send(cmd::Sampling, [this] {
-        // A picked item by its place in the list; a typed text by the label
-        // it names ('0' for none).
-        const int item = SelectedItemIndex(*ui_.ComboBox3);
-        const QStringList items = SamplingSelectorItems();
-        const QString label = item >= 0 && item < items.size() ? items[item] : ui_.ComboBox3->currentText();
-        return std::string(1, SamplingCodeOf(label));
-    });
+    // A picked item by its place in the list; a typed text by the label it
+    // names ('0' for none).
+    const int item = SelectedItemIndex(*ui_.ComboBox3);
+    const QStringList items = SamplingSelectorItems();
+    const QString label = item >= 0 && item < items.size() ? items[item] : ui_.ComboBox3->currentText();
+    ctx_.operations.SetSampling(SamplingCodeOf(label));
 }
 
 void RecordingSettings::ComboBox5Change() {
@@ -56,7 +55,7 @@ void RecordingSettings::ComboBox5Change() {
         commands_.Send(cmd::Model, [&text] { return ControlText(text); });
         return;
     }
-    ctx_.state.CountsPerG = CountsPerGOfModelNumber(StrToInt(text));
+    ctx_.model.Values().countsPerG = CountsPerGOfModelNumber(StrToInt(text));
 }
 
 QString RecordingSettings::ModelText() const { return ui_.ComboBox5->currentText(); }

@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include "core/LoggerModel.h"
-#include "core/SharedState.h"
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
 #include "settings/ReservationRules.h"
@@ -51,7 +50,7 @@ void ReservationDialog::Show() {
 
 void ReservationDialog::FormShow() {
     auto& ui = form_.ui;
-    const ReservationFields f = SplitReservationText(ctx_.state.ReservationText);
+    const ReservationFields f = SplitReservationText(ctx_.model.Values().reservationText);
     ui.ComboBox1->setEditText(f.month);
     ui.ComboBox2->setEditText(f.day);
     ui.ComboBox3->setEditText(f.hour);
@@ -87,7 +86,7 @@ void ReservationDialog::Timer1Timer() {
 }
 
 void ReservationDialog::Button1Click() {
-    SharedState& s = ctx_.state;
+    LoggerValues& s = ctx_.model.Values();
     auto& ui = form_.ui;
     const ReservationFields f{ui.ComboBox1->currentText(), ui.ComboBox2->currentText(), ui.ComboBox3->currentText(),
                               ui.ComboBox4->currentText()};
@@ -107,14 +106,14 @@ void ReservationDialog::Button1Click() {
         case ReservationNotice::None:
             break;
     }
-    s.ReservationText = text;
+    s.reservationText = text;
     form_.hide();
-    ctx_.model.Set(LoggerModel::Text::Reservation, s.ReservationText);
-    if (s.ReservationState == 2) {
-        s.ReservationState = 1;
+    ctx_.model.Set(LoggerModel::Text::Reservation, s.reservationText);
+    if (s.reservationState == 2) {
+        s.reservationState = 1;
         if (sendScheduledStart_) sendScheduledStart_();
     }
-    s.ReservationState = 1;
+    s.reservationState = 1;
 }
 
 }  // namespace zorv

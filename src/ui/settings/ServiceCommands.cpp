@@ -5,7 +5,6 @@
 
 #include "core/DateTime.h"
 #include "core/Listing.h"
-#include "core/SharedState.h"
 #include "platform/ComPort.h"
 #include "platform/Timer.h"
 #include "protocol/RecordingTables.h"

@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 
-#include "core/SharedState.h"
+#include "core/LoggerModel.h"
 #include "platform/ComPort.h"
 #include "platform/Dialogs.h"
 #include "session/CommandSet.h"
@@ -12,10 +12,6 @@
 
 namespace zorv {
 namespace {
-
-std::function<std::string()> Clock(const LinkSession& session) {
-    return [&session] { return ClockText(session.Clock().text); };
-}
 
 enum class StartChoice { None, NewStart, Sleep, Start, Scheduled };
 
@@ -62,21 +58,21 @@ StartControl::StartControl(Form1Context& ctx, Widgets widgets, CommandSet& comma
     : ctx_(ctx), ui_(widgets), commands_(commands) {}
 
 void StartControl::ComboBox4Change() {
-    SharedState& s = ctx_.state;
+    LoggerValues& s = ctx_.model.Values();
     if (!commands_.GuardPasses(Guard::ReadyPortIdle)) return;
     switch (ChoiceOf(*ui_.ComboBox4)) {
         case StartChoice::NewStart:
-            commands_.Send(cmd::NewStart, Clock(ctx_.session));
+            ctx_.operations.NewStart();
             break;
         case StartChoice::Sleep:
-            commands_.Send(cmd::Sleep);
+            ctx_.operations.Sleep();
             break;
         case StartChoice::Start:
-            commands_.Send(cmd::Start);
+            ctx_.operations.StartNow();
             break;
         case StartChoice::Scheduled:
-            if (s.ReservationState == 0) {
-                s.ReservationState = 2;  // the dialog's OK sends it
+            if (s.reservationState == 0) {
+                s.reservationState = 2;  // the dialog's OK sends it
                 if (ShowForm5) ShowForm5();
                 return;
             }
@@ -94,11 +90,11 @@ QStringList StartControl::SelectorItems() {
 }
 
 void StartControl::SendScheduledStart() {
-    const ScheduledStartOutcome outcome = zorv::SendScheduledStart(ctx_.state, ctx_.session);
+    const ScheduledStartOutcome outcome = ctx_.operations.ScheduleStart();
     if (outcome.problem) ctx_.dialogs.ShowMessage(QCoreApplication::translate("ReservationRules", outcome.problem));
 }
 
-void StartControl::Button2Click() { commands_.Send(cmd::NewStart, Clock(ctx_.session)); }
+void StartControl::Button2Click() { ctx_.operations.NewStart(); }
 
 void StartControl::Button7Click() { commands_.Send(cmd::On); }
 
