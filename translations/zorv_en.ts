@@ -588,6 +588,10 @@ Firmware update stopped: every line was sent, but the logger did not report its 
         <translation>Export analysis</translation>
     </message>
     <message>
+        <source>レポート出力</source>
+        <translation>Export report</translation>
+    </message>
+    <message>
         <source>削除</source>
         <translation>Delete</translation>
     </message>

@@ -596,6 +596,10 @@ Firmware update stopped: every line was sent, but the logger did not report its 
         <translation>解析CSV出力</translation>
     </message>
     <message>
+        <source>レポート出力</source>
+        <translation>レポート出力</translation>
+    </message>
+    <message>
         <source>削除</source>
         <translation>削除</translation>
     </message>

@@ -38,7 +38,7 @@ struct LoggerIdentity {
 };
 
 // The settings the logger reported at the download, as texts.
-struct RecordingSettings {
+struct ReportedSettings {
     QString interval;
     QString sampling;
     QString threshold;
@@ -47,7 +47,7 @@ struct RecordingSettings {
 
 struct RecordingDescription {
     LoggerIdentity logger;
-    RecordingSettings settings;
+    ReportedSettings settings;
     int countsPerG = 0;  // 0 where not known
     // The first and last sample's time as the logger's clock read it. The
     // logger keeps no time zone: the date and time fields are kept as they

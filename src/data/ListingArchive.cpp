@@ -27,9 +27,9 @@ LoggerIdentity IdentityOf(const LoggerModel& model, const QString& port, const Q
     return {port, serial, model.Get(T::Model), model.Get(T::UnitNumber), model.Get(T::FirmwareText)};
 }
 
-RecordingSettings SettingsOf(const LoggerModel& model) {
+ReportedSettings SettingsOf(const LoggerModel& model) {
     using T = LoggerModel::Text;
-    RecordingSettings settings;
+    ReportedSettings settings;
     settings.interval = model.Get(T::Interval);
     settings.sampling = model.Get(T::Sampling);
     settings.threshold = model.Get(T::Threshold);

@@ -26,7 +26,7 @@ struct DownloadFacts {
 
 // The logger and its settings as its model reports them.
 LoggerIdentity IdentityOf(const LoggerModel& model, const QString& port, const QString& serial);
-RecordingSettings SettingsOf(const LoggerModel& model);
+ReportedSettings SettingsOf(const LoggerModel& model);
 // The recording's own figures: counts per G, the first and last sample's
 // time, the sample and irregular counts.
 void DescribeSamples(const Recording& recording, RecordingDescription& into);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -178,6 +179,24 @@ TEST_F(RecordingsWindowTest, ExportsBothCsvFiles) {
     const QByteArray text = analysis.readAll();
     EXPECT_TRUE(text.startsWith("time,x_g,y_g,z_g,temperature_c,irregular\r\n")) << text.left(60).toStdString();
     EXPECT_EQ(text.count('\n'), 31);
+}
+
+// The report of an archived recording: named as the CSV with "-report.pdf",
+// a PDF whose header names the archived logger, in the window's language.
+TEST_F(RecordingsWindowTest, ExportsTheShockReport) {
+    Select(ids[1]);
+    save.answers << dir.filePath(QStringLiteral("shocks"));
+    window().ui.ReportButton->click();
+    ASSERT_EQ(save.shown.size(), 1u);
+    EXPECT_EQ(save.shown[0].fileName, QStringLiteral("ZORV10_U07_20260310-report.pdf"));
+    const QString path = dir.filePath(QStringLiteral("shocks.pdf"));
+    ASSERT_TRUE(QFile::exists(path)) << dialogs.messages.join('\n').toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    EXPECT_TRUE(text.contains(QStringLiteral("衝撃レポート"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("07"))) << text.toStdString();
 }
 
 TEST_F(RecordingsWindowTest, DeletesOnlyAfterYes) {

@@ -107,7 +107,7 @@ TEST_F(LoggerOperationsTest, ARefusalComesWithItsAnswerAndNothingIsSentThatCanno
         EXPECT_FALSE(ops.SetThreshold(bad));
         EXPECT_FALSE(ops.SetUnit(bad));
     }
-    EXPECT_FALSE(ops.ScheduleStart(QStringLiteral("13/45 99:99")).sent);
+    EXPECT_FALSE(ops.ScheduleStart(QStringLiteral("tomorrow")).sent);
     session.SetLoggerReady(false);
     EXPECT_FALSE(ops.StartNow());
     EXPECT_TRUE(port.writes.empty());

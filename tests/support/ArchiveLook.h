@@ -1,7 +1,5 @@
 #pragma once
-// An archive as the window's tests see it, in plain values. The archive's
-// types cannot stand next to the window's settings panel in one file (both
-// have a RecordingSettings), so the window's tests reach the archive here.
+// An archive as the window's tests see it, in plain values.
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>

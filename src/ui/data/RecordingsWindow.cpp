@@ -1,10 +1,12 @@
 #include "ui/data/RecordingsWindow.h"
 
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QScreen>
 #include <QTableWidgetItem>
 #include <algorithm>
 
+#include "analysis/ShockEvents.h"
 #include "archive/RecordingArchive.h"
 #include "core/Listing.h"
 #include "data/AnalysisExport.h"
@@ -12,6 +14,7 @@
 #include "data/ListingFile.h"
 #include "platform/Dialogs.h"
 #include "platform/PlatformError.h"
+#include "report/ShockReport.h"
 #include "ui/widgets/FileDialog.h"
 
 namespace zorv {
@@ -82,6 +85,7 @@ RecordingsWindow::RecordingsWindow(Parts parts, QWidget* parent)
     connect(ui.NoteButton, &QPushButton::clicked, this, [this] { EditNote(); });
     connect(ui.ExportButton, &QPushButton::clicked, this, [this] { Export(false); });
     connect(ui.AnalysisButton, &QPushButton::clicked, this, [this] { Export(true); });
+    connect(ui.ReportButton, &QPushButton::clicked, this, [this] { ExportReport(); });
     connect(ui.DeleteButton, &QPushButton::clicked, this, [this] { DeleteSelected(); });
     connect(ui.CloseButton, &QPushButton::clicked, this, &QWidget::close);
 }
@@ -181,18 +185,24 @@ bool RecordingsWindow::Selected(qint64* id, int* side) const {
     return true;
 }
 
-void RecordingsWindow::OpenSelected() {
+std::optional<ArchivedRecording> RecordingsWindow::FetchSelected() {
     qint64 id = 0;
     int side = 0;
-    if (!Selected(&id, &side)) return;
-    const auto got = parts_.archive().Get(ArchiveSide(side), id);
+    if (!Selected(&id, &side)) return std::nullopt;
+    auto got = parts_.archive().Get(ArchiveSide(side), id);
     if (!got.ok()) {
         Tell(ArchiveProblemText(got.problem));
-        return;
+        return std::nullopt;
     }
-    const QByteArray& bytes = got.value.listing;
+    return std::move(got.value);
+}
+
+void RecordingsWindow::OpenSelected() {
+    const std::optional<ArchivedRecording> got = FetchSelected();
+    if (!got) return;
+    const QByteArray& bytes = got->listing;
     LoadedListing loaded = ReadListingBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    const RecordingDescription& d = got.value.entry.description;
+    const RecordingDescription& d = got->entry.description;
     parts_.ctx.Memo1.ReplaceAll(std::move(loaded.recording), loaded.finalLineEnd);
     parts_.ctx.Memo1.SetSourceTitle(d.logger.model + d.logger.unit);
     if (parts_.opened) parts_.opened();
@@ -216,15 +226,9 @@ void RecordingsWindow::EditNote() {
 }
 
 void RecordingsWindow::Export(bool analysis) {
-    qint64 id = 0;
-    int side = 0;
-    if (!Selected(&id, &side)) return;
-    const auto got = parts_.archive().Get(ArchiveSide(side), id);
-    if (!got.ok()) {
-        Tell(ArchiveProblemText(got.problem));
-        return;
-    }
-    const QByteArray& listing = got.value.listing;
+    const std::optional<ArchivedRecording> got = FetchSelected();
+    if (!got) return;
+    const QByteArray& listing = got->listing;
     std::string bytes(listing.constData(), std::size_t(listing.size()));
     if (analysis) {
         const AnalysisText text = AnalysisCsv(ReadListingBytes(bytes).recording);
@@ -241,11 +245,61 @@ void RecordingsWindow::Export(bool analysis) {
     save_->FilterIndex = 1;
     save_->FilterFileNames = {};
     save_->DefaultExt.clear();
-    save_->FileName = ExportName(got.value, analysis);
+    save_->FileName = ExportName(*got, analysis);
     if (!save_->Execute()) return;
     const QString path = CsvSavePath(save_->FileName);
     try {
         SaveFileBytes(path, bytes);
+        Tell(QCoreApplication::translate("RecordingsWindow", "%1 に保存しました").arg(path));
+    } catch (const PlatformError& e) {
+        parts_.ctx.dialogs.ShowMessage(QString::fromUtf8(e.what()));
+    }
+}
+
+// The shock report of the selected recording, at the logger's detection
+// threshold where the archive knows it, with the download's description in
+// its header and in the window's language.
+void RecordingsWindow::ExportReport() {
+    const std::optional<ArchivedRecording> got = FetchSelected();
+    if (!got) return;
+    const QByteArray& bytes = got->listing;
+    const Recording recording =
+        ReadListingBytes(std::string_view(bytes.constData(), std::size_t(bytes.size()))).recording;
+    const RecordingDescription& d = got->entry.description;
+    const ShockSeries series = MakeShockSeries(recording);
+    bool thresholdKnown = false;
+    const int thresholdCounts = d.settings.threshold.toInt(&thresholdKnown);
+    const ShockAnalysis analysis = AnalyseShocks(
+        series,
+        DefaultThresholdG(thresholdKnown ? std::optional<int>(thresholdCounts) : std::nullopt, series.countsPerG));
+
+    ReportRequest request;
+    request.series = &series;
+    request.analysis = &analysis;
+    request.source = ReportSourceOf(recording);
+    if (!d.logger.model.isEmpty()) request.source.model = d.logger.model;
+    if (!d.logger.unit.isEmpty()) request.source.unit = d.logger.unit;
+    request.source.interval = d.settings.interval;
+    request.source.sampling = d.settings.sampling;
+    if (d.origin != RecordingOrigin::File) request.source.downloaded = d.downloadedAt.toLocalTime();
+    request.source.thresholdOrigin = thresholdKnown ? ThresholdOrigin::Logger : ThresholdOrigin::Default;
+    // The events window's translation names the window's language.
+    request.language = QCoreApplication::translate("EventsWindow", "ja") == QStringLiteral("en")
+                           ? ReportLanguage::English
+                           : ReportLanguage::Japanese;
+
+    save_->Options = FileDialog::OverwritePrompt;
+    save_->Filter = QCoreApplication::translate("EventsWindow", "PDF 文書 (*.pdf)|*.pdf");
+    save_->FilterIndex = 1;
+    save_->FilterFileNames = {};
+    save_->DefaultExt = QStringLiteral("pdf");
+    save_->FileName = ReportPathBeside(ExportName(*got, false));
+    if (!save_->Execute()) return;
+    QString path = save_->FileName;
+    if (QFileInfo(path).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
+        path += QStringLiteral(".pdf");
+    try {
+        SaveShockReport(request, path);
         Tell(QCoreApplication::translate("RecordingsWindow", "%1 に保存しました").arg(path));
     } catch (const PlatformError& e) {
         parts_.ctx.dialogs.ShowMessage(QString::fromUtf8(e.what()));

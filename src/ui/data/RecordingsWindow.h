@@ -3,14 +3,13 @@
 // first sample, length, samples, complete, note), filtered by unit, a date
 // range of the first sample and the note's text, sorted by any column. A
 // recording opens into the listing (and the graph) as if just downloaded;
-// its note is edited, it is exported as the logger's CSV or the analysis
-// file, or deleted after a question.
-//
-// The archive's types stay out of this header: the main window includes it,
-// and its settings panel has a class of the same name as the archive's
-// settings record.
+// its note is edited, it is exported as the logger's CSV, the analysis
+// file or its shock report (PDF), or deleted after a question.
 #include <QString>
 #include <functional>
+#include <optional>
+
+#include "archive/ArchiveTypes.h"
 
 #include "ui/main/Form1Context.h"
 #include "ui/widgets/DesignedWindow.h"
@@ -49,6 +48,10 @@ protected:
 private:
     // The selected row's entry: its ID and side; false when none is selected.
     bool Selected(qint64* id, int* side) const;
+    // The selected entry read from the archive; nothing (and the problem
+    // told) when none is selected or it cannot be read.
+    std::optional<ArchivedRecording> FetchSelected();
+    void ExportReport();
     void Tell(const QString& text);
 
     Parts parts_;

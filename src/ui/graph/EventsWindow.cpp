@@ -131,7 +131,12 @@ QVariant EventTableModel::headerData(int section, Qt::Orientation orientation, i
 
 EventsWindow::EventsWindow(TForm2& graphForm, GraphState& graph, const LoggerValues& logger, const Listing& source,
                            Dialogs& dialogs, QWidget* parent)
-    : DesignedWindow(parent), graphForm_(graphForm), graph_(graph), state_(state), dialogs_(dialogs) {
+    : DesignedWindow(parent),
+      graphForm_(graphForm),
+      graph_(graph),
+      logger_(logger),
+      source_(source),
+      dialogs_(dialogs) {
     setWindowFlag(Qt::Window);
     reportDialog = std::make_unique<QtFileDialog>(QtFileDialog::Kind::Save, this);
     sorted_.setSourceModel(&model_);
