@@ -62,16 +62,28 @@ TEST(ListingArchive, AFileNamedAsADownloadNamesItsLogger) {
 
 TEST(ListingArchive, OnlyAReceiptWithAProblemIsTold) {
     using R = ArchiveReceipt::Result;
-    EXPECT_TRUE(ArchiveReceiptText({R::Added, 1}).isEmpty());
-    EXPECT_TRUE(ArchiveReceiptText({R::AlreadyThere, 1}).isEmpty());
-    const QString failed = ArchiveReceiptText({R::Failed, 0, ArchiveSide::Local, {ArchiveFault::Full, "disk full"}});
+    const auto receipt = [](R result, qint64 id, ArchiveSide side = ArchiveSide::Local, ArchiveProblem problem = {},
+                            ArchiveProblem localProblem = {}) {
+        ArchiveReceipt r;
+        r.result = result;
+        r.id = id;
+        r.side = side;
+        r.problem = problem;
+        r.localProblem = localProblem;
+        return r;
+    };
+    EXPECT_TRUE(ArchiveReceiptText(receipt(R::Added, 1)).isEmpty());
+    EXPECT_TRUE(ArchiveReceiptText(receipt(R::AlreadyThere, 1)).isEmpty());
+    const QString failed =
+        ArchiveReceiptText(receipt(R::Failed, 0, ArchiveSide::Local, {ArchiveFault::Full, "disk full"}));
     EXPECT_TRUE(failed.contains(QStringLiteral("full"))) << failed.toStdString();
     EXPECT_TRUE(failed.contains(QStringLiteral("(disk full)"))) << failed.toStdString();
     EXPECT_TRUE(failed.contains(QStringLiteral("listing itself is kept"))) << failed.toStdString();
     const QString kept =
-        ArchiveReceiptText({R::KeptLocally, 4, ArchiveSide::Local, {ArchiveFault::ServerUnreachable, {}}});
+        ArchiveReceiptText(receipt(R::KeptLocally, 4, ArchiveSide::Local, {ArchiveFault::ServerUnreachable, {}}));
     EXPECT_TRUE(kept.contains(QStringLiteral("zorv archive sync"))) << kept.toStdString();
-    const QString noCopy = ArchiveReceiptText({R::Added, 4, ArchiveSide::Server, {}, {ArchiveFault::ReadOnly, {}}});
+    const QString noCopy =
+        ArchiveReceiptText(receipt(R::Added, 4, ArchiveSide::Server, {}, {ArchiveFault::ReadOnly, {}}));
     EXPECT_TRUE(noCopy.contains(QStringLiteral("this PC's copy"))) << noCopy.toStdString();
     for (int f = int(ArchiveFault::BadLocation); f <= int(ArchiveFault::DatabaseError); ++f)
         EXPECT_FALSE(ArchiveFaultText(ArchiveFault(f)).isEmpty()) << f;
