@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "core/Listing.h"
+#include "core/ListingDocument.h"
 #include "core/LoggerModel.h"
 #include "platform/Dialogs.h"
 #include "support/QuietFakes.h"
@@ -84,7 +84,7 @@ BENCHMARK(BM_GraphPaint72020InView)->Unit(benchmark::kMillisecond);
 // "グラフ" on a 72,022-line listing: hand-over, conversion and first paint.
 void BM_GraphButtonOnFullListing(benchmark::State& st) {
     LoggerValues logger;
-    Listing source;
+    ListingDocument source;
     GraphState graph;
     QuietDialogs dialogs;
     TForm2 form2(logger, source, graph, dialogs);
@@ -103,7 +103,7 @@ BENCHMARK(BM_GraphButtonOnFullListing)->Unit(benchmark::kMillisecond);
 // ("時間": 20,000 samples in view).
 void BM_GraphPngAtWindowSize(benchmark::State& st) {
     LoggerValues logger;
-    Listing source;
+    ListingDocument source;
     GraphState graph;
     QuietDialogs dialogs;
     TForm2 form2(logger, source, graph, dialogs);

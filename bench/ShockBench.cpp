@@ -6,7 +6,7 @@
 
 #include "analysis/ShockEvents.h"
 #include "analysis/ShockRecordings.h"
-#include "core/Listing.h"
+#include "core/ListingDocument.h"
 #include "core/LoggerModel.h"
 #include "report/ShockReport.h"
 #include "support/QuietFakes.h"
@@ -47,7 +47,7 @@ BENCHMARK(ShockThresholdChange)->Unit(benchmark::kMillisecond);
 // store: events, summary, the table's rows and the summary's text.
 void ShockWindowThresholdChange(benchmark::State& st) {
     LoggerValues logger;
-    Listing source;
+    ListingDocument source;
     GraphState graph;
     test::QuietDialogs dialogs;
     TForm2 form2(logger, source, graph, dialogs);

@@ -91,7 +91,7 @@ public:
     LoggerOperations& Operations() { return operations_; }
     Timer& Timer1() { return session_.PollTimer(); }
     int CompactHeight() const { return compactHeight_; }
-    Listing& Memo1() { return session_.Document(); }
+    ListingDocument& Memo1() { return session_.Document(); }
     ReceiveHooks& Hooks() { return session_.Hooks(); }
     RecordingSettings& Recording() { return *recording_; }
     DetectionOptions& Detection() { return *detection_; }

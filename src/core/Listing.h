@@ -4,7 +4,6 @@
 // or saved, or raw bytes kept exactly as received or loaded (Shift-JIS,
 // including lone lead bytes), so saving writes back what came in, byte for
 // byte. A view (ListingView) shows it; the lines are held here only.
-#include <QString>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -37,15 +36,6 @@ public:
     void AddMany(const std::vector<std::string>& lines);  // read as ReplaceAll reads them
     bool FinalLineEnd() const { return finalLineEnd_; }
 
-    // Where the lines came from, as the graph titles them: the model and
-    // unit number of a download, the name of a loaded file. Emptying the
-    // lines keeps it; the next download or load names its own.
-    const QString& SourceTitle() const { return sourceTitle_; }
-    void SetSourceTitle(const QString& title) { sourceTitle_ = title; }
-    // When the last timed download began (a day count; 0 before any).
-    double DownloadStart() const { return downloadStart_; }
-    void SetDownloadStart(double days) { downloadStart_ = days; }
-
     // Hooks for the view.
     std::function<void()> OnCleared;
     std::function<void(const std::string&)> OnAdded;
@@ -58,8 +48,6 @@ private:
 
     Recording recording_;
     bool finalLineEnd_ = true;
-    QString sourceTitle_;
-    double downloadStart_ = 0.0;
 };
 
 }  // namespace zorv

@@ -26,7 +26,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Listing.h"
+#include "core/ListingDocument.h"
 #include "core/LoggerModel.h"
 #include "link/PortSearch.h"
 #include "platform/PortClaim.h"
@@ -148,7 +148,7 @@ public:
     ComPort& Port() { return port_; }
     PortCatalog& Catalog() { return catalog_; }
     Dialogs& Messages() { return dialogs_; }
-    Listing& Document() { return document_; }  // the listing
+    ListingDocument& Document() { return document_; }  // the listing
     LoggerModel& Model() { return model_; }
     const LoggerModel& Model() const { return model_; }
     StatusHandling& Status() { return status_; }
@@ -208,7 +208,7 @@ private:
     bool autoConnected_ = false;
     ClockReading clock_;
     Timer pollTimer_;
-    Listing document_;
+    ListingDocument document_;
     LoggerModel model_;
     StatusHandling status_;
     CommandSet commands_;

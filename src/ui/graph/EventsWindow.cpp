@@ -8,7 +8,7 @@
 #include <QScrollBar>
 
 #include "core/Handlers.h"
-#include "core/Listing.h"
+#include "core/ListingDocument.h"
 #include "core/LoggerModel.h"
 #include "platform/Dialogs.h"
 #include "platform/PlatformError.h"
@@ -129,8 +129,8 @@ QVariant EventTableModel::headerData(int section, Qt::Orientation orientation, i
 
 // ---- The window ----------------------------------------------------------------
 
-EventsWindow::EventsWindow(TForm2& graphForm, GraphState& graph, const LoggerValues& logger, const Listing& source,
-                           Dialogs& dialogs, QWidget* parent)
+EventsWindow::EventsWindow(TForm2& graphForm, GraphState& graph, const LoggerValues& logger,
+                           const ListingDocument& source, Dialogs& dialogs, QWidget* parent)
     : DesignedWindow(parent),
       graphForm_(graphForm),
       graph_(graph),

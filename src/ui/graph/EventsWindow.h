@@ -19,6 +19,7 @@ namespace zorv {
 
 struct LoggerValues;
 class Listing;
+class ListingDocument;
 struct GraphState;
 class Dialogs;
 class FileDialog;
@@ -45,7 +46,7 @@ private:
 
 class EventsWindow : public DesignedWindow<Ui::EventsWindow, 12> {
 public:
-    EventsWindow(TForm2& graphForm, GraphState& graph, const LoggerValues& logger, const Listing& source,
+    EventsWindow(TForm2& graphForm, GraphState& graph, const LoggerValues& logger, const ListingDocument& source,
                  Dialogs& dialogs, QWidget* parent = nullptr);
     ~EventsWindow() override;
 
@@ -88,7 +89,7 @@ private:
     TForm2& graphForm_;
     GraphState& graph_;
     const LoggerValues& logger_;
-    const Listing& source_;
+    const ListingDocument& source_;
     Dialogs& dialogs_;
     ShockSeries series_;
     ShockAnalysis analysis_;

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "analysis/ShockEvents.h"
-#include "core/Listing.h"
+#include "core/ListingDocument.h"
 #include "core/LoggerModel.h"
 #include "report/RecordingFigure.h"
 #include "ui/graph/GraphState.h"
@@ -49,7 +49,8 @@ InView Visible(const GraphState& graph, const LoggerValues& logger) {
 
 }  // namespace
 
-GraphFigure::GraphFigure(TForm2& form, const GraphState& graph, const LoggerValues& logger, const Listing& source)
+GraphFigure::GraphFigure(TForm2& form, const GraphState& graph, const LoggerValues& logger,
+                         const ListingDocument& source)
     : form_(form), graph_(graph), logger_(logger), source_(source) {}
 
 QString GraphFigure::Title() const {

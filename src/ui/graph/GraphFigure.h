@@ -15,11 +15,12 @@ namespace zorv {
 struct GraphState;
 struct LoggerValues;
 class Listing;
+class ListingDocument;
 class TForm2;
 
 class GraphFigure {
 public:
-    GraphFigure(TForm2& form, const GraphState& graph, const LoggerValues& logger, const Listing& source);
+    GraphFigure(TForm2& form, const GraphState& graph, const LoggerValues& logger, const ListingDocument& source);
 
     // The title line: "<source>   <first> – <last>   <division>".
     QString Title() const;
@@ -32,7 +33,7 @@ private:
     TForm2& form_;
     const GraphState& graph_;
     const LoggerValues& logger_;
-    const Listing& source_;
+    const ListingDocument& source_;
 };
 
 }  // namespace zorv

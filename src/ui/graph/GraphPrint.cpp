@@ -10,7 +10,7 @@
 #include <QSvgGenerator>
 #include <algorithm>
 
-#include "core/Listing.h"
+#include "core/ListingDocument.h"
 #include "data/ListingFile.h"
 #include "platform/Dialogs.h"
 #include "ui/graph/GraphFigure.h"
@@ -33,7 +33,7 @@ QString ImageBaseName(const QString& title) {
 
 }  // namespace
 
-GraphPrint::GraphPrint(TForm2& form, const LoggerValues& logger, const Listing& source, Dialogs& dialogs)
+GraphPrint::GraphPrint(TForm2& form, const LoggerValues& logger, const ListingDocument& source, Dialogs& dialogs)
     : form_(form), logger_(logger), source_(source), dialogs_(dialogs) {
     askPrinter = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, &form_);

@@ -16,11 +16,12 @@ class Dialogs;
 class FileDialog;
 class TForm2;
 class Listing;
+class ListingDocument;
 struct LoggerValues;
 
 class GraphPrint {
 public:
-    GraphPrint(TForm2& form, const LoggerValues& logger, const Listing& source, Dialogs& dialogs);
+    GraphPrint(TForm2& form, const LoggerValues& logger, const ListingDocument& source, Dialogs& dialogs);
     ~GraphPrint();
 
     void Button2Click();
@@ -54,7 +55,7 @@ private:
 
     TForm2& form_;
     const LoggerValues& logger_;
-    const Listing& source_;
+    const ListingDocument& source_;
     Dialogs& dialogs_;
 };
 

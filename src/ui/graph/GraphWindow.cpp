@@ -7,7 +7,7 @@
 #include <QScreen>
 
 #include "core/FixedBuffer.h"
-#include "core/Listing.h"
+#include "core/ListingDocument.h"
 #include "core/LoggerModel.h"
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
@@ -27,7 +27,8 @@ QString LabelText(std::string_view bytes) { return FromCp932(bytes); }
 
 }  // namespace
 
-GraphWindow::GraphWindow(TForm2& form, LoggerValues& logger, const Listing& source, GraphState& graph, Dialogs& dialogs)
+GraphWindow::GraphWindow(TForm2& form, LoggerValues& logger, const ListingDocument& source, GraphState& graph,
+                         Dialogs& dialogs)
     : form_(form), logger_(logger), source_(source), graph_(graph), dialogs_(dialogs) {
     screenHeight = [this] {
         const QScreen* screen = form_.screen() ? form_.screen() : QGuiApplication::primaryScreen();

@@ -18,12 +18,13 @@ namespace zorv {
 struct LoggerValues;
 struct GraphState;
 class Listing;
+class ListingDocument;
 class Dialogs;
 class TForm2;
 
 class GraphWindow {
 public:
-    GraphWindow(TForm2& form, LoggerValues& logger, const Listing& source, GraphState& graph, Dialogs& dialogs);
+    GraphWindow(TForm2& form, LoggerValues& logger, const ListingDocument& source, GraphState& graph, Dialogs& dialogs);
 
     // The main window's "グラフ": hands the listing over and shows the window.
     void Button12Click(const Listing& listing);
@@ -72,7 +73,7 @@ private:
 
     TForm2& form_;
     LoggerValues& logger_;
-    const Listing& source_;
+    const ListingDocument& source_;
     GraphState& graph_;
     Dialogs& dialogs_;
     GraphPainter painter_;

@@ -22,7 +22,8 @@
 
 namespace zorv {
 
-TForm2::TForm2(LoggerValues& logger, const Listing& source, GraphState& graph, Dialogs& dialogs, QWidget* parent)
+TForm2::TForm2(LoggerValues& logger, const ListingDocument& source, GraphState& graph, Dialogs& dialogs,
+               QWidget* parent)
     : DesignedWindow(parent), dialogs_(dialogs), logger_(logger), source_(source), graph_(graph) {
     ui.ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ui.ComboBox2->setInsertPolicy(QComboBox::NoInsert);

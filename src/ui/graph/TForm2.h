@@ -18,6 +18,7 @@ namespace zorv {
 
 struct LoggerValues;
 class Listing;
+class ListingDocument;
 struct GraphState;
 class Dialogs;
 class GraphWindow;
@@ -28,7 +29,8 @@ class TForm2 : public DesignedWindow<Ui::TForm2, 12> {
 public:
     // `logger`: the counts per G the graph divides by (a handed-over file's
     // "@1G=" sets them); `source`: the listing whose source the title names.
-    TForm2(LoggerValues& logger, const Listing& source, GraphState& graph, Dialogs& dialogs, QWidget* parent = nullptr);
+    TForm2(LoggerValues& logger, const ListingDocument& source, GraphState& graph, Dialogs& dialogs,
+           QWidget* parent = nullptr);
     ~TForm2() override;
 
     GraphWindow& Behaviour() { return *behaviour_; }
@@ -87,7 +89,7 @@ private:
     QAction* saveImageTwice_ = nullptr;
     QAction* wholeRecording_ = nullptr;
     LoggerValues& logger_;
-    const Listing& source_;
+    const ListingDocument& source_;
     GraphState& graph_;
     std::unique_ptr<EventsWindow> eventsWindow_;
     int wheelRest_ = 0;  // Ctrl+wheel turns short of a whole notch

@@ -22,7 +22,7 @@ struct Form1Context {
     LinkSession& session;
     LoggerOperations& operations;
     ComPort& port;
-    Listing& Memo1;
+    ListingDocument& Memo1;
     Dialogs& dialogs;
     LoggerModel& model;
     QDateTime now() const { return session.Now(); }
