@@ -219,19 +219,25 @@ BENCHMARK(BM_ArchiveList)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 
+// The full download added to `store`: its ID, or nothing (the benchmark
+// skipped with the reason).
+std::optional<qint64> AddFullListing(ArchiveStore& store, benchmark::State& st) {
+    const ArchiveReceipt r = store.Add(FullListing(), test::MakeDescription());
+    if (r.result == ArchiveReceipt::Result::Added) return r.id;
+    st.SkipWithError("not added");
+    return std::nullopt;
+}
+
 // Getting an archived full download back as its bytes: read, unpacked and
 // checked against its hash.
 void BM_ArchiveGetFullDownload(benchmark::State& st) {
     Where where(st);
     if (!where.ok()) return;
     ArchiveStore store(where.location());
-    const ArchiveReceipt r = store.Add(FullListing(), test::MakeDescription());
-    if (r.result != ArchiveReceipt::Result::Added) {
-        st.SkipWithError("not added");
-        return;
-    }
+    const std::optional<qint64> id = AddFullListing(store, st);
+    if (!id) return;
     for (auto _ : st) {
-        const auto got = store.Get(r.id);
+        const auto got = store.Get(*id);
         if (!got.ok() || got.value.listing.size() != FullListing().size()) st.SkipWithError("not read back");
         benchmark::DoNotOptimize(got.value.listing.constData());
     }
@@ -271,14 +277,11 @@ void BM_ArchiveOpenIntoListing(benchmark::State& st) {
     Where where(st);
     if (!where.ok()) return;
     ArchiveStore store(where.location());
-    const ArchiveReceipt r = store.Add(FullListing(), test::MakeDescription());
-    if (r.result != ArchiveReceipt::Result::Added) {
-        st.SkipWithError("not added");
-        return;
-    }
+    const std::optional<qint64> id = AddFullListing(store, st);
+    if (!id) return;
     Listing listing;
     for (auto _ : st) {
-        const auto got = store.Get(r.id);
+        const auto got = store.Get(*id);
         if (!got.ok()) st.SkipWithError("not read back");
         const QByteArray& bytes = got.value.listing;
         LoadedListing loaded = ReadListingBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));

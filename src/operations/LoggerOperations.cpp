@@ -46,25 +46,15 @@ bool LoggerOperations::SetSampling(char code) {
     return Sent(session_.Commands().Send(cmd::Sampling, [code] { return std::string(1, code); }));
 }
 
-bool LoggerOperations::SetThreshold(int value) {
+bool LoggerOperations::SendTwoDigits(const Command& command, int value) {
     if (!TwoDigitValue(value)) return false;
-    return Sent(session_.Commands().Send(cmd::Threshold, [value] { return TwoDigits(value); }));
+    return Sent(session_.Commands().Send(command, [value] { return TwoDigits(value); }));
 }
 
-bool LoggerOperations::SetModel(int number) {
-    if (!TwoDigitValue(number)) return false;
-    return Sent(session_.Commands().Send(cmd::Model, [number] { return TwoDigits(number); }));
-}
-
-bool LoggerOperations::SetWait(int value) {
-    if (!TwoDigitValue(value)) return false;
-    return Sent(session_.Commands().Send(cmd::SetWait, [value] { return TwoDigits(value); }));
-}
-
-bool LoggerOperations::SetUnit(int number) {
-    if (!TwoDigitValue(number)) return false;
-    return Sent(session_.Commands().Send(cmd::SetMyId, [number] { return TwoDigits(number); }));
-}
+bool LoggerOperations::SetThreshold(int value) { return SendTwoDigits(cmd::Threshold, value); }
+bool LoggerOperations::SetModel(int number) { return SendTwoDigits(cmd::Model, number); }
+bool LoggerOperations::SetWait(int value) { return SendTwoDigits(cmd::SetWait, value); }
+bool LoggerOperations::SetUnit(int number) { return SendTwoDigits(cmd::SetMyId, number); }
 
 bool LoggerOperations::SetThresholdDetect(bool on) {
     session_.Model().Values().thresholdDetectOn = on ? 1 : 0;

@@ -19,6 +19,7 @@
 namespace zorv {
 
 class LinkSession;
+struct Command;
 
 // How an exchange with the logger ended.
 struct ExchangeResult {
@@ -73,6 +74,8 @@ signals:
 
 private:
     bool Sent(bool sent);
+    // A value the logger keeps as two digits; nothing is sent outside 0-99.
+    bool SendTwoDigits(const Command& command, int value);
 
     LinkSession& session_;
     bool waiting_ = false;
