@@ -7,9 +7,6 @@
 #include <QScreen>
 
 #include "core/Handlers.h"
-#include "data/LiveMonitoring.h"
-#include "data/OnlineCapture.h"
-#include "data/RecordDownload.h"
 #include "link/PortOpenMessage.h"
 #include "platform/ComPort.h"
 #include "platform/Dialogs.h"
@@ -114,21 +111,29 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
         ServiceCommands::Widgets{Later(&More::Edit14), Later(&More::Edit15), Later(&More::Edit16), Later(&More::Edit17),
                                  Later(&More::Button46)},
         commands, [this] { controls_.More().Button45->hide(); });
-    download_ = std::make_unique<RecordDownload>(
-        session_, ctx_.dialogs,
-        RecordDownload::Parts{*progress_, *listing_, [this] { return recording_->ModelText(); },
-                              [this](const QString& summary) { ui_.Label33->setText(summary); }});
-    session_.Hooks().download = download_.get();
+    TransferViews views;
+    views.progress = progress_.get();
+    views.listing = listing_.get();
+    views.dialogs = &ctx_.dialogs;
+    views.modelText = [this] { return recording_->ModelText(); };
+    views.showSummary = [this](const QString& summary) { ui_.Label33->setText(summary); };
+    views.firmwareLoader = [this](LinkSession&, Dialogs&, ProgressView&) {
+        auto loader = std::make_unique<FirmwareUpdate>(ctx_, *ui_.Memo2, *progress_);
+        firmware_ = loader.get();
+        return std::unique_ptr<FirmwareLoader>(std::move(loader));
+    };
+    operations_.ShowTransfersOn(std::move(views));
+    operations_.Downloader();
     saveDialog1_ = std::make_unique<QtFileDialog>(QtFileDialog::Kind::Save, this);
     openDialog1_ = std::make_unique<QtFileDialog>(QtFileDialog::Kind::Open, this);
     files_ = std::make_unique<ListingFiles>(ctx_, *saveDialog1_, *openDialog1_);
     archiving_ = std::make_unique<DownloadArchiving>(ctx_, deps.archive);
     if (deps.archive) {
-        download_->OnListed = [this](const RecordDownload::Result& result) {
+        connect(&operations_, &LoggerOperations::downloadListed, this, [this](const RecordDownload::Result& result) {
             // A message follows: the irregular records, more records than a logger holds, a cut-short end.
             const bool told = result.irregular || result.records > kRecordLineCapacity || !result.complete;
             archiving_->Downloaded(result.complete, told);
-        };
+        });
         files_->OnLoaded = [this](const QString& path) { archiving_->Loaded(path); };
     }
     Wire();
@@ -214,7 +219,7 @@ void TForm1::Wire() {
     onChange(ui_.ComboBox5, &RecordingSettings::ComboBox5Change);
     connect(ui_.Button17, &QPushButton::clicked, this, [this] { Run([this] { recording_->Button17Click(); }); });
     connect(ui_.Label20, &ClickLabel::clicked, this, [this] { Run([this] { Label20Click(); }); });
-    connect(ui_.Button30, &QAbstractButton::clicked, this, [this] { Run([this] { download_->DownloadRecords(); }); });
+    connect(ui_.Button30, &QAbstractButton::clicked, this, [this] { Run([this] { operations_.Download(); }); });
     connect(ui_.Button11, &QAbstractButton::clicked, this, [this] { Run([this] { files_->Button11Click(); }); });
 }
 
@@ -227,13 +232,13 @@ void TForm1::WireMore(Ui::TForm1More& more) {
     // The box's own state change, by a click or from the program, runs the handler.
     connect(more.CheckBox2, &QCheckBox::toggled, this, [this] { Run([this] { detection_->CheckBox2Click(); }); });
 
-    auto onDownload = [this](QAbstractButton* button, void (RecordDownload::*handler)()) {
+    auto onDownload = [this](QAbstractButton* button, DownloadKind kind) {
         connect(button, &QAbstractButton::clicked, this,
-                [this, handler] { Run([this, handler] { (download_.get()->*handler)(); }); });
+                [this, kind] { Run([this, kind] { operations_.Download(kind); }); });
     };
-    onDownload(more.Button47, &RecordDownload::DownloadAfterEnq);
-    onDownload(more.Button3, &RecordDownload::DownloadV3);
-    onDownload(more.Button28, &RecordDownload::DownloadShortHeader);
+    onDownload(more.Button47, DownloadKind::AfterEnq);
+    onDownload(more.Button3, DownloadKind::V3);
+    onDownload(more.Button28, DownloadKind::ShortHeader);
     auto onFile = [this](QAbstractButton* button, void (ListingFiles::*handler)()) {
         connect(button, &QAbstractButton::clicked, this,
                 [this, handler] { Run([this, handler] { (files_.get()->*handler)(); }); });
@@ -246,31 +251,30 @@ void TForm1::WireMore(Ui::TForm1More& more) {
 // Online capture ("5ms") and live monitor ("モニタ"): the dispatcher and the
 // poll tick reach them through the receive hooks.
 void TForm1::WireCaptureAndMonitor() {
-    capture_ = std::make_unique<OnlineCapture>(session_, OnlineCapture::Parts{*progress_, *listing_});
-    captureControl_ = std::make_unique<CaptureControl>(ctx_, *capture_);
-    monitoring_ = std::make_unique<LiveMonitoring>(session_);
+    captureControl_ = std::make_unique<CaptureControl>(ctx_);
     monitor_ = std::make_unique<MonitorControl>(
-        *monitoring_,
+        operations_,
         MonitorControl::Widgets{ui_.Button10, ui_.Button22, ui_.TrackBar1, ui_.TrackBar2, ui_.TrackBar3, ui_.Label1,
                                 ui_.Label2, ui_.Label3, ui_.Label11, ui_.Label27, ui_.Label32, ui_.Edit10},
         *listing_, [this](bool visible) { ShowSettingsControls(visible); });
-    session_.Hooks().capture = capture_.get();
-    session_.Hooks().monitor = monitoring_.get();
+    // Made at start as the other transfers: the poll tick ends live
+    // monitoring when the logger is gone.
+    operations_.Capturer();
+    operations_.Monitor();
     connect(ui_.Button10, &QPushButton::clicked, this, [this] { Run([this] { monitor_->Button10Click(); }); });
 }
 
 // The firmware update: the carried image in Memo2, the three buttons and the
 // sender that takes the logger's answers while an update runs.
 void TForm1::WireFirmware() {
-    firmware_ = std::make_unique<FirmwareUpdate>(ctx_, *ui_.Memo2, *progress_);
-    session_.Hooks().firmware = firmware_.get();
-    auto onClick = [this](QAbstractButton* button, void (FirmwareUpdate::*handler)()) {
+    operations_.Loader();  // Memo2 shows the image after its first paint
+    auto onClick = [this](QAbstractButton* button, void (LoggerOperations::*handler)()) {
         connect(button, &QAbstractButton::clicked, this,
-                [this, handler] { Run([this, handler] { (firmware_.get()->*handler)(); }); });
+                [this, handler] { Run([this, handler] { (operations_.*handler)(); }); });
     };
-    onClick(ui_.Button37, &FirmwareUpdate::PrepareLoader);
-    onClick(ui_.Button38, &FirmwareUpdate::CheckLoader);
-    onClick(ui_.Button39, &FirmwareUpdate::StartUpdate);
+    onClick(ui_.Button37, &LoggerOperations::PrepareLoader);
+    onClick(ui_.Button38, &LoggerOperations::CheckLoader);
+    connect(ui_.Button39, &QAbstractButton::clicked, this, [this] { Run([this] { operations_.UpdateFirmware(); }); });
 }
 
 void TForm1::FormCreate() {

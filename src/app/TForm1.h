@@ -20,9 +20,7 @@ class PortCatalog;
 class Dialogs;
 class RecordingSettings;
 class DetectionOptions;
-class OnlineCapture;
 class CaptureControl;
-class LiveMonitoring;
 class MonitorControl;
 class StartControl;
 class ServiceCommands;
@@ -33,7 +31,6 @@ class TForm3;
 class TForm5;
 class TForm6;
 class FirmwareUpdate;
-class RecordDownload;
 class ListingFiles;
 class DownloadArchiving;
 class RecordingsWindow;
@@ -95,7 +92,7 @@ public:
     ReceiveHooks& Hooks() { return session_.Hooks(); }
     RecordingSettings& Recording() { return *recording_; }
     DetectionOptions& Detection() { return *detection_; }
-    RecordDownload& Download() { return *download_; }
+    RecordDownload& Download() { return operations_.Downloader(); }
     ListingFiles& Files() { return *files_; }
     DownloadArchiving& Archiving() { return *archiving_; }
     // "記録一覧": the recordings window, made at its first use (RecordingsWiring.cpp).
@@ -104,7 +101,7 @@ public:
     CommandSet& Commands() { return session_.Commands(); }
     StatusHandling& Status() { return session_.Status(); }
     LoggerModel& Model() { return session_.Model(); }
-    OnlineCapture& Capture() { return *capture_; }
+    OnlineCapture& Capture() { return operations_.Capturer(); }
     MonitorControl& Monitor() { return *monitor_; }
 
     // Settings: start control, service commands and the small dialogs
@@ -150,26 +147,24 @@ private:
     Form1Controls controls_;
     Ui::TForm1& ui_;  // the compact window's controls; the rest through controls_.More()
     Dependencies deps_;
+    // What the transfers show; they outlive the operations that use them.
+    std::unique_ptr<ProgressStrip> progress_;
+    std::unique_ptr<ListingArea> listing_;
     LinkSession session_;
     LoggerOperations operations_{session_};
     Form1Context ctx_;
-    std::unique_ptr<ProgressStrip> progress_;
-    std::unique_ptr<ListingArea> listing_;
     std::unique_ptr<RecordingSettings> recording_;
     std::unique_ptr<DetectionOptions> detection_;
-    std::unique_ptr<OnlineCapture> capture_;
     std::unique_ptr<CaptureControl> captureControl_;
-    std::unique_ptr<LiveMonitoring> monitoring_;
     std::unique_ptr<MonitorControl> monitor_;
     std::unique_ptr<StartControl> start_;
     std::unique_ptr<ServiceCommands> service_;
     std::unique_ptr<DeviceIdDialog> deviceId_;
     std::unique_ptr<ReservationDialog> reservation_;
     std::unique_ptr<WaitOptionDialog> waitOption_;
-    std::unique_ptr<FirmwareUpdate> firmware_;
+    FirmwareUpdate* firmware_ = nullptr;  // the operations' firmware loader, shown in Memo2
     std::unique_ptr<FileDialog> saveDialog1_;
     std::unique_ptr<FileDialog> openDialog1_;
-    std::unique_ptr<RecordDownload> download_;
     std::unique_ptr<ListingFiles> files_;
     std::unique_ptr<DownloadArchiving> archiving_;
     std::unique_ptr<FileDialog> recordingsSave_;

@@ -128,6 +128,34 @@ LoggerJob::LoggerJob(std::string port, PortCatalog& catalog, int timeoutMs, QObj
                 [](const PortOpenError& e) { return PortOpenLine(e); }}) {
     session_.SetPolling(false);
     session_.SetPortName(QString::fromStdString(port_));
+    progressView_ = std::make_unique<CountingProgress>(progress_, [this] {
+        // A download's and a capture's strip are reset after their end; that is not counted.
+        if (waiting_ == Wait::Download) return session_.Modes().In(LinkMode::Download);
+        if (waiting_ == Wait::Capture) return operations_.Capturing();
+        return true;
+    });
+    TransferViews views;
+    views.progress = progressView_.get();
+    operations_.ShowTransfersOn(std::move(views));
+    connect(&operations_, &LoggerOperations::downloadEnded, this, [this](const RecordDownload::Result& result) {
+        downloadComplete_ = result.complete;
+        irregularRecords_ = result.irregular;
+        progress_.running = false;
+        Complete();
+    });
+    connect(&operations_, &LoggerOperations::captureEnded, this, [this](const CaptureOutcome& outcome) {
+        captureOutcome_ = outcome;
+        progress_.running = false;
+        Complete();
+    });
+    connect(&operations_, &LoggerOperations::readingArrived, this, [this](const LiveReading& reading) {
+        if (reading_) *reading_ = reading;
+    });
+    connect(&operations_, &LoggerOperations::firmwareEnded, this, [this](const FirmwareLoader::Result& result) {
+        firmwareResult_ = result;
+        progress_.running = false;
+        Complete();
+    });
     connect(&session_, &LinkSession::refused, this, [this](const QString& answer) { refused_ = answer; });
     // Every byte from the logger shows it is alive.
     auto receive = std::move(comPort_.OnTriggerAvail);
@@ -139,9 +167,9 @@ LoggerJob::LoggerJob(std::string port, PortCatalog& catalog, int timeoutMs, QObj
     // long before the silence would tell.
     connect(&comPort_, &QtComPort::portFailed, this, [this] {
         const QString why = QStringLiteral("the logger was unplugged (its port failed)");
-        if (capture_ && capture_->Running()) {
+        if (operations_.Capturing()) {
             cutShortBy_ = why;
-            capture_->PortLost();  // its end saves what came
+            operations_.Capturer().PortLost();  // its end saves what came
             return;
         }
         Fail(why);
@@ -172,8 +200,7 @@ LoggerJob::LoggerJob(std::string port, PortCatalog& catalog, int timeoutMs, QObj
 }
 
 LoggerJob::~LoggerJob() {
-    session_.Hooks() = {};
-    if (monitoring_ && monitoring_->Running()) monitoring_->Stop();
+    operations_.StopMonitoring();
     comPort_.SetOpen(false);
 }
 
@@ -290,22 +317,22 @@ QString LoggerJob::RefusedText() const {
 
 void LoggerJob::Fail(const QString& why) {
     if (done_) return;
-    if (session_.Modes().In(LinkMode::Download) && download_) {
+    if (session_.Modes().In(LinkMode::Download)) {
         cutShortBy_ = why;
-        download_->CutShort();  // its end saves what came
+        operations_.CutDownloadShort();  // its end saves what came
         return;
     }
-    if (firmware_ && firmware_->CurrentPhase() != FirmwareLoader::Phase::Idle) {
+    if (operations_.UpdatingFirmware()) {
         failure_ = why;
-        firmware_->Stop();
+        operations_.StopFirmwareUpdate();
         return;
     }
-    if (capture_ && capture_->Running()) {
+    if (operations_.Capturing()) {
         cutShortBy_ = why;
-        capture_->Stop();  // its end saves what came
+        operations_.StopCapture();  // its end saves what came
         return;
     }
-    if (monitoring_ && monitoring_->Running()) monitoring_->Stop();
+    operations_.StopMonitoring();
     failure_ = why;
     End();
 }
@@ -324,7 +351,7 @@ void LoggerJob::End() {
 void LoggerJob::Interrupt() {
     if (done_) return;
     ++interrupts_;
-    if (firmware_ && firmware_->CurrentPhase() != FirmwareLoader::Phase::Idle) {
+    if (operations_.UpdatingFirmware()) {
         if (interrupts_ == 1) {
             emit warning(
                 QStringLiteral("the firmware update goes on: stopping it now leaves the logger without "
@@ -333,13 +360,13 @@ void LoggerJob::Interrupt() {
         }
         failure_ = QStringLiteral("firmware update stopped by Ctrl+C");
         stoppedByInterrupt_ = true;
-        firmware_->Stop();
+        operations_.StopFirmwareUpdate();
         return;
     }
     stoppedByInterrupt_ = true;
-    if (monitoring_ && monitoring_->Running()) {
+    if (operations_.Monitoring()) {
         // Ctrl+C is how live monitoring is meant to end: no failure.
-        monitoring_->Stop();
+        operations_.StopMonitoring();
         Complete();
         return;
     }
@@ -437,35 +464,18 @@ LoggerJob::Step LoggerJob::Schedule(const QString& reservation) {
 }
 
 LoggerJob::Step LoggerJob::Download(const DownloadTarget& target, bool force, FileFormat format) {
-    return {
-        QString(),
-        [this, target, force] {
-            if (!target.standardOutput && !force && QFileInfo::exists(target.path)) {
-                Fail(QStringLiteral("%1 exists; --force replaces it").arg(target.path));
-                return false;
-            }
-            if (!download_) {
-                progressView_ = std::make_unique<CountingProgress>(
-                    progress_, [this] { return session_.Modes().In(LinkMode::Download); });
-                download_ = std::make_unique<RecordDownload>(
-                    session_, *messages_,
-                    RecordDownload::Parts{*progressView_, noWindow_, [this] { return session_.Model().Get(T::Model); },
-                                          [](const QString&) {}});
-                download_->SetSilenceLimit(std::chrono::milliseconds(timeoutMs_));
-                download_->OnEnded = [this](const RecordDownload::Result& result) {
-                    downloadComplete_ = result.complete;
-                    irregularRecords_ = result.irregular;
-                    progress_.running = false;
-                    Complete();
-                };
-                session_.Hooks().download = download_.get();
-            }
-            StartProgress("records", std::max(Number(session_.Model().Get(T::RecordCount)).value_or(0), 0));
-            irregularRecords_ = false;
-            download_->DownloadRecords();
-            return session_.Modes().In(LinkMode::Download);
-        },
-        [this, target, format] { return DownloadOutcome(target, format); }, Wait::Download};
+    return {QString(),
+            [this, target, force] {
+                if (!target.standardOutput && !force && QFileInfo::exists(target.path)) {
+                    Fail(QStringLiteral("%1 exists; --force replaces it").arg(target.path));
+                    return false;
+                }
+                operations_.Downloader().SetSilenceLimit(std::chrono::milliseconds(timeoutMs_));
+                StartProgress("records", std::max(Number(session_.Model().Get(T::RecordCount)).value_or(0), 0));
+                irregularRecords_ = false;
+                return operations_.Download();
+            },
+            [this, target, format] { return DownloadOutcome(target, format); }, Wait::Download};
 }
 
 // A long transfer begins: its progress counts from nothing.
@@ -481,7 +491,7 @@ void LoggerJob::StartProgress(const char* unit, int total) {
 // target takes it. Otherwise what came is kept as a .partial wherever it can
 // be written, and the download has failed: nothing that came is thrown away.
 QString LoggerJob::DownloadOutcome(const DownloadTarget& target, FileFormat format) {
-    const int stored = download_->LineTotal();
+    const int stored = operations_.Downloader().LineTotal();
     const auto announced = Number(session_.Model().Get(T::RecordCount));
     QString why = cutShortBy_;
     if (why.isEmpty() && !downloadComplete_) why = QStringLiteral("went silent");
@@ -552,41 +562,30 @@ QString LoggerJob::KeepListing(const DownloadTarget& target, FileFormat format, 
 }
 
 std::vector<LoggerJob::Step> LoggerJob::Capture(const DownloadTarget& target, bool force, int seconds) {
-    Step reading{
-        QStringLiteral("capture"),
-        [this, target, force] {
-            if (!target.standardOutput && !force && QFileInfo::exists(target.path)) {
-                Fail(QStringLiteral("%1 exists; --force replaces it").arg(target.path));
-                return false;
-            }
-            if (!capture_) {
-                progressView_ = std::make_unique<CountingProgress>(progress_, [this] { return capture_->Running(); });
-                capture_ = std::make_unique<OnlineCapture>(session_, OnlineCapture::Parts{*progressView_, noWindow_});
-                capture_->SetSilenceLimit(std::chrono::milliseconds(timeoutMs_));
-                session_.Hooks().capture = capture_.get();
-            }
-            return capture_->AskReading();
-        },
-        {}};
-    auto outcome = std::make_shared<CaptureOutcome>();
+    Step reading{QStringLiteral("capture"),
+                 [this, target, force] {
+                     if (!target.standardOutput && !force && QFileInfo::exists(target.path)) {
+                         Fail(QStringLiteral("%1 exists; --force replaces it").arg(target.path));
+                         return false;
+                     }
+                     operations_.Capturer().SetSilenceLimit(std::chrono::milliseconds(timeoutMs_));
+                     return operations_.AskCaptureReading();
+                 },
+                 {}};
     Step stream{QString(),
-                [this, seconds, outcome] {
-                    capture_->OnEnded = [this, outcome](const CaptureOutcome& ended) {
-                        *outcome = ended;
-                        progress_.running = false;
-                        Complete();
-                    };
+                [this, seconds] {
+                    captureOutcome_ = {};
                     StartProgress("samples", 0);
-                    capture_->Start(seconds);
-                    return capture_->Running();
+                    return operations_.Capture(seconds);
                 },
-                [this, target, outcome, seconds] { return CaptureResult(target, *outcome, seconds); }, Wait::Capture};
+                [this, target, seconds] { return CaptureResult(target, seconds); }, Wait::Capture};
     return {reading, stream};
 }
 
 // The capture's listing goes to its target when every sample asked for came;
 // otherwise what came is kept as a .partial.
-QString LoggerJob::CaptureResult(const DownloadTarget& target, const CaptureOutcome& outcome, int seconds) {
+QString LoggerJob::CaptureResult(const DownloadTarget& target, int seconds) {
+    const CaptureOutcome& outcome = captureOutcome_;
     QString why;
     switch (outcome.end) {
         case CaptureOutcome::End::Complete:
@@ -608,21 +607,16 @@ QString LoggerJob::CaptureResult(const DownloadTarget& target, const CaptureOutc
 LoggerJob::Step LoggerJob::Monitor(int count, std::function<void(const LiveReading&, int countsPerG)> show) {
     return {QString(),
             [this, count, show = std::move(show)] {
-                if (!monitoring_) {
-                    monitoring_ = std::make_unique<LiveMonitoring>(session_);
-                    session_.Hooks().monitor = monitoring_.get();
-                }
                 reading_ = std::make_unique<LiveReading>();
                 readingsShown_ = 0;
-                monitoring_->OnReading = [this](const LiveReading& reading) { *reading_ = reading; };
                 showReading_ = [this, count, show](const LiveReading& reading) {
                     show(reading, session_.Model().Values().countsPerG);
                     if (count > 0 && ++readingsShown_ >= count) {
-                        monitoring_->Stop();
+                        operations_.StopMonitoring();
                         Complete();
                     }
                 };
-                return monitoring_->Start();
+                return operations_.StartMonitoring();
             },
             {},
             Wait::Monitor};
@@ -639,19 +633,8 @@ void LoggerJob::ShowReading() {
 LoggerJob::Step LoggerJob::FirmwareUpdate() {
     return {QString(),
             [this] {
-                if (!firmware_) {
-                    progressView_ = std::make_unique<CountingProgress>(progress_, [] { return true; });
-                    firmware_ = std::make_unique<FirmwareLoader>(session_, *messages_, *progressView_);
-                    firmware_->OnFinished = [this](const FirmwareLoader::Result& result) {
-                        firmwareResult_ = result;
-                        progress_.running = false;
-                        Complete();
-                    };
-                    session_.Hooks().firmware = firmware_.get();
-                }
                 StartProgress("lines", 0);
-                firmware_->StartUpdate();
-                return firmware_->CurrentPhase() != FirmwareLoader::Phase::Idle;
+                return operations_.UpdateFirmware();
             },
             [this]() -> QString {
                 if (firmwareResult_.completed) return {};

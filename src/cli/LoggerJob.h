@@ -134,7 +134,7 @@ private:
     void End();
     QString RefusedText() const;
     QString DownloadOutcome(const DownloadTarget& target, FileFormat format);
-    QString CaptureResult(const DownloadTarget& target, const CaptureOutcome& outcome, int seconds);
+    QString CaptureResult(const DownloadTarget& target, int seconds);
     void ShowReading();
     // Saves the listing to `target`, or, when `why` says it was cut short or
     // the save fails, keeps it as a .partial; empty, or the failure.
@@ -145,19 +145,14 @@ private:
     int timeoutMs_;
     QtComPort comPort_;
     std::unique_ptr<Messages> messages_;
+    std::unique_ptr<ProgressView> progressView_;  // the transfers' progress, counted for the progress line
     LinkSession session_;
     LoggerOperations operations_{session_};
-    std::unique_ptr<RecordDownload> download_;
-    std::unique_ptr<FirmwareLoader> firmware_;
     FirmwareLoader::Result firmwareResult_;
-    std::unique_ptr<OnlineCapture> capture_;
-    std::unique_ptr<LiveMonitoring> monitoring_;
+    CaptureOutcome captureOutcome_;
     std::unique_ptr<LiveReading> reading_;  // the monitor's reading under way
     int readingsShown_ = 0;
     std::function<void(const LiveReading&)> showReading_;
-    ProgressView hiddenProgress_;
-    ListingWindow noWindow_;
-    std::unique_ptr<ProgressView> progressView_;
 
     std::vector<Step> steps_;
     std::size_t next_ = 0;

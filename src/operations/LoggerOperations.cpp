@@ -5,6 +5,7 @@
 #include "core/LoggerModel.h"
 #include "protocol/Commands.h"
 #include "session/CommandSet.h"
+#include "session/LinkMode.h"
 #include "session/LinkSession.h"
 
 namespace zorv {
@@ -86,5 +87,127 @@ ScheduledStartOutcome LoggerOperations::ScheduleStart(const QString& reservation
 }
 
 bool LoggerOperations::RequestStatus() { return Sent(session_.Commands().Send(cmd::Status)); }
+
+// ---- Transfers
+
+LoggerOperations::~LoggerOperations() {
+    blockSignals(true);  // the front end that listened is going too
+    ReceiveHooks& hooks = session_.Hooks();
+    if (hooks.download == download_.get()) hooks.download = nullptr;
+    if (hooks.capture == capture_.get()) hooks.capture = nullptr;
+    if (hooks.firmware == firmware_.get()) hooks.firmware = nullptr;
+    if (monitoring_ && monitoring_->Running()) monitoring_->Stop();
+    if (hooks.monitor == monitoring_.get()) hooks.monitor = nullptr;
+}
+
+void LoggerOperations::ShowTransfersOn(TransferViews views) { views_ = std::move(views); }
+
+ProgressView& LoggerOperations::Progress() { return views_.progress ? *views_.progress : silentProgress_; }
+ListingWindow& LoggerOperations::Window() { return views_.listing ? *views_.listing : noWindow_; }
+Dialogs& LoggerOperations::Messages() { return views_.dialogs ? *views_.dialogs : session_.Messages(); }
+
+RecordDownload& LoggerOperations::Downloader() {
+    if (!download_) {
+        auto modelText = views_.modelText ? views_.modelText : std::function<QString()>([this] {
+            return session_.Model().Get(LoggerModel::Text::Model);
+        });
+        auto summary =
+            views_.showSummary ? views_.showSummary : std::function<void(const QString&)>([](const QString&) {});
+        download_ = std::make_unique<RecordDownload>(
+            session_, Messages(),
+            RecordDownload::Parts{Progress(), Window(), std::move(modelText), std::move(summary)});
+        download_->OnListed = [this](const RecordDownload::Result& result) { emit downloadListed(result); };
+        download_->OnEnded = [this](const RecordDownload::Result& result) { emit downloadEnded(result); };
+        session_.Hooks().download = download_.get();
+    }
+    return *download_;
+}
+
+bool LoggerOperations::Download(DownloadKind kind) {
+    RecordDownload& download = Downloader();
+    switch (kind) {
+        case DownloadKind::Records:
+            download.DownloadRecords();
+            break;
+        case DownloadKind::AfterEnq:
+            download.DownloadAfterEnq();
+            break;
+        case DownloadKind::V3:
+            download.DownloadV3();
+            break;
+        case DownloadKind::ShortHeader:
+            download.DownloadShortHeader();
+            break;
+    }
+    return session_.Modes().In(LinkMode::Download);
+}
+
+bool LoggerOperations::CutDownloadShort() { return download_ && download_->CutShort(); }
+
+OnlineCapture& LoggerOperations::Capturer() {
+    if (!capture_) {
+        capture_ = std::make_unique<OnlineCapture>(session_, OnlineCapture::Parts{Progress(), Window()});
+        capture_->OnEnded = [this](const CaptureOutcome& outcome) { emit captureEnded(outcome); };
+        session_.Hooks().capture = capture_.get();
+    }
+    return *capture_;
+}
+
+bool LoggerOperations::AskCaptureReading() { return Capturer().AskReading(); }
+
+bool LoggerOperations::Capture(int seconds) {
+    Capturer().Start(seconds);
+    return capture_->Running();
+}
+
+bool LoggerOperations::StopCapture() { return capture_ && capture_->Stop(); }
+bool LoggerOperations::Capturing() const { return capture_ && capture_->Running(); }
+
+LiveMonitoring& LoggerOperations::Monitor() {
+    if (!monitoring_) {
+        monitoring_ = std::make_unique<LiveMonitoring>(session_);
+        monitoring_->OnReading = [this](const LiveReading& reading) { emit readingArrived(reading); };
+        monitoring_->OnRunningChanged = [this](bool running) { emit monitoringChanged(running); };
+        session_.Hooks().monitor = monitoring_.get();
+    }
+    return *monitoring_;
+}
+
+bool LoggerOperations::StartMonitoring() { return Monitor().Start(); }
+
+void LoggerOperations::StopMonitoring() {
+    if (monitoring_) monitoring_->Stop();
+}
+
+void LoggerOperations::ToggleMonitoring() { Monitor().ToggleMonitoring(); }
+bool LoggerOperations::Monitoring() const { return monitoring_ && monitoring_->Running(); }
+
+FirmwareLoader& LoggerOperations::Loader() {
+    if (!firmware_) {
+        firmware_ = views_.firmwareLoader ? views_.firmwareLoader(session_, Messages(), Progress())
+                                          : std::make_unique<FirmwareLoader>(session_, Messages(), Progress());
+        firmware_->OnFinished = [this](const FirmwareLoader::Result& result) { emit firmwareEnded(result); };
+        session_.Hooks().firmware = firmware_.get();
+    }
+    return *firmware_;
+}
+
+void LoggerOperations::PrepareLoader() { Loader().PrepareLoader(); }
+void LoggerOperations::CheckLoader() { Loader().CheckLoader(); }
+
+bool LoggerOperations::UpdateFirmware() {
+    Loader().StartUpdate();
+    return UpdatingFirmware();
+}
+
+bool LoggerOperations::StopFirmwareUpdate() {
+    if (!UpdatingFirmware()) return false;
+    firmware_->Stop();
+    return true;
+}
+
+bool LoggerOperations::UpdatingFirmware() const {
+    return firmware_ && firmware_->CurrentPhase() != FirmwareLoader::Phase::Idle;
+}
 
 }  // namespace zorv

@@ -7,19 +7,59 @@
 // refused it with its answer line. Nothing is read back from a listing or a
 // message text.
 //
+// The transfers take the link in their own modes: the download, the online
+// capture, live monitoring and the firmware update. Each is started here and
+// ends as a value of its own (records listed and whether the answer came
+// whole, the capture's end and samples, the readings, where an update
+// stopped). What a front end shows while they run (a progress strip, the
+// window around the listing, its message boxes) it gives once with
+// `ShowTransfersOn`; without it they show nothing.
+//
 // An argument the logger cannot take never reaches the wire: the typed
 // values are checked here, and a port that will not open throws as the
 // send sequence does (the front end's handler wrapper shows it).
 #include <QMetaType>
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <memory>
 
+#include "data/LiveMonitoring.h"
+#include "data/OnlineCapture.h"
+#include "data/RecordDownload.h"
+#include "firmware/FirmwareLoader.h"
+#include "session/FrontEnd.h"
 #include "settings/ScheduledStart.h"
 
 namespace zorv {
 
+class Dialogs;
 class LinkSession;
 struct Command;
+
+// What a front end shows of the transfers. Every part is optional: a
+// missing one shows nothing (the progress and the window), or is the
+// session's own (the message boxes, the model's text for the download's
+// header, the core's firmware loader).
+struct TransferViews {
+    ProgressView* progress = nullptr;
+    ListingWindow* listing = nullptr;
+    Dialogs* dialogs = nullptr;
+    std::function<QString()> modelText;               // the model named in a download's header
+    std::function<void(const QString&)> showSummary;  // a download's "%drec %dsec"
+    // Makes the firmware loader, for a front end that shows the update its
+    // own way; it must use `progress` and `dialogs`.
+    std::function<std::unique_ptr<FirmwareLoader>(LinkSession&, Dialogs&, ProgressView&)> firmwareLoader;
+};
+
+// The four ways to read the records out: the command sent and the listing's
+// header lines.
+enum class DownloadKind {
+    Records,      // "D", timed, with the progress bar
+    AfterEnq,     // "C", timed
+    V3,           // "G", the V3 listing
+    ShortHeader,  // "G", the short column names
+};
 
 // How an exchange with the logger ended.
 struct ExchangeResult {
@@ -41,6 +81,8 @@ class LoggerOperations : public QObject {
     Q_OBJECT
 public:
     explicit LoggerOperations(LinkSession& session, QObject* parent = nullptr);
+    // The session no longer reaches the transfers; live monitoring stops.
+    ~LoggerOperations() override;
 
     // ---- Recording settings; the logger's status follows each.
     // `code`: the interval's or sampling period's code letter
@@ -68,18 +110,75 @@ public:
     // ---- Status
     bool RequestStatus();
 
+    // ---- Transfers
+    // What the transfers show from now on; before their first use.
+    void ShowTransfersOn(TransferViews views);
+    // True while the download runs; it ends with `downloadListed`, then
+    // `downloadEnded`.
+    bool Download(DownloadKind kind = DownloadKind::Records);
+    // Ends a download under way with the records that came; false when none runs.
+    bool CutDownloadShort();
+    // The capture: a reading first (the listing's second line; false, doing
+    // nothing, while live monitoring holds the link), then the stream for
+    // `seconds`; true while it streams. It ends with `captureEnded`.
+    bool AskCaptureReading();
+    bool Capture(int seconds);
+    bool StopCapture();  // false when no capture runs
+    bool Capturing() const;
+    // Live monitoring: a reading every 300 ms (`readingArrived`) until stopped;
+    // `monitoringChanged` on each start and stop.
+    bool StartMonitoring();
+    void StopMonitoring();
+    void ToggleMonitoring();
+    bool Monitoring() const;
+    // The firmware update: the loader's preparation and check, and the
+    // update itself, which ends with `firmwareEnded`.
+    void PrepareLoader();
+    void CheckLoader();
+    bool UpdateFirmware();      // true while the update runs
+    bool StopFirmwareUpdate();  // false when none runs
+    bool UpdatingFirmware() const;
+
+    // The transfers' own objects, for what they hold (the record lines, the
+    // capture's rows, the image) and their time limits; each is made at its
+    // first use.
+    RecordDownload& Downloader();
+    OnlineCapture& Capturer();
+    LiveMonitoring& Monitor();
+    FirmwareLoader& Loader();
+
 signals:
     // The exchange an action began has ended.
     void ended(const zorv::ExchangeResult& result);
+    // The download's listing is complete, before anything is shown or asked
+    // about it; then the download has ended.
+    void downloadListed(const zorv::RecordDownload::Result& result);
+    void downloadEnded(const zorv::RecordDownload::Result& result);
+    void captureEnded(const zorv::CaptureOutcome& outcome);
+    void readingArrived(const zorv::LiveReading& reading);
+    void monitoringChanged(bool running);
+    void firmwareEnded(const zorv::FirmwareLoader::Result& result);
 
 private:
     bool Sent(bool sent);
     // A value the logger keeps as two digits; nothing is sent outside 0-99.
     bool SendTwoDigits(const Command& command, int value);
 
+    ProgressView& Progress();
+    ListingWindow& Window();
+    Dialogs& Messages();
+
     LinkSession& session_;
     bool waiting_ = false;
     QString refusal_;
+
+    TransferViews views_;
+    ProgressView silentProgress_;
+    ListingWindow noWindow_;
+    std::unique_ptr<RecordDownload> download_;
+    std::unique_ptr<OnlineCapture> capture_;
+    std::unique_ptr<LiveMonitoring> monitoring_;
+    std::unique_ptr<FirmwareLoader> firmware_;
 };
 
 }  // namespace zorv

@@ -115,5 +115,95 @@ TEST_F(LoggerOperationsTest, ARefusalComesWithItsAnswerAndNothingIsSentThatCanno
     EXPECT_EQ(ended.count(), 1) << "an exchange nobody asked for is not reported";
 }
 
+// ---- Transfers: each ends as a value of its own.
+
+// Record i of a regular recording, i seconds after 2012/03/04 05:00:00.
+std::string RecordAt(int i) {
+    const unsigned w = (3u << 28) | (4u << 21) | (5u << 16) | (unsigned(i / 60) << 10) | (unsigned(i % 60) << 4);
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%08X01020A1400\r\n", w);
+    return buf;
+}
+
+TEST_F(LoggerOperationsTest, ADownloadEndsWithItsRecordsListedWholeOrCutShort) {
+    QSignalSpy listed(&ops, &LoggerOperations::downloadListed);
+    QSignalSpy ended(&ops, &LoggerOperations::downloadEnded);
+    ASSERT_TRUE(ops.Download());
+    EXPECT_EQ(port.writes, Strings{"D"});
+    port.Receive(RecordAt(0) + RecordAt(1) + RecordAt(1) + "#");
+    ASSERT_EQ(listed.count(), 1);
+    ASSERT_EQ(ended.count(), 1);
+    auto result = ended.at(0).at(0).value<RecordDownload::Result>();
+    EXPECT_TRUE(result.complete);
+    EXPECT_EQ(result.records, 3);
+    EXPECT_TRUE(result.irregular) << "the third record's time does not advance";
+    const auto& lines = session.Document().Lines();
+    ASSERT_EQ(lines.size(), 6u) << "two header lines, the records and the irregular one's marker";
+    EXPECT_EQ(lines[4], "//\x81\xabIrregular Record //");
+    EXPECT_EQ(lines[5][0], '\x81') << "the record whose time does not advance is marked";
+    EXPECT_FALSE(ops.CutDownloadShort()) << "none runs";
+
+    ASSERT_TRUE(ops.Download(DownloadKind::V3));
+    EXPECT_EQ(port.writes.back(), "G");
+    port.Receive(RecordAt(0));
+    ASSERT_TRUE(ops.CutDownloadShort());
+    ASSERT_EQ(ended.count(), 2);
+    result = ended.at(1).at(0).value<RecordDownload::Result>();
+    EXPECT_FALSE(result.complete);
+    EXPECT_EQ(result.records, 1);
+    EXPECT_FALSE(result.irregular);
+}
+
+TEST_F(LoggerOperationsTest, ACaptureEndsWithTheSamplesThatCame) {
+    QSignalSpy ended(&ops, &LoggerOperations::captureEnded);
+    ASSERT_TRUE(ops.AskCaptureReading());
+    port.Receive("X=   -3 Y=    2 Z=   10  T(C) p=23.0\r\n#");
+    ASSERT_TRUE(ops.Capture(1));
+    EXPECT_TRUE(ops.Capturing());
+    EXPECT_EQ(port.writes, (Strings{"n", "x"}));
+    std::string samples;
+    for (int n = 1; n <= 5; ++n) samples += "S" + std::string(6, '0') + "\r";
+    port.Receive(samples);
+    ASSERT_TRUE(ops.StopCapture());
+    ASSERT_EQ(ended.count(), 1);
+    const auto outcome = ended.at(0).at(0).value<CaptureOutcome>();
+    EXPECT_EQ(outcome.end, CaptureOutcome::End::Stopped);
+    EXPECT_EQ(outcome.samplesReceived, 5);
+    EXPECT_FALSE(ops.Capturing());
+    EXPECT_FALSE(ops.StopCapture());
+}
+
+TEST_F(LoggerOperationsTest, MonitoringReportsEachReadingUntilStopped) {
+    QSignalSpy running(&ops, &LoggerOperations::monitoringChanged);
+    QSignalSpy readings(&ops, &LoggerOperations::readingArrived);
+    ASSERT_TRUE(ops.StartMonitoring());
+    EXPECT_TRUE(ops.Monitoring());
+    session.Tick();  // asks for the first reading
+    port.Receive("X=    5 p=20.0\r\n");
+    ASSERT_EQ(readings.count(), 1);
+    const auto reading = readings.at(0).at(0).value<LiveReading>();
+    ASSERT_TRUE(reading.x.value);
+    EXPECT_EQ(*reading.x.value, 5);
+    EXPECT_EQ(reading.temperature, QStringLiteral("20.0"));
+    ops.StopMonitoring();
+    EXPECT_FALSE(ops.Monitoring());
+    ASSERT_EQ(running.count(), 2);
+    EXPECT_TRUE(running.at(0).at(0).toBool());
+    EXPECT_FALSE(running.at(1).at(0).toBool());
+}
+
+TEST_F(LoggerOperationsTest, AFirmwareUpdateStoppedBeforeTheLoaderSaysWhere) {
+    QSignalSpy ended(&ops, &LoggerOperations::firmwareEnded);
+    EXPECT_FALSE(ops.StopFirmwareUpdate()) << "none runs";
+    ASSERT_TRUE(ops.UpdateFirmware());
+    EXPECT_EQ(port.writes, Strings{"e"});
+    ASSERT_TRUE(ops.StopFirmwareUpdate());
+    ASSERT_EQ(ended.count(), 1);
+    const auto result = ended.at(0).at(0).value<FirmwareLoader::Result>();
+    EXPECT_FALSE(result.completed);
+    EXPECT_EQ(result.stoppedIn, FirmwareLoader::Phase::EnteringLoader);
+    EXPECT_FALSE(ops.UpdatingFirmware());
+}
+
 }  // namespace
 }  // namespace zorv::test

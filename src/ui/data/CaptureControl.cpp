@@ -8,20 +8,23 @@
 
 namespace zorv {
 
-CaptureControl::CaptureControl(Form1Context& ctx, OnlineCapture& capture) : ctx_(ctx), capture_(capture) {
-    capture_.OnEnded = [this](const CaptureOutcome& outcome) { ShowEnd(outcome); };
+CaptureControl::CaptureControl(Form1Context& ctx) : ctx_(ctx) {
+    ended_ = QObject::connect(&ctx_.operations, &LoggerOperations::captureEnded,
+                              [this](const CaptureOutcome& outcome) { ShowEnd(outcome); });
 }
 
+CaptureControl::~CaptureControl() { QObject::disconnect(ended_); }
+
 void CaptureControl::Button40Click() {
-    if (capture_.Stop()) return;  // pressed again while streaming: list what has arrived
-    if (!capture_.AskReading()) return;
+    if (ctx_.operations.StopCapture()) return;  // pressed again while streaming: list what has arrived
+    if (!ctx_.operations.AskCaptureReading()) return;
     // The reading's answer arrives while the box waits.
     const std::optional<QString> typed = ctx_.dialogs.InputQuery(
         QCoreApplication::translate("OnlineCapture", "5msec"),
         QCoreApplication::translate("OnlineCapture", "オンラインデータ取得します。秒数を指定してください"),
         QStringLiteral("30"));
     if (!typed) return;
-    capture_.Start(CaptureSeconds(typed->toStdString()));
+    ctx_.operations.Capture(CaptureSeconds(typed->toStdString()));
 }
 
 void CaptureControl::ShowEnd(const CaptureOutcome& outcome) {

@@ -3,14 +3,16 @@
 // online capture; pressed again while the stream runs it ends the capture
 // with the rows so far. A capture that the logger's silence ended is told to
 // the user with the samples that came.
-#include "data/OnlineCapture.h"
 #include "ui/main/Form1Context.h"
 
 namespace zorv {
 
 class CaptureControl {
 public:
-    CaptureControl(Form1Context& ctx, OnlineCapture& capture);
+    explicit CaptureControl(Form1Context& ctx);
+    ~CaptureControl();
+    CaptureControl(const CaptureControl&) = delete;
+    CaptureControl& operator=(const CaptureControl&) = delete;
 
     void Button40Click();
 
@@ -18,7 +20,7 @@ private:
     void ShowEnd(const CaptureOutcome& outcome);
 
     Form1Context& ctx_;
-    OnlineCapture& capture_;
+    QMetaObject::Connection ended_;
 };
 
 }  // namespace zorv

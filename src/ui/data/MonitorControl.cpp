@@ -13,11 +13,18 @@
 
 namespace zorv {
 
-MonitorControl::MonitorControl(LiveMonitoring& monitoring, Widgets widgets, ListingArea& listing,
+MonitorControl::MonitorControl(LoggerOperations& operations, Widgets widgets, ListingArea& listing,
                                std::function<void(bool)> showSettingsControls)
-    : monitoring_(monitoring), ui_(widgets), listing_(listing), showSettingsControls_(std::move(showSettingsControls)) {
-    monitoring_.OnRunningChanged = [this](bool running) { ShowRunning(running); };
-    monitoring_.OnReading = [this](const LiveReading& reading) { ShowReading(reading); };
+    : operations_(operations), ui_(widgets), listing_(listing), showSettingsControls_(std::move(showSettingsControls)) {
+    running_ = QObject::connect(&operations_, &LoggerOperations::monitoringChanged,
+                                [this](bool running) { ShowRunning(running); });
+    reading_ = QObject::connect(&operations_, &LoggerOperations::readingArrived,
+                                [this](const LiveReading& reading) { ShowReading(reading); });
+}
+
+MonitorControl::~MonitorControl() {
+    QObject::disconnect(running_);
+    QObject::disconnect(reading_);
 }
 
 void MonitorControl::ShowRunning(bool running) {

@@ -5,7 +5,7 @@
 // and the listing, switching it off brings them back.
 #include <functional>
 
-#include "data/LiveMonitoring.h"
+#include "operations/LoggerOperations.h"
 #include "ui/main/SharedParts.h"
 
 class QPushButton;
@@ -28,20 +28,24 @@ public:
         QLineEdit* Edit10;                    // the temperature
     };
 
-    MonitorControl(LiveMonitoring& monitoring, Widgets widgets, ListingArea& listing,
+    MonitorControl(LoggerOperations& operations, Widgets widgets, ListingArea& listing,
                    std::function<void(bool)> showSettingsControls);
+    ~MonitorControl();
+    MonitorControl(const MonitorControl&) = delete;
+    MonitorControl& operator=(const MonitorControl&) = delete;
 
-    void Button10Click() { monitoring_.ToggleMonitoring(); }
+    void Button10Click() { operations_.ToggleMonitoring(); }
 
 private:
     void ShowRunning(bool running);
     void ShowReading(const LiveReading& reading);
     void ShowSettingsControls(bool visible);
 
-    LiveMonitoring& monitoring_;
+    LoggerOperations& operations_;
     Widgets ui_;
     ListingArea& listing_;
     std::function<void(bool)> showSettingsControls_;
+    QMetaObject::Connection running_, reading_;
 };
 
 }  // namespace zorv
