@@ -126,7 +126,7 @@ void TForm1::AttachDialogs(TForm3& form3, TForm5& form5, TForm6& form6) {
     Dialogs& dialogs = deps_.dialogs;
     auto run = [&dialogs](auto handler) { return [&dialogs, handler] { RunHandler(dialogs, handler); }; };
 
-    deviceId_ = std::make_unique<DeviceIdDialog>(form3, session_.Commands(), dialogs);
+    deviceId_ = std::make_unique<DeviceIdDialog>(form3, operations_, dialogs);
     DeviceIdDialog* id = deviceId_.get();
     id->FormCreate(unitNumberAtStart_);
     form3.ui.Edit1->installEventFilter(new KeyPressFilter(this, [id](QChar c) { return id->Edit1KeyPress(c); }));
@@ -149,7 +149,7 @@ void TForm1::AttachDialogs(TForm3& form3, TForm5& form5, TForm6& form6) {
     connect(form5.ui.Button1, &QPushButton::clicked, this, run([res] { res->Button1Click(); }));
     start->ShowForm5 = [&dialogs, res] { RunHandler(dialogs, [res] { res->Show(); }); };
 
-    waitOption_ = std::make_unique<WaitOptionDialog>(form6, session_.Commands(), dialogs);
+    waitOption_ = std::make_unique<WaitOptionDialog>(form6, operations_, dialogs);
     WaitOptionDialog* wait = waitOption_.get();
     connect(form6.ui.Button1, &QPushButton::clicked, this, run([wait] { wait->Button1Click(); }));
     start->ShowForm6 = [wait] { wait->Show(); };

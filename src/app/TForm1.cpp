@@ -12,7 +12,6 @@
 #include "platform/Dialogs.h"
 #include "platform/PortOpenError.h"
 #include "protocol/RecordingTables.h"
-#include "session/CommandSet.h"
 #include "ui/data/CaptureControl.h"
 #include "ui/data/DownloadArchiving.h"
 #include "ui/data/ListingFiles.h"
@@ -95,22 +94,19 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
         *ui_.Memo1, ListingArea::Window{[this] { return Height(); }, [this](int h) { SetHeight(h); }});
     ShowLoggerModel(session_.Model(), controls_, *progress_);
     ShowLinkSession(session_, controls_, *this);
-    CommandSet& commands = session_.Commands();
     using More = Ui::TForm1More;
     recording_ = std::make_unique<RecordingSettings>(
-        ctx_, RecordingSettings::Widgets{ui_.ComboBox1, ui_.ComboBox2, Later(&More::ComboBox3), ui_.ComboBox5},
-        commands);
+        ctx_, RecordingSettings::Widgets{ui_.ComboBox1, ui_.ComboBox2, Later(&More::ComboBox3), ui_.ComboBox5});
     detection_ = std::make_unique<DetectionOptions>(
         ctx_,
         DetectionOptions::Widgets{Later(&More::Edit1), Later(&More::Edit2), Later(&More::Edit6), Later(&More::Edit7),
-                                  Later(&More::Edit8), Later(&More::Edit11), Later(&More::CheckBox2)},
-        commands);
-    start_ = std::make_unique<StartControl>(ctx_, StartControl::Widgets{Later(&More::ComboBox4)}, commands);
+                                  Later(&More::Edit8), Later(&More::Edit11), Later(&More::CheckBox2)});
+    start_ = std::make_unique<StartControl>(ctx_, StartControl::Widgets{Later(&More::ComboBox4)});
     service_ = std::make_unique<ServiceCommands>(
         ctx_,
         ServiceCommands::Widgets{Later(&More::Edit14), Later(&More::Edit15), Later(&More::Edit16), Later(&More::Edit17),
                                  Later(&More::Button46)},
-        commands, [this] { controls_.More().Button45->hide(); });
+        [this] { controls_.More().Button45->hide(); });
     TransferViews views;
     views.progress = progress_.get();
     views.listing = listing_.get();

@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "core/DateTime.h"
 #include "core/LoggerModel.h"
+#include "platform/ComPort.h"
 #include "protocol/Commands.h"
+#include "protocol/RecordingTables.h"
 #include "session/CommandSet.h"
 #include "session/LinkMode.h"
 #include "session/LinkSession.h"
@@ -87,6 +90,193 @@ ScheduledStartOutcome LoggerOperations::ScheduleStart(const QString& reservation
 }
 
 bool LoggerOperations::RequestStatus() { return Sent(session_.Commands().Send(cmd::Status)); }
+
+// ---- Settings by name, and the service keys
+
+namespace {
+
+const Command* CommandOf(Setting which) {
+    switch (which) {
+        case Setting::Interval:
+            return &cmd::Interval;
+        case Setting::Sampling:
+            return &cmd::Sampling;
+        case Setting::Threshold:
+            return &cmd::Threshold;
+        case Setting::Model:
+            return &cmd::Model;
+        case Setting::Wait:
+            return &cmd::SetWait;
+        case Setting::Unit:
+            return &cmd::SetMyId;
+        case Setting::ThresholdDetect:
+            return &cmd::ThresholdDetectOn;  // as "off" is guarded
+        case Setting::Buzzer:
+            return &cmd::BuzzerOn;
+        case Setting::Hazard:
+            return &cmd::Hazard;
+        case Setting::Gravity:
+            return &cmd::Gravity;
+        case Setting::Endless:
+            return &cmd::Endless;
+        case Setting::Hz100:
+            return &cmd::Hz100;
+        case Setting::DisplayValue:
+            return &cmd::DisplayValue;
+        case Setting::DfValue:
+            return &cmd::DfValue;
+        case Setting::LValue:
+            return &cmd::LValue;
+        case Setting::AdjustX:
+            return &cmd::AdjustX;
+        case Setting::AdjustY:
+            return &cmd::AdjustY;
+        case Setting::AdjustZ:
+            return &cmd::AdjustZ;
+    }
+    return nullptr;
+}
+
+bool IsSigned(Setting which) {
+    return which == Setting::Hazard || which == Setting::DisplayValue || which == Setting::DfValue ||
+           which == Setting::LValue;
+}
+
+bool IsSwitch(Setting which) {
+    return which == Setting::Gravity || which == Setting::Endless || which == Setting::Hz100;
+}
+
+bool IsAdjustment(Setting which) {
+    return which == Setting::AdjustX || which == Setting::AdjustY || which == Setting::AdjustZ;
+}
+
+std::string SwitchDigits(bool on) { return on ? "00" : "01"; }
+
+constexpr int kPollAfterW = 3000;
+constexpr int kPollAfterStatus = 2000;
+constexpr double kWakeDelaySeconds = 12.0;
+
+}  // namespace
+
+bool LoggerOperations::Accepts(Setting which) const { return session_.Commands().GuardPasses(CommandOf(which)->guard); }
+
+bool LoggerOperations::AcceptsStart() const { return session_.Commands().GuardPasses(cmd::Start.guard); }
+
+bool LoggerOperations::SetAsTyped(Setting which, const QString& typed) {
+    const Command& command = *CommandOf(which);
+    CommandSet::Argument argument;
+    if (which == Setting::Threshold || which == Setting::Model) {
+        argument = [typed] { return ControlText(typed); };
+    } else if (IsSigned(which)) {
+        argument = [typed] { return SignedTwoDigitText(typed); };
+    } else if (IsSwitch(which)) {
+        argument = [typed] { return SwitchOf(typed); };
+    } else if (IsAdjustment(which)) {
+        argument = [typed] { return ControlTextTrimmed(typed); };
+    } else {
+        return false;  // a setting with a typed value only
+    }
+    return Sent(session_.Commands().Send(command, argument));
+}
+
+bool LoggerOperations::SetSigned(Setting which, int value) {
+    if (!IsSigned(which)) return false;
+    return Sent(session_.Commands().Send(*CommandOf(which), [value] { return SignedTwoDigits(value); }));
+}
+
+bool LoggerOperations::SetSwitch(Setting which, bool on) {
+    if (!IsSwitch(which)) return false;
+    return Sent(session_.Commands().Send(*CommandOf(which), [on] { return SwitchDigits(on); }));
+}
+
+bool LoggerOperations::SendThresholdAlone(const QString& typed) {
+    return Sent(session_.Commands().Send(cmd::ThresholdRaw, [typed] { return ControlText(typed); }));
+}
+
+bool LoggerOperations::StepInterval(char code) {
+    return Sent(session_.Commands().Send(cmd::IntervalStep, [code] { return std::string(1, code); }));
+}
+
+bool LoggerOperations::Service(ServiceAction action) {
+    CommandSet& commands = session_.Commands();
+    ComPort& port = session_.Port();
+    auto send = [this, &commands](const Command& command) { return Sent(commands.Send(command)); };
+    switch (action) {
+        case ServiceAction::Lcd1:
+            return send(cmd::Lcd1);
+        case ServiceAction::Lcd2:
+            return send(cmd::Lcd2);
+        case ServiceAction::Lcd3:
+            return send(cmd::Lcd3);
+        case ServiceAction::Dr50:
+            return send(cmd::Dr50);
+        case ServiceAction::Dr10:
+            return send(cmd::Dr10);
+        case ServiceAction::W: {
+            const bool sent = send(cmd::W);
+            session_.PollEvery(kPollAfterW);
+            return sent;
+        }
+        case ServiceAction::Adjust:
+            return send(cmd::Adjust);
+        case ServiceAction::Vista:
+            return send(cmd::Vista);
+        case ServiceAction::Old:
+            return send(cmd::Old);
+        case ServiceAction::IdNumber01: {
+            const bool sent = send(cmd::IdNumber01);
+            session_.Requests().QueueKeys(std::string_view(&kStatusRequest, 1));
+            return sent;
+        }
+        case ServiceAction::WakeStart: {
+            const bool sent = Sent(commands.Send(cmd::WakeStart, [this] { return ClockText(session_.Clock().text); }));
+            session_.Requests().ArmWake(session_.Clock().days + kWakeDelaySeconds / kSecondsPerDay);
+            return sent;
+        }
+        case ServiceAction::EndMark:
+            return send(cmd::EndMark);
+        case ServiceAction::FreshStatus: {
+            session_.Document().Clear();
+            session_.Requests().CloseReading();
+            session_.SetLoggerReady(true);
+            const bool sent = send(cmd::Status);
+            session_.PollEvery(kPollAfterStatus);
+            return sent;
+        }
+        case ServiceAction::Information:
+            return send(cmd::Information);
+        case ServiceAction::TimeDisplay:
+            return send(cmd::TimeDisplay);
+        case ServiceAction::TimeDisplayNow:
+            if (!commands.GuardPasses(cmd::TimeDisplayNow.guard)) return false;
+            port.SetOpen(true);
+            port.FlushInBuffer();
+            return send(cmd::TimeDisplayNow);
+        case ServiceAction::Reading:
+            return send(cmd::Reading);
+        case ServiceAction::On:
+            return send(cmd::On);
+        case ServiceAction::StandBy:
+            return send(cmd::StandBy);
+        case ServiceAction::OptionN:
+            return send(cmd::OptionN);
+        case ServiceAction::OptionL:
+            return send(cmd::OptionL);
+        case ServiceAction::OptionZ:
+            return send(cmd::OptionZ);
+        case ServiceAction::Probe:
+            port.SetOpen(true);
+            port.PutChar(kProbe);
+            return true;
+        case ServiceAction::LoaderThenStatus:
+            port.SetOpen(true);
+            port.PutChar('e');
+            port.PutChar(kStatusRequest);
+            port.SetOpen(false);
+            return true;
+    }
+    return false;
+}
 
 // ---- Transfers
 

@@ -52,6 +52,59 @@ struct TransferViews {
     std::function<std::unique_ptr<FirmwareLoader>(LinkSession&, Dialogs&, ProgressView&)> firmwareLoader;
 };
 
+// The settings a front end can send by name: each guard (the logger ready,
+// the port idle) is the setting's own.
+enum class Setting {
+    Interval,
+    Sampling,
+    Threshold,
+    Model,
+    Wait,
+    Unit,
+    ThresholdDetect,
+    Buzzer,
+    // Detection options: signed values and switches.
+    Hazard,
+    Gravity,
+    Endless,
+    Hz100,
+    DisplayValue,
+    DfValue,
+    // Adjustment.
+    LValue,
+    AdjustX,
+    AdjustY,
+    AdjustZ,
+};
+
+// The service keys' actions: each a command of its own, without argument.
+enum class ServiceAction {
+    Lcd1,
+    Lcd2,
+    Lcd3,
+    Dr50,
+    Dr10,
+    W,  // the poll slows to 3 s after it
+    Adjust,
+    Vista,
+    Old,
+    IdNumber01,  // the status follows as a queued key
+    WakeStart,   // with the PC's clock; the wake-up follows 12 s later
+    EndMark,
+    FreshStatus,  // the listing emptied, the logger taken as ready, the poll at 2 s
+    Information,
+    TimeDisplay,
+    TimeDisplayNow,  // the input discarded first
+    Reading,
+    On,
+    StandBy,
+    OptionN,
+    OptionL,
+    OptionZ,
+    Probe,             // the probe byte, straight to the port
+    LoaderThenStatus,  // "e" and the status request, straight to the port, which then closes
+};
+
 // The four ways to read the records out: the command sent and the listing's
 // header lines.
 enum class DownloadKind {
@@ -97,6 +150,31 @@ public:
     // The buzzer as its toggle shows it: "BZ-ON" is the logger's '0', which
     // "z0" leaves it in.
     bool SetBuzzerShowsOn(bool on);
+
+    // A setting as a box holds it, turned into the logger's form only when
+    // it goes out, after the listing was cleared and the port opened as the
+    // setting asks: a text that is no number then throws (the front end's
+    // handler wrapper shows it) and nothing is written. Threshold and model:
+    // the text as it stands; the signed values (Hazard, DisplayValue,
+    // DfValue, LValue): a whole number as sign and tens, then the units;
+    // the switches: "ON" is on; the adjustments: the text without the
+    // blanks at its end.
+    bool SetAsTyped(Setting which, const QString& typed);
+    // The signed values and the switches, typed.
+    bool SetSigned(Setting which, int value);
+    bool SetSwitch(Setting which, bool on);
+    // Whether the logger can take the setting now (connected; the port idle
+    // where the setting needs it). Nothing is sent.
+    bool Accepts(Setting which) const;
+    // Whether a start can go out now (the logger ready, the port idle).
+    bool AcceptsStart() const;
+    // The threshold's letter and text alone, under no guard, with nothing
+    // after it; the next interval's code alone, likewise.
+    bool SendThresholdAlone(const QString& typed);
+    bool StepInterval(char code);
+
+    // ---- Service keys
+    bool Service(ServiceAction action);
 
     // ---- Starts
     bool NewStart();  // "s" with the PC's clock: the recording starts over

@@ -98,8 +98,10 @@ int CountsPerGOfModelNumber(int model) {
     }
 }
 
-std::string SignedTwoDigitText(const QString& text) {
-    std::int64_t n = StrToInt(TrimRightBlanks(text));
+std::string SignedTwoDigitText(const QString& text) { return SignedTwoDigits(StrToInt(TrimRightBlanks(text))); }
+
+std::string SignedTwoDigits(std::int32_t value) {
+    std::int64_t n = value;  // the lowest int32 has no int32 opposite
     const bool negative = n < 0;
     if (negative) n = -n;
     std::string result = std::to_string(n / 10);

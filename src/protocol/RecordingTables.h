@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -57,5 +58,6 @@ int CountsPerGOfModelNumber(int model);
 // 100 -> "100". Trailing blanks are removed first; throws PlatformError with
 // the standard message when the text is not a whole number.
 std::string SignedTwoDigitText(const QString& text);
+std::string SignedTwoDigits(std::int32_t value);  // the same, of a number
 
 }  // namespace zorv

@@ -7,6 +7,7 @@
 
 #include "core/LoggerModel.h"
 #include "operations/LoggerOperations.h"
+#include "platform/PlatformError.h"
 #include "session/LinkSession.h"
 #include "support/CoreFakes.h"
 #include "support/FakeComPort.h"
@@ -88,6 +89,64 @@ TEST_F(LoggerOperationsTest, NewStartCarriesThePcClockAndAScheduledStartItsReser
     port.Receive("#");
     port.Receive("#");
     EXPECT_EQ(port.writes, (Strings{"s2026/12/13 23:07:20", "l12/24 08:30", "f", "t"}));
+}
+
+// The boxes' settings as typed, the service keys: the bytes each sends, with
+// what follows it.
+TEST_F(LoggerOperationsTest, TypedSettingsAndServiceKeysSendTheirBytes) {
+    session.ReadClock();
+    const struct {
+        const char* name;
+        std::function<bool(LoggerOperations&)> run;
+        Strings sent;
+    } cases[] = {
+        {"threshold as it stands",
+         [](LoggerOperations& o) { return o.SetAsTyped(Setting::Threshold, "5 "); },
+         {"d5 ", "p"}},
+        {"model as it stands", [](LoggerOperations& o) { return o.SetAsTyped(Setting::Model, "20"); }, {"20", "p"}},
+        {"hazard signed", [](LoggerOperations& o) { return o.SetAsTyped(Setting::Hazard, "-7  "); }, {"Ox-07", "p"}},
+        {"display over two digits",
+         [](LoggerOperations& o) { return o.SetAsTyped(Setting::DisplayValue, "123"); },
+         {"OY123", "p"}},
+        {"gravity on", [](LoggerOperations& o) { return o.SetAsTyped(Setting::Gravity, "ON "); }, {"Oy00", "p"}},
+        {"hz100 not on", [](LoggerOperations& o) { return o.SetAsTyped(Setting::Hz100, "on"); }, {"OX01", "p"}},
+        {"adjustment trimmed",
+         [](LoggerOperations& o) { return o.SetAsTyped(Setting::AdjustY, " -3  "); },
+         {"FY -3", "p"}},
+        {"signed typed", [](LoggerOperations& o) { return o.SetSigned(Setting::LValue, 4); }, {"L04", "p"}},
+        {"switch typed", [](LoggerOperations& o) { return o.SetSwitch(Setting::Endless, true); }, {"Oz00", "p"}},
+        {"threshold alone", [](LoggerOperations& o) { return o.SendThresholdAlone("12"); }, {"d12"}},
+        {"interval step", [](LoggerOperations& o) { return o.StepInterval('C'); }, {"jC"}},
+        {"option N", [](LoggerOperations& o) { return o.Service(ServiceAction::OptionN); }, {"b0", "p"}},
+        {"LCD 2", [](LoggerOperations& o) { return o.Service(ServiceAction::Lcd2); }, {"q8"}},
+        {"wake start",
+         [](LoggerOperations& o) { return o.Service(ServiceAction::WakeStart); },
+         {"s2026/12/13 23:07:20", "t", "e"}},
+        {"ID 01", [](LoggerOperations& o) { return o.Service(ServiceAction::IdNumber01); }, {"N01", "p"}},
+        {"probe", [](LoggerOperations& o) { return o.Service(ServiceAction::Probe); }, {"m"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.run(ops));
+        for (int answers = 0; answers < 3; ++answers) port.Receive("#");
+        EXPECT_EQ(port.writes, c.sent);
+        port.ClearWrites();
+    }
+}
+
+// What a box holds that is no number is refused when it goes out, after the
+// listing was cleared and the port opened, as the window always did; what a
+// setting cannot take is not sent at all.
+TEST_F(LoggerOperationsTest, ATypedTextThatIsNoNumberThrowsAtItsSendAndWritesNothing) {
+    session.Document().Add("kept?");
+    EXPECT_THROW(ops.SetAsTyped(Setting::Hazard, QStringLiteral("x")), PlatformError);
+    EXPECT_TRUE(port.writes.empty());
+    EXPECT_EQ(session.Document().Count(), 0) << "the hazard clears the listing before it sends";
+    EXPECT_TRUE(port.Open());
+    EXPECT_FALSE(ops.SetAsTyped(Setting::Interval, QStringLiteral("J"))) << "the interval goes by its code";
+    EXPECT_FALSE(ops.SetSigned(Setting::Gravity, 1));
+    EXPECT_FALSE(ops.SetSwitch(Setting::Hazard, true));
+    EXPECT_TRUE(port.writes.empty());
 }
 
 // A refusal is reported with the logger's answer; what cannot be sent sends

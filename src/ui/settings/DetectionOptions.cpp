@@ -6,37 +6,17 @@
 #include <QSignalBlocker>
 
 #include "core/LoggerModel.h"
-#include "protocol/RecordingTables.h"
-#include "session/CommandSet.h"
 
 namespace zorv {
 
-DetectionOptions::DetectionOptions(Form1Context& ctx, Widgets widgets, CommandSet& commands)
-    : ctx_(ctx), ui_(widgets), commands_(commands) {}
+DetectionOptions::DetectionOptions(Form1Context& ctx, Widgets widgets) : ctx_(ctx), ui_(widgets) {}
 
-void DetectionOptions::Button18Click() {
-    commands_.Send(cmd::Hazard, [this] { return SignedTwoDigitText(ui_.Edit1->text()); });
-}
-
-void DetectionOptions::Button19Click() {
-    commands_.Send(cmd::Gravity, [this] { return SwitchOf(ui_.Edit2->text()); });
-}
-
-void DetectionOptions::Button20Click() {
-    commands_.Send(cmd::Endless, [this] { return SwitchOf(ui_.Edit6->text()); });
-}
-
-void DetectionOptions::Button21Click() {
-    commands_.Send(cmd::Hz100, [this] { return SwitchOf(ui_.Edit7->text()); });
-}
-
-void DetectionOptions::Button23Click() {
-    commands_.Send(cmd::DisplayValue, [this] { return SignedTwoDigitText(ui_.Edit8->text()); });
-}
-
-void DetectionOptions::Button24Click() {
-    commands_.Send(cmd::DfValue, [this] { return SignedTwoDigitText(ui_.Edit11->text()); });
-}
+void DetectionOptions::Button18Click() { ctx_.operations.SetAsTyped(Setting::Hazard, ui_.Edit1->text()); }
+void DetectionOptions::Button19Click() { ctx_.operations.SetAsTyped(Setting::Gravity, ui_.Edit2->text()); }
+void DetectionOptions::Button20Click() { ctx_.operations.SetAsTyped(Setting::Endless, ui_.Edit6->text()); }
+void DetectionOptions::Button21Click() { ctx_.operations.SetAsTyped(Setting::Hz100, ui_.Edit7->text()); }
+void DetectionOptions::Button23Click() { ctx_.operations.SetAsTyped(Setting::DisplayValue, ui_.Edit8->text()); }
+void DetectionOptions::Button24Click() { ctx_.operations.SetAsTyped(Setting::DfValue, ui_.Edit11->text()); }
 
 void DetectionOptions::CheckBox2Click() {
     LoggerValues& s = ctx_.model.Values();
@@ -54,11 +34,9 @@ void DetectionOptions::Label19DblClick() {
     ctx_.operations.SetBuzzerShowsOn(!ctx_.model.BuzzerShowsOn());
 }
 
-void DetectionOptions::Button35Click() { commands_.Send(cmd::OptionN); }
-
-void DetectionOptions::Button36Click() { commands_.Send(cmd::OptionL); }
-
-void DetectionOptions::Button41Click() { commands_.Send(cmd::OptionZ); }
+void DetectionOptions::Button35Click() { ctx_.operations.Service(ServiceAction::OptionN); }
+void DetectionOptions::Button36Click() { ctx_.operations.Service(ServiceAction::OptionL); }
+void DetectionOptions::Button41Click() { ctx_.operations.Service(ServiceAction::OptionZ); }
 
 void DetectionOptions::Label17DblClick() {
     if (ShowForm3) ShowForm3();

@@ -12,8 +12,6 @@ class QCheckBox;
 
 namespace zorv {
 
-class CommandSet;
-
 class DetectionOptions {
 public:
     // The controls this panel owns (below the compact window: they may be made later).
@@ -27,7 +25,7 @@ public:
         LateControl<QCheckBox> CheckBox2;
     };
 
-    DetectionOptions(Form1Context& ctx, Widgets widgets, CommandSet& commands);
+    DetectionOptions(Form1Context& ctx, Widgets widgets);
 
     // Value buttons send the signed two digits of their edit box; switch
     // buttons turn their option over ("00" when the box shows "ON", else "01").
@@ -52,7 +50,6 @@ public:
 private:
     Form1Context& ctx_;
     Widgets ui_;
-    CommandSet& commands_;
 };
 
 }  // namespace zorv

@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 
+#include "operations/LoggerOperations.h"
 #include "platform/Dialogs.h"
 #include "protocol/Commands.h"
-#include "session/CommandSet.h"
 #include "ui/settings/TForm3.h"
 #include "ui/settings/TForm6.h"
 #include "ui/widgets/DialogPlacement.h"
@@ -20,8 +20,8 @@ void ShowTwoDigits(QLineEdit& edit, int value) {
 
 }  // namespace
 
-DeviceIdDialog::DeviceIdDialog(TForm3& form, CommandSet& commands, Dialogs& dialogs)
-    : form_(form), commands_(commands), dialogs_(dialogs) {}
+DeviceIdDialog::DeviceIdDialog(TForm3& form, LoggerOperations& operations, Dialogs& dialogs)
+    : form_(form), operations_(operations), dialogs_(dialogs) {}
 
 void DeviceIdDialog::FormCreate(const QString& unitNumberCaption) { form_.ui.Edit1->setText(unitNumberCaption); }
 
@@ -41,19 +41,19 @@ void DeviceIdDialog::FormShow() { form_.ui.Edit1->setFocus(); }
 bool DeviceIdDialog::Edit1KeyPress(QChar typed) const { return typed == u'\b' || (typed >= u'0' && typed <= u'9'); }
 
 void DeviceIdDialog::Button1Click() {
-    if (!commands_.GuardPasses(cmd::SetMyId.guard)) return;
+    if (!operations_.Accepts(Setting::Unit)) return;
     const auto n = DialogValue(form_.ui.Edit1->text(), 1);  // ID 00 is never sent
     if (!n) {
         dialogs_.ShowMessage(QCoreApplication::translate("IdWaitDialogs", "1 から 99 までの整数を入力してください"));
         return;
     }
     ShowTwoDigits(*form_.ui.Edit1, *n);
-    commands_.Send(cmd::SetMyId, [n = *n] { return TwoDigits(n); });
+    operations_.SetUnit(*n);
     form_.hide();
 }
 
-WaitOptionDialog::WaitOptionDialog(TForm6& form, CommandSet& commands, Dialogs& dialogs)
-    : form_(form), commands_(commands), dialogs_(dialogs) {}
+WaitOptionDialog::WaitOptionDialog(TForm6& form, LoggerOperations& operations, Dialogs& dialogs)
+    : form_(form), operations_(operations), dialogs_(dialogs) {}
 
 void WaitOptionDialog::Show() {
     if (!form_.isVisible()) CentreOnScreen(form_);
@@ -61,14 +61,14 @@ void WaitOptionDialog::Show() {
 }
 
 void WaitOptionDialog::Button1Click() {
-    if (!commands_.GuardPasses(cmd::SetWait.guard)) return;
+    if (!operations_.Accepts(Setting::Wait)) return;
     const auto n = DialogValue(form_.ui.Edit1->text(), 0);
     if (!n) {
         dialogs_.ShowMessage(QCoreApplication::translate("IdWaitDialogs", "0 から 99 までの整数を入力してください"));
         return;
     }
     ShowTwoDigits(*form_.ui.Edit1, *n);
-    commands_.Send(cmd::SetWait, [n = *n] { return TwoDigits(n); });
+    operations_.SetWait(*n);
     form_.hide();
 }
 

@@ -13,14 +13,14 @@
 
 namespace zorv {
 
-class CommandSet;
+class LoggerOperations;
 class Dialogs;
 class TForm3;
 class TForm6;
 
 class DeviceIdDialog {
 public:
-    DeviceIdDialog(TForm3& form, CommandSet& commands, Dialogs& dialogs);
+    DeviceIdDialog(TForm3& form, LoggerOperations& operations, Dialogs& dialogs);
 
     void FormCreate(const QString& unitNumberCaption);  // Edit1 takes Label18's caption
     void Show();                                        // opens it (Label17 double-click)
@@ -30,20 +30,20 @@ public:
 
 private:
     TForm3& form_;
-    CommandSet& commands_;
+    LoggerOperations& operations_;
     Dialogs& dialogs_;
 };
 
 class WaitOptionDialog {
 public:
-    WaitOptionDialog(TForm6& form, CommandSet& commands, Dialogs& dialogs);
+    WaitOptionDialog(TForm6& form, LoggerOperations& operations, Dialogs& dialogs);
 
     void Show();          // opens it (Label30 click)
     void Button1Click();  // "Set_Wait": "w" + two digits, 00 to 99
 
 private:
     TForm6& form_;
-    CommandSet& commands_;
+    LoggerOperations& operations_;
     Dialogs& dialogs_;
 };
 

@@ -6,24 +6,20 @@
 #include "platform/ComPort.h"
 #include "platform/Convert.h"
 #include "protocol/RecordingTables.h"
-#include "session/CommandSet.h"
 #include "ui/widgets/ComboBoxEvents.h"
 
 namespace zorv {
 
-RecordingSettings::RecordingSettings(Form1Context& ctx, Widgets widgets, CommandSet& commands)
-    : ctx_(ctx), ui_(widgets), commands_(commands) {}
+RecordingSettings::RecordingSettings(Form1Context& ctx, Widgets widgets) : ctx_(ctx), ui_(widgets) {}
 
 void RecordingSettings::ComboBox1Change() {
-    commands_.Send(cmd::Threshold, [this] { return ControlText(ui_.ComboBox1->currentText()); });
+    ctx_.operations.SetAsTyped(Setting::Threshold, ui_.ComboBox1->currentText());
 }
 
-void RecordingSettings::Button9Click() {
-    commands_.Send(cmd::ThresholdRaw, [this] { return ControlText(ui_.ComboBox1->currentText()); });
-}
+void RecordingSettings::Button9Click() { ctx_.operations.SendThresholdAlone(ui_.ComboBox1->currentText()); }
 
 void RecordingSettings::ComboBox2Change() {
-    if (!commands_.GuardPasses(cmd::Interval.guard)) return;
+    if (!ctx_.operations.Accepts(Setting::Interval)) return;
     LoggerValues& s = ctx_.model.Values();
     s.intervalLabel = ui_.ComboBox2->currentText();
     const auto code = IntervalCodeOf(s.intervalLabel);
@@ -36,7 +32,7 @@ void RecordingSettings::Button17Click() {
     ++s.intervalIndex;
     if (s.intervalIndex >= kMinuteIntervalCount || s.intervalIndex < 0) s.intervalIndex = 0;
     const char code = kIntervalCodes[s.intervalIndex];
-    commands_.Send(cmd::IntervalStep, [code] { return std::string(1, code); });
+    ctx_.operations.StepInterval(code);
     ui_.ComboBox2->setEditText(IntervalText(s, s.intervalIndex));
 }
 
@@ -52,7 +48,7 @@ void RecordingSettings::ComboBox3Change() {
 void RecordingSettings::ComboBox5Change() {
     const QString text = ui_.ComboBox5->currentText();
     if (ctx_.session.LoggerReady()) {
-        commands_.Send(cmd::Model, [&text] { return ControlText(text); });
+        ctx_.operations.SetAsTyped(Setting::Model, text);
         return;
     }
     ctx_.model.Values().countsPerG = CountsPerGOfModelNumber(StrToInt(text));

@@ -12,8 +12,6 @@ class QComboBox;
 
 namespace zorv {
 
-class CommandSet;
-
 class RecordingSettings {
 public:
     // The controls this panel owns (the sampling selector lies below the
@@ -25,7 +23,7 @@ public:
         QComboBox* ComboBox5;
     };
 
-    RecordingSettings(Form1Context& ctx, Widgets widgets, CommandSet& commands);
+    RecordingSettings(Form1Context& ctx, Widgets widgets);
 
     void ComboBox1Change();  // threshold: "d" + the text
     void ComboBox2Change();  // interval: "j" + code
@@ -40,7 +38,6 @@ public:
 private:
     Form1Context& ctx_;
     Widgets ui_;
-    CommandSet& commands_;
 };
 
 }  // namespace zorv

@@ -11,8 +11,6 @@ class QPushButton;
 
 namespace zorv {
 
-class CommandSet;
-
 class ServiceCommands {
 public:
     // The controls this panel owns (in the service column, beyond the compact
@@ -25,7 +23,7 @@ public:
         LateControl<QPushButton> Button46;
     };
 
-    ServiceCommands(Form1Context& ctx, Widgets widgets, CommandSet& commands, std::function<void()> hideServiceKey);
+    ServiceCommands(Form1Context& ctx, Widgets widgets, std::function<void()> hideServiceKey);
 
     void Button25Click();  // "LCD1": "q7"
     void Button31Click();  // "LCD2": "q8"
@@ -53,7 +51,6 @@ public:
 private:
     Form1Context& ctx_;
     Widgets ui_;
-    CommandSet& commands_;
     std::function<void()> hideServiceKey_;  // "S" (Button45) is the link display's
 };
 

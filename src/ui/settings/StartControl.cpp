@@ -54,12 +54,11 @@ StartChoice ChoiceOf(const QComboBox& box) {
 
 }  // namespace
 
-StartControl::StartControl(Form1Context& ctx, Widgets widgets, CommandSet& commands)
-    : ctx_(ctx), ui_(widgets), commands_(commands) {}
+StartControl::StartControl(Form1Context& ctx, Widgets widgets) : ctx_(ctx), ui_(widgets) {}
 
 void StartControl::ComboBox4Change() {
     LoggerValues& s = ctx_.model.Values();
-    if (!commands_.GuardPasses(Guard::ReadyPortIdle)) return;
+    if (!ctx_.operations.AcceptsStart()) return;
     switch (ChoiceOf(*ui_.ComboBox4)) {
         case StartChoice::NewStart:
             ctx_.operations.NewStart();
@@ -96,20 +95,15 @@ void StartControl::SendScheduledStart() {
 
 void StartControl::Button2Click() { ctx_.operations.NewStart(); }
 
-void StartControl::Button7Click() { commands_.Send(cmd::On); }
+void StartControl::Button7Click() { ctx_.operations.Service(ServiceAction::On); }
 
-void StartControl::Button14Click() { commands_.Send(cmd::StandBy); }
+void StartControl::Button14Click() { ctx_.operations.Service(ServiceAction::StandBy); }
 
 void StartControl::Label25DblClick() {
     if (ShowForm5) ShowForm5();
 }
 
-void StartControl::Label26DblClick() {
-    if (!commands_.GuardPasses(cmd::TimeDisplayNow.guard)) return;
-    ctx_.port.SetOpen(true);
-    ctx_.port.FlushInBuffer();
-    commands_.Send(cmd::TimeDisplayNow);
-}
+void StartControl::Label26DblClick() { ctx_.operations.Service(ServiceAction::TimeDisplayNow); }
 
 void StartControl::Label30Click() {
     if (ShowForm6) ShowForm6();

@@ -12,8 +12,6 @@ class QComboBox;
 
 namespace zorv {
 
-class CommandSet;
-
 class StartControl {
 public:
     // The controls this panel owns (below the compact window: they may be made later).
@@ -21,7 +19,7 @@ public:
         LateControl<QComboBox> ComboBox4;
     };
 
-    StartControl(Form1Context& ctx, Widgets widgets, CommandSet& commands);
+    StartControl(Form1Context& ctx, Widgets widgets);
 
     void ComboBox4Change();  // the start selector's item (or the text it shows) decides
     // The start selector's items in the user's language: start now, sleep,
@@ -46,7 +44,6 @@ public:
 private:
     Form1Context& ctx_;
     Widgets ui_;
-    CommandSet& commands_;
 };
 
 }  // namespace zorv
