@@ -9,6 +9,7 @@
 #include "data/RecordDecoder.h"
 #include "data/RecordDownload.h"
 #include "data/RegularRecords.h"
+#include "platform/PlatformError.h"
 #include "support/SessionFixture.h"
 
 namespace zorv::test {
@@ -185,6 +186,26 @@ TEST_F(DownloadTest, NothingHappensWhenNotConnected) {
     EXPECT_TRUE(port.writes.empty());
     EXPECT_EQ(Lines(), std::vector<std::string>{"kept"});
     EXPECT_FALSE(session.Modes().In(LinkMode::Download));
+}
+
+// The window's error box shows the reason (DownloadWindowTest); the download
+// itself hands the error on and leaves everything as it found it.
+TEST_F(DownloadTest, APortThatWillNotOpenEndsTheDownloadBeforeItBegan) {
+    listing.height = 372;
+    port.failNextOpen = "Permission denied";
+    try {
+        download.DownloadRecords();
+        ADD_FAILURE() << "the error was swallowed";
+    } catch (const PlatformError& e) {
+        EXPECT_STREQ(e.what(), "Permission denied");
+    }
+    EXPECT_FALSE(session.Modes().In(LinkMode::Download));
+    EXPECT_TRUE(port.writes.empty());
+    EXPECT_EQ(listing.height, 372);
+    EXPECT_TRUE(listing.listingShown);
+    EXPECT_FALSE(progress.shown);
+    EXPECT_EQ(session.PollInterval(), 1000);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << "the front end says it";
 }
 
 TEST_F(DownloadTest, ALoggerThatFallsSilentEndsTheDownloadWithWhatCame) {
