@@ -1,14 +1,16 @@
-// The recorded-data download: the four starters, the collection of record
-// lines and the end-of-download step, driven through the dispatcher.
+// The recorded-data download on a session without a window: the four
+// starters, the collection of record lines and the end-of-download step,
+// driven through the dispatcher.
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "data/RecordDecoder.h"
 #include "data/RecordDownload.h"
-#include "support/Form1Fixture.h"
+#include "data/RegularRecords.h"
+#include "platform/PlatformError.h"
+#include "support/SessionFixture.h"
 
 namespace zorv::test {
 namespace {
@@ -16,82 +18,63 @@ namespace {
 constexpr const char* kColumns = "date time,x(G),y(G),z(G),temperature(C)";
 const std::string kMarker = "//\x81\xabIrregular Record //";
 
-// Record i of a regular recording: 2012/03/04 from 05:00:00, i seconds apart.
-std::string RecordAt(int i) {
-    const int second = i % 60, minute = (i / 60) % 60, hour = 5 + i / 3600;
-    const unsigned w = (3u << 28) | (0u << 26) | (4u << 21) | (unsigned(hour) << 16) | (unsigned(minute) << 10) |
-                       (unsigned(second) << 4);
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%08X01020A1400", w);
-    return buf;
-}
-
-std::string Recording(int count) {
-    std::string bytes;
-    for (int i = 0; i < count; ++i) bytes += RecordAt(i) + "\r\n";
-    return bytes;
-}
-
-class DownloadTest : public Form1Fixture {
+class DownloadTest : public SessionFixture {
 protected:
     void SetUp() override {
-        Form1Fixture::SetUp();
+        session.Hooks().download = &download;
         Connect();
-        form->Status().HandleLine("@Y=2012");
-        form->Status().HandleLine("@M=N0007");
-        ui().ComboBox5->setEditText("QRD-10");
-        ui().ProgressBar1->setMaximum(1000);
-        form->Memo1().Clear();
+        session.Status().HandleLine("@Y=2012");
+        session.Status().HandleLine("@M=N0007");
+        session.Document().Clear();
     }
-    std::vector<std::string> Lines() { return form->Memo1().Lines(); }
+
+    RecordingProgress progress;
+    RecordingListing listing;
+    QString modelText = QStringLiteral("QRD-10");  // the model selector's text
+    QString summary;                               // the last "%drec %dsec" shown
+    RecordDownload download{session, dialogs,
+                            RecordDownload::Parts{progress, listing, [this] { return modelText; },
+                                                  [this](const QString& text) { summary = text; }}};
 };
 
-TEST_F(DownloadTest, TheFourStartersSendTheirLetterAndHeadersAndShapeTheWindow) {
-    const int designHeight = form->Height();
+TEST_F(DownloadTest, TheFourStartersSendTheirLetterAndHeaders) {
     struct Starter {
         const char* name;
         void (RecordDownload::*click)();
         std::string command, first, second;
-        int heightDuring;
         bool setsTitle;
     } starters[] = {
-        {"取得", &RecordDownload::DownloadRecords, "D", "Start Year=2012 @1G=10", kColumns, 108, true},
-        {"ENQ", &RecordDownload::DownloadAfterEnq, "C", "Start Year=2012 @1G=10", kColumns, 160, true},
-        {"V3", &RecordDownload::DownloadV3, "G", "Start Year=2012", kColumns, 160, false},
-        {"*", &RecordDownload::DownloadShortHeader, "G", "Start Year=2012", "Date,Xaxis,Yaxis,Zaxis,Temp", designHeight,
-         false},
+        {"取得", &RecordDownload::DownloadRecords, "D", "Start Year=2012 @1G=10", kColumns, true},
+        {"ENQ", &RecordDownload::DownloadAfterEnq, "C", "Start Year=2012 @1G=10", kColumns, true},
+        {"V3", &RecordDownload::DownloadV3, "G", "Start Year=2012", kColumns, false},
+        {"*", &RecordDownload::DownloadShortHeader, "G", "Start Year=2012", "Date,Xaxis,Yaxis,Zaxis,Temp", false},
     };
     for (const auto& s : starters) {
-        form->Memo1().SetSourceTitle("before");
+        session.Document().SetSourceTitle("before");
         values().recordCount = 99;
         port.ClearWrites();
-        (form->Download().*s.click)();
+        (download.*s.click)();
         EXPECT_EQ(port.Written(), s.command) << s.name;
         EXPECT_TRUE(port.Open()) << s.name;
-        EXPECT_TRUE(form->Session().Modes().In(LinkMode::Download)) << s.name;
+        EXPECT_TRUE(session.Modes().In(LinkMode::Download)) << s.name;
         EXPECT_EQ(values().recordCount, 0) << s.name;
-        EXPECT_EQ(form->Timer1().Interval(), 0) << s.name;
+        EXPECT_EQ(session.PollInterval(), 0) << s.name;
         EXPECT_EQ(Lines(), (std::vector<std::string>{s.first, s.second})) << s.name;
-        EXPECT_TRUE(ui().Memo1->isHidden()) << s.name;
-        EXPECT_FALSE(ui().ProgressBar1->isHidden()) << s.name;
-        EXPECT_EQ(form->Height(), s.heightDuring) << s.name;
-        EXPECT_EQ(form->Memo1().SourceTitle(), s.setsTitle ? QString("QRD-1007") : QString("before")) << s.name;
+        EXPECT_EQ(session.Document().SourceTitle(), s.setsTitle ? QString("QRD-1007") : QString("before")) << s.name;
 
         port.Receive(Recording(3) + "#");
-        EXPECT_FALSE(form->Session().Modes().In(LinkMode::Download)) << s.name;
+        EXPECT_FALSE(session.Modes().In(LinkMode::Download)) << s.name;
         EXPECT_EQ(Lines().size(), 5u) << s.name;
-        EXPECT_EQ(form->Height(), designHeight) << s.name;
-        EXPECT_FALSE(ui().Memo1->isHidden()) << s.name;
-        EXPECT_TRUE(ui().ProgressBar1->isHidden()) << s.name;
-        EXPECT_EQ(form->Timer1().Interval(), 1000) << s.name;
+        EXPECT_EQ(session.PollInterval(), 1000) << s.name;
         EXPECT_FALSE(port.Open()) << s.name;
     }
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST_F(DownloadTest, RecordsAreDecodedUnderTheHeadersWithTheSummary) {
-    form->Download().DownloadRecords();
+    download.DownloadRecords();
     clock = clock.addSecs(3600 + 65);  // hours are dropped from the summary
+    QSignalSpy leftover(&session, &LinkSession::replyLeftover);
     port.Receive("ZZ\r\nabc\r\nX\r\n\r\n" + Recording(3) + "1234\r\n#");
     EXPECT_EQ(Lines(),
               (std::vector<std::string>{
@@ -100,54 +83,41 @@ TEST_F(DownloadTest, RecordsAreDecodedUnderTheHeadersWithTheSummary) {
                   "2012/03/04 05:00:02.000,  1,  2, 10, 20.0",
                   "2013/01/17 20:00:00.000,  0,  0,  0,  0.0",  // four characters are a record; month 1 after 3
               }));
-    EXPECT_EQ(form->Download().LineTotal(), 4);
+    EXPECT_EQ(download.LineTotal(), 4);
     EXPECT_EQ(values().recordCount, 4);
-    EXPECT_EQ(form->Download().Lines()[3], "1234");
-    EXPECT_EQ(ui().Label33->text(), "4rec 65sec");
-    EXPECT_EQ(ui().Label24->text(), "2013/01/17 20:00:00.000,  0,  0,  0,  0.0");  // the last decoded line
+    EXPECT_EQ(download.Lines()[3], "1234");
+    EXPECT_EQ(summary, "4rec 65sec");
+    ASSERT_EQ(leftover.count(), 1);
+    EXPECT_EQ(leftover.at(0).at(0).toString(), "2013/01/17 20:00:00.000,  0,  0,  0,  0.0");  // the last decoded line
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST_F(DownloadTest, AnEmptyRecordingAndAnUnknownStartYear) {
-    form->Status().HandleLine("@Y=20XX");
-    form->Download().DownloadRecords();
+    session.Status().HandleLine("@Y=20XX");
+    download.DownloadRecords();
     port.Receive("#");
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Start Year=20XX @1G=10", kColumns}));
-    EXPECT_EQ(form->Download().LineTotal(), 0);
-    EXPECT_EQ(ui().Label33->text(), "0rec 0sec");
+    EXPECT_EQ(download.LineTotal(), 0);
+    EXPECT_EQ(summary, "0rec 0sec");
 
-    form->Download().DownloadV3();
+    download.DownloadV3();
     port.Receive(Recording(1) + "#");
     EXPECT_EQ(Lines(),
               (std::vector<std::string>{"Start Year=20XX", kColumns, "  20/03/04 05:00:00.000,  1,  2, 10, 20.0"}));
     // No "取得" since this one: seconds counted from the last one's start.
-    EXPECT_EQ(ui().Label33->text(), "1rec 0sec");
+    EXPECT_EQ(summary, "1rec 0sec");
 }
 
 TEST_F(DownloadTest, WithoutAnyTimedDownloadTheSummaryCountsFromMidnight) {
-    form->Download().DownloadShortHeader();
+    download.DownloadShortHeader();
     port.Receive("#");
-    EXPECT_EQ(ui().Label33->text(), "0rec 440sec");  // 23:07:20
-}
-
-TEST_F(DownloadTest, TheProgressBarFillsAsRecordsArriveAndStepsBackInHundreds) {
-    ui().ProgressBar1->setMaximum(250);
-    form->Download().DownloadRecords();
-    QSignalSpy spy(ui().ProgressBar1, &QProgressBar::valueChanged);
-    port.Receive(Recording(250));
-    ASSERT_EQ(spy.count(), 250);
-    EXPECT_EQ(spy.last().at(0).toInt(), 250);
-    spy.clear();
-    port.Receive("#");
-    QList<int> moves;
-    for (const auto& args : spy) moves << args.at(0).toInt();
-    EXPECT_EQ(moves, (QList<int>{200, 100}));
+    EXPECT_EQ(summary, "0rec 440sec");  // 23:07:20
 }
 
 TEST_F(DownloadTest, AnIrregularRecordingIsMarkedFromItsFirstIrregularRecordAndWarnedOnce) {
     std::vector<RecordDownload::Result> ended;
-    form->Download().OnEnded = [&ended](const RecordDownload::Result& r) { ended.push_back(r); };
-    form->Download().DownloadRecords();
+    download.OnEnded = [&ended](const RecordDownload::Result& r) { ended.push_back(r); };
+    download.DownloadRecords();
     port.Receive(RecordAt(0) + "\r\n" + RecordAt(1) + "\r\n" + RecordAt(1) + "\r\n" + RecordAt(2) + "\r\n#");
     ASSERT_EQ(Lines().size(), 8u);
     EXPECT_EQ(Lines()[2], "2012/03/04 05:00:00.000,  1,  2, 10, 20.0");
@@ -158,7 +128,7 @@ TEST_F(DownloadTest, AnIrregularRecordingIsMarkedFromItsFirstIrregularRecordAndW
               "012/03/04 05:00:01.000,  1,  2, 10, 20.0");
     EXPECT_EQ(Lines()[6], kMarker);
     EXPECT_EQ(Lines()[7], "2012/03/04 05:00:02.000,  1,  2, 10, 20.0");
-    EXPECT_EQ(form->Download().LineTotal(), 4);
+    EXPECT_EQ(download.LineTotal(), 4);
     EXPECT_EQ(dialogs.messages, QStringList{"時間不整合"});
     ASSERT_EQ(ended.size(), 1u) << "the result, as a value";
     EXPECT_TRUE(ended[0].complete);
@@ -168,85 +138,93 @@ TEST_F(DownloadTest, AnIrregularRecordingIsMarkedFromItsFirstIrregularRecordAndW
 
 TEST_F(DownloadTest, MoreRecordsThanTheStoreHoldsAreAllKept) {
     const int count = kRecordLineCapacity + 80;
-    form->Download().DownloadRecords();
+    download.DownloadRecords();
     port.Receive(Recording(count) + "#");
-    EXPECT_EQ(form->Download().LineTotal(), count);
+    EXPECT_EQ(download.LineTotal(), count);
     ASSERT_EQ(Lines().size(), static_cast<std::size_t>(count) + 2);
     EXPECT_EQ(Lines().back(), "2012/03/04 25:01:39.000,  1,  2, 10, 20.0");
-    EXPECT_EQ(form->Download().Lines().size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(download.Lines().size(), static_cast<std::size_t>(count));
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].startsWith(QString::number(count))) << dialogs.messages[0].toStdString();
-    EXPECT_TRUE(ui().Label33->text().startsWith(QString::number(count) + "rec"));
+    EXPECT_TRUE(summary.startsWith(QString::number(count) + "rec")) << summary.toStdString();
 }
 
 TEST_F(DownloadTest, AStatusLineDuringADownloadIsStoredAndHandled) {
-    form->Download().DownloadRecords();
+    download.DownloadRecords();
     port.Receive(Recording(1) + "@Y=2013\r\n#");
-    EXPECT_EQ(ui().Label15->text(), "2013");
-    EXPECT_EQ(form->Download().LineTotal(), 2);
+    EXPECT_EQ(session.Model().Get(LoggerModel::Text::StartYear), "2013");
+    EXPECT_EQ(download.LineTotal(), 2);
     ASSERT_EQ(Lines().size(), 4u);
     EXPECT_EQ(Lines()[2], "2013/03/04 05:00:00.000,  1,  2, 10, 20.0");  // the year the status set
 
     // A record-count line among the records loses none of them.
-    form->Download().DownloadRecords();
+    download.DownloadRecords();
     port.Receive(RecordAt(0) + "\r\n" + RecordAt(1) + "\r\n@C=0 32000\r\n" + RecordAt(2) + "\r\n#");
-    EXPECT_EQ(form->Download().LineTotal(), 4);
+    EXPECT_EQ(download.LineTotal(), 4);
     ASSERT_EQ(Lines().size(), 6u);
     EXPECT_EQ(Lines()[3], "2013/03/04 05:00:01.000,  1,  2, 10, 20.0");
-    EXPECT_EQ(form->Download().Lines()[2], "@C=0 32000");
-    EXPECT_EQ(form->Download().Lines()[3], RecordAt(2));
+    EXPECT_EQ(download.Lines()[2], "@C=0 32000");
+    EXPECT_EQ(download.Lines()[3], RecordAt(2));
 }
 
 TEST_F(DownloadTest, FollowUpsKeepTheDownloadCollecting) {
-    form->Download().DownloadRecords();
+    download.DownloadRecords();
     requests().SetFollowUp("p");
     port.Receive(Recording(2) + "#");
-    EXPECT_TRUE(form->Session().Modes().In(LinkMode::Download));
+    EXPECT_TRUE(session.Modes().In(LinkMode::Download));
     EXPECT_EQ(port.writes.back(), "p");
     port.Receive(RecordAt(2) + "\r\n#");
-    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Download));
-    EXPECT_EQ(form->Download().LineTotal(), 3);
+    EXPECT_FALSE(session.Modes().In(LinkMode::Download));
+    EXPECT_EQ(download.LineTotal(), 3);
 }
 
 TEST_F(DownloadTest, NothingHappensWhenNotConnected) {
-    link().SetLoggerReady(false);
-    form->Memo1().Add("kept");
+    session.SetLoggerReady(false);
+    session.Document().Add("kept");
     port.ClearWrites();
-    form->Download().DownloadRecords();
+    download.DownloadRecords();
     EXPECT_TRUE(port.writes.empty());
     EXPECT_EQ(Lines(), std::vector<std::string>{"kept"});
-    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Download));
+    EXPECT_FALSE(session.Modes().In(LinkMode::Download));
 }
 
-TEST_F(DownloadTest, APortThatWillNotOpenLeavesTheWindowUsable) {
-    const int height = form->Height();
+// The window's error box shows the reason (DownloadWindowTest); the download
+// itself hands the error on and leaves everything as it found it.
+TEST_F(DownloadTest, APortThatWillNotOpenEndsTheDownloadBeforeItBegan) {
+    listing.height = 372;
     port.failNextOpen = "Permission denied";
-    ui().Button30->click();
-    EXPECT_EQ(dialogs.errors, QStringList{"Permission denied"});
-    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Download));
-    EXPECT_EQ(form->Height(), height);
-    EXPECT_FALSE(ui().Memo1->isHidden());
-    EXPECT_TRUE(ui().ProgressBar1->isHidden());
-    EXPECT_EQ(form->Timer1().Interval(), 1000);
+    try {
+        download.DownloadRecords();
+        ADD_FAILURE() << "the error was swallowed";
+    } catch (const PlatformError& e) {
+        EXPECT_STREQ(e.what(), "Permission denied");
+    }
+    EXPECT_FALSE(session.Modes().In(LinkMode::Download));
+    EXPECT_TRUE(port.writes.empty());
+    EXPECT_EQ(listing.height, 372);
+    EXPECT_TRUE(listing.listingShown);
+    EXPECT_FALSE(progress.shown);
+    EXPECT_EQ(session.PollInterval(), 1000);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << "the front end says it";
 }
 
 TEST_F(DownloadTest, ALoggerThatFallsSilentEndsTheDownloadWithWhatCame) {
-    const int height = form->Height();
-    form->Download().SetSilenceLimit(std::chrono::milliseconds(100));
+    listing.height = 372;
+    download.SetSilenceLimit(std::chrono::milliseconds(100));
     std::vector<RecordDownload::Result> ended;
-    form->Download().OnEnded = [&ended](const RecordDownload::Result& r) { ended.push_back(r); };
-    form->Download().DownloadRecords();
+    download.OnEnded = [&ended](const RecordDownload::Result& r) { ended.push_back(r); };
+    download.DownloadRecords();
     port.Receive(Recording(3) + RecordAt(3));  // the last line never ends
-    EXPECT_TRUE(form->Session().Modes().In(LinkMode::Download));
-    QDeadlineTimer deadline(5000);
-    while (form->Session().Modes().In(LinkMode::Download) && !deadline.hasExpired()) QTest::qWait(5);
-    ASSERT_FALSE(form->Session().Modes().In(LinkMode::Download));
-    EXPECT_EQ(form->Download().LineTotal(), 3);
+    EXPECT_TRUE(session.Modes().In(LinkMode::Download));
+    EXPECT_FALSE(listing.listingShown);
+    EXPECT_NE(listing.height, 372);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !session.Modes().In(LinkMode::Download); }, 5000));
+    EXPECT_EQ(download.LineTotal(), 3);
     EXPECT_EQ(Lines().size(), 5u);
     EXPECT_FALSE(port.Open());
-    EXPECT_EQ(form->Timer1().Interval(), 1000);
-    EXPECT_EQ(form->Height(), height);
-    EXPECT_FALSE(ui().Memo1->isHidden());
+    EXPECT_EQ(session.PollInterval(), 1000);
+    EXPECT_EQ(listing.height, 372);
+    EXPECT_TRUE(listing.listingShown);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].contains("stopped answering"));
     ASSERT_EQ(ended.size(), 1u);

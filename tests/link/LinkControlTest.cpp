@@ -69,6 +69,37 @@ TEST_F(LinkTest, ConnectSequenceAndLossOfTheLogger) {
     EXPECT_TRUE(form->Session().Modes().In(LinkMode::Connecting));
 }
 
+// The logger's first answer: the button, the pictures, the service key and
+// the reservation show the connected logger before its bytes are read.
+TEST_F(LinkTest, TheHandshakeShowsTheConnectedLogger) {
+    catalog.PlugLogger();
+    form->Session().Tick();
+    port.Receive("ZORV LOGGER\n");
+    ASSERT_TRUE(link().LoggerReady());
+    EXPECT_EQ(ui().Button4->text(), QStringLiteral("接続"));
+    EXPECT_EQ(ui().Label25->text(), QStringLiteral("12/13 23:07"));
+    EXPECT_FALSE(ui().Image4->isVisibleTo(form.get()));
+    EXPECT_TRUE(ui().Image5->isVisibleTo(form.get()));
+    EXPECT_TRUE(ui().Button45->isVisibleTo(form.get()));
+}
+
+// Label23 shows where the reply stands, Label24 what the last reply left
+// without a line end (empty when it ended on a line).
+TEST_F(LinkTest, TheReplyShowsItsMarkerAndWhatItLeftUnfinished) {
+    Connect();
+    port.SetOpen(true);
+    port.Receive("X#");
+    EXPECT_EQ(ui().Label24->text(), QStringLiteral("X"));
+    EXPECT_EQ(ui().Label23->text(), QStringLiteral("3.5"));
+
+    port.SetOpen(true);
+    port.Receive("AB\r\n");
+    EXPECT_EQ(ui().Label23->text(), QStringLiteral("1"));
+    port.Receive("#");
+    EXPECT_EQ(ui().Label24->text(), QString());
+    EXPECT_EQ(ui().Label23->text(), QStringLiteral("3.5"));
+}
+
 TEST_F(LinkTest, WakeUpFiresWhenTheTimeIsReached) {
     Connect();
     requests().ArmWake(ToDayCount(clock.addSecs(1)));

@@ -4,7 +4,7 @@
 #include "platform/Convert.h"
 #include "protocol/Commands.h"
 #include "protocol/RecordingTables.h"
-#include "support/Form1Fixture.h"
+#include "support/SessionFixture.h"
 
 namespace zorv::test {
 namespace {
@@ -53,26 +53,26 @@ TEST(Encodings, SwitchesAndDigits) {
     EXPECT_EQ(ControlTextTrimmed(QStringLiteral(" 12  ")), " 12");
 }
 
-using CommandSetTest = Form1Fixture;
+using CommandSetTest = SessionFixture;
 
 TEST_F(CommandSetTest, NewStartCarriesTheClockInOneWrite) {
     Connect();
-    form->Session().Tick();  // takes the clock
+    session.Tick();  // takes the clock
     port.SetOpen(false);
     port.ClearWrites();
-    ASSERT_TRUE(form->Commands().Send(cmd::NewStart, [this] { return ClockText(link().Clock().text); }));
+    ASSERT_TRUE(session.Commands().Send(cmd::NewStart, [this] { return ClockText(session.Clock().text); }));
     ASSERT_EQ(port.writes.size(), 1u);
     EXPECT_EQ(port.writes[0], "s2026/12/13 23:07:20");
     EXPECT_EQ(port.writes[0].size(), 20u);
     EXPECT_EQ(requests().FollowUps()[0], "t");
-    EXPECT_EQ(form->Timer1().Interval(), 0);
+    EXPECT_EQ(session.PollInterval(), 0);
 }
 
 TEST_F(CommandSetTest, LastSenderOwnsTheFollowUp) {
     Connect();
-    form->Commands().Send(cmd::Threshold, [] { return std::string("12"); });
-    form->Commands().Send(cmd::OptionZ);
-    form->Commands().Send(cmd::Dr10);
+    session.Commands().Send(cmd::Threshold, [] { return std::string("12"); });
+    session.Commands().Send(cmd::OptionZ);
+    session.Commands().Send(cmd::Dr10);
     EXPECT_EQ(requests().FollowUps()[0], "p");
     port.Receive("#");
     port.Receive("#");
@@ -82,30 +82,30 @@ TEST_F(CommandSetTest, LastSenderOwnsTheFollowUp) {
 
 TEST_F(CommandSetTest, ArgumentThatCannotBeEncodedLeavesThePortOpenAndSendsNothing) {
     Connect();
-    form->Timer1().SetInterval(2000);
-    EXPECT_THROW(form->Commands().Send(cmd::Hazard, [] { return SignedTwoDigitText(QStringLiteral("x")); }),
+    session.PollTimer().SetInterval(2000);
+    EXPECT_THROW(session.Commands().Send(cmd::Hazard, [] { return SignedTwoDigitText(QStringLiteral("x")); }),
                  std::exception);
     EXPECT_TRUE(port.Open());
     EXPECT_TRUE(port.writes.empty());
     EXPECT_TRUE(requests().FollowUps()[0].empty());
-    EXPECT_EQ(form->Timer1().Interval(), 2000);
+    EXPECT_EQ(session.PollInterval(), 2000);
 }
 
 TEST_F(CommandSetTest, Guards) {
     // No logger: guarded senders do nothing, unguarded ones still write.
-    EXPECT_FALSE(form->Commands().Send(cmd::Threshold, [] { return std::string("10"); }));
-    EXPECT_FALSE(form->Commands().Send(cmd::Interval, [] { return std::string("J"); }));
+    EXPECT_FALSE(session.Commands().Send(cmd::Threshold, [] { return std::string("10"); }));
+    EXPECT_FALSE(session.Commands().Send(cmd::Interval, [] { return std::string("J"); }));
     EXPECT_TRUE(port.writes.empty());
-    EXPECT_TRUE(form->Commands().Send(cmd::ThresholdRaw, [] { return std::string("10"); }));
-    EXPECT_TRUE(form->Commands().Send(cmd::IdNumber01));
+    EXPECT_TRUE(session.Commands().Send(cmd::ThresholdRaw, [] { return std::string("10"); }));
+    EXPECT_TRUE(session.Commands().Send(cmd::IdNumber01));
     EXPECT_EQ(port.writes, (std::vector<std::string>{"d10", "N01"}));
 
     // An exchange under way: the port-idle senders wait, the others write.
     Connect();
     port.SetOpen(true);
-    EXPECT_FALSE(form->Commands().Send(cmd::Interval, [] { return std::string("J"); }));
-    EXPECT_FALSE(form->Commands().Send(cmd::BuzzerOn));
-    EXPECT_TRUE(form->Commands().Send(cmd::OptionN));
+    EXPECT_FALSE(session.Commands().Send(cmd::Interval, [] { return std::string("J"); }));
+    EXPECT_FALSE(session.Commands().Send(cmd::BuzzerOn));
+    EXPECT_TRUE(session.Commands().Send(cmd::OptionN));
     EXPECT_EQ(port.writes, std::vector<std::string>{"b0"});
 }
 

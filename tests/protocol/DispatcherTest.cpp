@@ -1,78 +1,86 @@
 // The receive dispatcher: framing, ENQ, follow-ups, the end of an exchange,
 // the handshake and the modes that take the bytes elsewhere.
 #include <gtest/gtest.h>
+#include <QSignalSpy>
 
 #include "session/LinkSession.h"
-#include "support/Form1Fixture.h"
+#include "support/SessionFixture.h"
 
 namespace zorv::test {
 namespace {
 
-class DispatcherTest : public Form1Fixture {
+using Marker = LinkSession::Marker;
+using State = LinkSession::ConnectState;
+
+// The argument of a signal's last emission.
+template <typename T>
+T LastOf(const QSignalSpy& spy) {
+    return spy.last().at(0).value<T>();
+}
+
+class DispatcherTest : public SessionFixture {
 protected:
-    void SetUp() override {
-        Form1Fixture::SetUp();
-        Connect();
-    }
+    void SetUp() override { Connect(); }
     // A command under way: the port open and the poll timer stopped.
     void StartExchange() {
         port.SetOpen(true);
-        form->Timer1().SetInterval(0);
-    }
-    QStringList MemoLines() const {
-        QStringList lines;
-        for (const auto& l : form->Memo1().Lines()) lines << QString::fromStdString(l);
-        return lines;
+        session.StopPolling();
     }
 };
 
 TEST_F(DispatcherTest, TwoLinesThenEndOfReply) {
-    form->Memo1().Clear();
+    session.Document().Clear();
     StartExchange();
+    QSignalSpy leftover(&session, &LinkSession::replyLeftover);
+    QSignalSpy markers(&session, &LinkSession::markerChanged);
     port.Receive("AB\r\nCD\r\n#");
-    EXPECT_EQ(MemoLines(), (QStringList{"AB", "CD"}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"AB", "CD"}));
     EXPECT_FALSE(port.Open());
-    EXPECT_EQ(ui().Label24->text(), QString());
-    EXPECT_EQ(ui().Label23->text(), QStringLiteral("3.5"));
-    EXPECT_EQ(form->Timer1().Interval(), 1000);
+    ASSERT_EQ(leftover.count(), 1);
+    EXPECT_EQ(LastOf<QString>(leftover), QString());
+    ASSERT_FALSE(markers.isEmpty());
+    EXPECT_EQ(LastOf<Marker>(markers), Marker::ReplyEnd);
+    EXPECT_EQ(session.PollInterval(), 1000);
 }
 
-TEST_F(DispatcherTest, TextWithoutLineEndShowsInLabel24) {
-    form->Memo1().Clear();
+TEST_F(DispatcherTest, TextWithoutLineEndIsWhatTheReplyLeftUnfinished) {
+    session.Document().Clear();
     StartExchange();
+    QSignalSpy leftover(&session, &LinkSession::replyLeftover);
     port.Receive("X#");
-    EXPECT_TRUE(MemoLines().isEmpty());
-    EXPECT_EQ(ui().Label24->text(), QStringLiteral("X"));
-    EXPECT_TRUE(form->Session().Framing().Text().empty());
+    EXPECT_TRUE(Lines().empty());
+    ASSERT_EQ(leftover.count(), 1);
+    EXPECT_EQ(LastOf<QString>(leftover), QStringLiteral("X"));
+    EXPECT_TRUE(session.Framing().Text().empty());
 }
 
 TEST_F(DispatcherTest, RunningTimerKeepsItsInterval) {
     port.SetOpen(true);
-    form->Timer1().SetInterval(2000);
+    session.PollTimer().SetInterval(2000);
     port.Receive("#");
-    EXPECT_EQ(form->Timer1().Interval(), 2000);
+    EXPECT_EQ(session.PollInterval(), 2000);
 }
 
 TEST_F(DispatcherTest, EnqIsAnsweredAndTheLineGoesOn) {
-    form->Memo1().Clear();
+    session.Document().Clear();
     StartExchange();
     port.Receive(
         "AB\x05"
         "CD!?\n");
     EXPECT_EQ(port.writes, (std::vector<std::string>{"\x06"}));
-    EXPECT_EQ(MemoLines(), QStringList{"ABCD"});
+    EXPECT_EQ(Lines(), std::vector<std::string>{"ABCD"});
     EXPECT_TRUE(port.Open());  // no '#' yet
 }
 
 TEST_F(DispatcherTest, NulBytesFromLineNoiseDoNotCutTheirLine) {
-    form->Memo1().Clear();
+    session.Document().Clear();
     StartExchange();
     port.Receive(
         std::string("\0AB\0CD\r\n\0\0\r\n@Y=20\0"
                     "31\n",
                     21));
-    EXPECT_EQ(MemoLines(), (QStringList{"ABCD", "@Y=2031"}));
-    EXPECT_EQ(ui().Label15->text(), QStringLiteral("2031"));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"ABCD", "@Y=2031"}));
+    EXPECT_EQ(session.Model().Get(LoggerModel::Text::StartYear), QStringLiteral("2031"));
 }
 
 TEST_F(DispatcherTest, OneFollowUpPerReplyEnd) {
@@ -89,51 +97,51 @@ TEST_F(DispatcherTest, OneFollowUpPerReplyEnd) {
 }
 
 TEST_F(DispatcherTest, BytesAfterTheClosingReplyEndAreNotRead) {
-    form->Memo1().Clear();
+    session.Document().Clear();
     StartExchange();
     port.Receive("#late\n");
-    EXPECT_TRUE(MemoLines().isEmpty());
+    EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(port.Waiting(), 0u);  // discarded by closing
 }
 
 TEST_F(DispatcherTest, ShortLinesAreNotShown) {
-    form->Memo1().Clear();
+    session.Document().Clear();
     StartExchange();
     port.Receive("\nA\nOK\n");
-    EXPECT_EQ(MemoLines(), QStringList{"OK"});
+    EXPECT_EQ(Lines(), std::vector<std::string>{"OK"});
 }
 
 TEST_F(DispatcherTest, OverlongLineKeepsItsFirst127Characters) {
-    form->Memo1().Clear();
+    session.Document().Clear();
     StartExchange();
     const std::string longLine(300, 'x');
     port.Receive(longLine + "\nnext\n");
-    ASSERT_EQ(form->Memo1().Count(), 2u);
-    EXPECT_EQ(form->Memo1().Lines()[0], std::string(127, 'x'));
-    EXPECT_EQ(form->Memo1().Lines()[1], "next");
+    ASSERT_EQ(session.Document().Count(), 2u);
+    EXPECT_EQ(Lines()[0], std::string(127, 'x'));
+    EXPECT_EQ(Lines()[1], "next");
 }
 
-using HandshakeTest = Form1Fixture;
+using HandshakeTest = SessionFixture;
 
 TEST_F(HandshakeTest, FirstEventReadsNothingAndSecondHandlesEverything) {
     catalog.PlugLogger();
-    form->Session().Tick();
+    session.Tick();
     port.ClearWrites();
+    QSignalSpy states(&session, &LinkSession::connectStateChanged);
     port.Receive("ZORV LOGGER\n");
     EXPECT_EQ(port.Waiting(), 12u);  // left for the next event
     EXPECT_EQ(port.writes, (std::vector<std::string>{"m"}));
-    EXPECT_TRUE(link().LoggerReady());
-    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Connecting));
-    EXPECT_EQ(ui().Button4->text(), QStringLiteral("接続"));
-    EXPECT_EQ(ui().Label25->text(), QStringLiteral("12/13 23:07"));
+    EXPECT_TRUE(session.LoggerReady());
+    EXPECT_FALSE(session.Modes().In(LinkMode::Connecting));
+    ASSERT_EQ(states.count(), 2);
+    EXPECT_EQ(states.at(0).at(0).value<State>(), State::Answering);
+    EXPECT_EQ(LastOf<State>(states), State::Connected);
+    EXPECT_EQ(session.Model().Get(LoggerModel::Text::Reservation), QStringLiteral("12/13 23:07"));
     EXPECT_EQ(values().reservationText, QStringLiteral("12/13 23:07"));
-    EXPECT_FALSE(ui().Image4->isVisibleTo(form.get()));
-    EXPECT_TRUE(ui().Image5->isVisibleTo(form.get()));
-    EXPECT_TRUE(ui().Button45->isVisibleTo(form.get()));
 
     port.Receive("#");
     EXPECT_EQ(port.Waiting(), 0u);
-    EXPECT_EQ(form->Memo1().Lines(), (std::vector<std::string>{"ZORV LOGGER"}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"ZORV LOGGER"}));
     EXPECT_EQ(port.writes, (std::vector<std::string>{"m", "p"}));
     EXPECT_EQ(requests().FollowUps()[1], "p");
 }
@@ -163,11 +171,11 @@ struct RecordingHooks : LiveMonitor, DownloadCollector, CaptureReader, FirmwareS
 };
 
 TEST_F(DispatcherTest, ModesTakeTheBytesInOrder) {
-    RecordingHooks hooks(form->Session().Framing());
-    form->Hooks() = {&hooks, &hooks, &hooks, &hooks};
+    RecordingHooks hooks(session.Framing());
+    session.Hooks() = {&hooks, &hooks, &hooks, &hooks};
     StartExchange();
 
-    LinkModes& modes = form->Session().Modes();
+    LinkModes& modes = session.Modes();
     modes.Enter(LinkMode::Capture);
     modes.Enter(LinkMode::Firmware);
     port.Receive("abc");
@@ -182,25 +190,25 @@ TEST_F(DispatcherTest, ModesTakeTheBytesInOrder) {
     modes.Leave(LinkMode::Firmware);
 
     modes.Enter(LinkMode::Download);
-    form->Memo1().Clear();
+    session.Document().Clear();
     port.Receive("OK\n0123456\n#");
     EXPECT_EQ(hooks.records, std::vector<std::string>{"0123456"});
-    EXPECT_EQ(form->Memo1().Lines(), std::vector<std::string>{"OK"});  // short lines still show
+    EXPECT_EQ(Lines(), std::vector<std::string>{"OK"});  // short lines still show
     EXPECT_EQ(hooks.endOfDownload, 1);
 }
 
 TEST_F(DispatcherTest, MonitorLinesStayInTheBufferUntilTheReplyEnds) {
-    RecordingHooks hooks(form->Session().Framing());
-    form->Hooks().monitor = &hooks;
-    form->Session().Modes().Enter(LinkMode::Monitor);
-    form->Memo1().Clear();
+    RecordingHooks hooks(session.Framing());
+    session.Hooks().monitor = &hooks;
+    session.Modes().Enter(LinkMode::Monitor);
+    session.Document().Clear();
     StartExchange();
     port.Receive("X=1\nY=2\n#");
     ASSERT_EQ(hooks.monitorBuffers.size(), 2u);
     // The second line is appended after the first in the same buffer.
     EXPECT_EQ(hooks.monitorBuffers[1].substr(0, 3), "X=1");
-    EXPECT_TRUE(form->Session().Framing().Text().empty());
-    EXPECT_TRUE(form->Memo1().Lines().empty());
+    EXPECT_TRUE(session.Framing().Text().empty());
+    EXPECT_TRUE(Lines().empty());
 }
 
 }  // namespace

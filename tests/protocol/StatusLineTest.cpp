@@ -166,6 +166,9 @@ TEST_F(StatusDisplayTest, FillsTheWindow) {
     d.HandleLine("@R=Z");
     EXPECT_EQ(ui().ComboBox2->currentText(), QStringLiteral("???"));
 
+    d.HandleLine("@Y=2031");
+    EXPECT_EQ(ui().Label15->text(), QStringLiteral("2031"));
+
     d.HandleLine("@T=QRD02");
     EXPECT_EQ(ui().ComboBox5->currentText(), QStringLiteral("02"));
     EXPECT_EQ(values().countsPerG, 50);

@@ -1,7 +1,8 @@
 #pragma once
 // Stand-ins for the system around a link session, without widgets: a scripted
-// port catalog, message boxes that record what they showed, and a link that
-// records what a request queue sends.
+// port catalog, message boxes that record what they showed, a link that
+// records what a request queue sends, and a progress strip and listing
+// window that keep what a transfer showed on them.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/PortCatalog.h"
+#include "session/FrontEnd.h"
 #include "session/RequestQueue.h"
 
 QT_BEGIN_NAMESPACE
@@ -77,6 +79,40 @@ public:
     void SendText(std::string_view text) override { sent.emplace_back(text); }
     void RequestReading() override { sent.emplace_back("<reading>"); }
     std::vector<std::string> sent;
+};
+
+// A progress strip that keeps every value it was given, whether it shows,
+// and its last line of text.
+class RecordingProgress : public ProgressView {
+public:
+    void Start(int max) override {
+        maximum = max;
+        values.push_back(0);
+        shown = true;
+    }
+    void SetMaximum(int max) override { maximum = max; }
+    void SetValue(int value) override { values.push_back(value); }
+    void Show() override { shown = true; }
+    void Hide() override { shown = false; }
+    void ShowText(const QString& line) override { text = line; }
+    int Top() const override { return top; }
+
+    std::vector<int> values;
+    int maximum = 0;
+    bool shown = false;
+    QString text;
+    int top = 0;  // the strip's top edge, as the window would place it
+};
+
+// The window around the listing: its height and whether the listing shows.
+class RecordingListing : public ListingWindow {
+public:
+    void ShowListing(bool visible) override { listingShown = visible; }
+    int WindowHeight() const override { return height; }
+    void SetWindowHeight(int h) override { height = h; }
+
+    bool listingShown = true;
+    int height = 0;
 };
 
 }  // namespace zorv::test
