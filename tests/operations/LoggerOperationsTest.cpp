@@ -121,8 +121,9 @@ TEST_F(LoggerOperationsTest, TypedSettingsAndServiceKeysSendTheirBytes) {
         {"LCD 2", [](LoggerOperations& o) { return o.Service(ServiceAction::Lcd2); }, {"q8"}},
         {"wake start",
          [](LoggerOperations& o) { return o.Service(ServiceAction::WakeStart); },
-         {"s2026/12/13 23:07:20", "t", "e"}},
-        {"ID 01", [](LoggerOperations& o) { return o.Service(ServiceAction::IdNumber01); }, {"N01", "p"}},
+         {"s2026/12/13 23:07:20", "te"}},
+        // The status request follows as a queued key, at the next tick.
+        {"ID 01", [](LoggerOperations& o) { return o.Service(ServiceAction::IdNumber01); }, {"N01"}},
         {"probe", [](LoggerOperations& o) { return o.Service(ServiceAction::Probe); }, {"m"}},
     };
     for (const auto& c : cases) {
