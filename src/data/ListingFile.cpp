@@ -38,28 +38,33 @@ namespace {
 // handed to `take` (a piece holds whole lines unless a line alone is larger).
 template <class Take>
 void WriteListing(const Recording& recording, bool finalLineEnd, std::size_t piece, Take&& take) {
-    std::string bytes;
-    bytes.reserve(piece + Recording::kLineBuffer + 2);
-    char line[Recording::kLineBuffer + 2];
+    // Lines are written straight into the piece: a line starts only while
+    // the piece is shorter than `piece`, so a line's buffer and its line end
+    // always fit behind it.
+    std::string bytes(piece + Recording::kLineBuffer + 2, '\0');
+    std::size_t used = 0;
     LineWriter writer(recording);
     const std::size_t count = recording.Count();
     for (std::size_t i = 0; i < count; ++i) {
         if (const Sample* s = recording.SampleAt(i)) {
-            const std::size_t n = writer.Write(*s, line);
-            line[n] = '\r';
-            line[n + 1] = '\n';
-            bytes.append(line, n + 2);
+            used += writer.Write(*s, bytes.data() + used);
         } else {
-            bytes += recording.RawAt(i);
-            bytes += "\r\n";
+            const std::string_view raw = recording.RawAt(i);
+            if (used + raw.size() + 2 > bytes.size()) bytes.resize(used + raw.size() + 2);
+            std::memcpy(bytes.data() + used, raw.data(), raw.size());
+            used += raw.size();
         }
-        if (i + 1 == count && !finalLineEnd) bytes.resize(bytes.size() - 2);
-        if (bytes.size() >= piece) {
-            take(std::string_view(bytes));
-            bytes.clear();
+        if (i + 1 < count || finalLineEnd) {
+            bytes[used] = '\r';
+            bytes[used + 1] = '\n';
+            used += 2;
+        }
+        if (used >= piece) {
+            take(std::string_view(bytes.data(), used));
+            used = 0;
         }
     }
-    if (!bytes.empty()) take(std::string_view(bytes));
+    if (used > 0) take(std::string_view(bytes.data(), used));
 }
 
 }  // namespace
