@@ -607,9 +607,12 @@ Firmware update stopped: every line was sent, but the logger did not report its 
         <source>途中</source>
         <translation>Partial</translation>
     </message>
-    <message>
-        <source>%1 件</source>
-        <translation>%1 recordings</translation>
+    <message numerus="yes">
+        <source>%n 件</source>
+        <translation>
+            <numerusform>%n recording</numerusform>
+            <numerusform>%n recordings</numerusform>
+        </translation>
     </message>
     <message>
         <source>This PC&apos;s archive; the lab&apos;s server: %1</source>

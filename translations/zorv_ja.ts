@@ -615,9 +615,11 @@ Firmware update stopped: every line was sent, but the logger did not report its 
         <source>途中</source>
         <translation>途中</translation>
     </message>
-    <message>
-        <source>%1 件</source>
-        <translation>%1 件</translation>
+    <message numerus="yes">
+        <source>%n 件</source>
+        <translation>
+            <numerusform>%n 件</numerusform>
+        </translation>
     </message>
     <message>
         <source>This PC&apos;s archive; the lab&apos;s server: %1</source>

@@ -384,7 +384,9 @@ void Fleet::Act() {
         std::vector<LoggerJob::Step> steps;
         if (writes) {
             const QString plain = DownloadPath(*job, false);
-            const DownloadTarget target{DownloadPath(*job, names[plain] > 1), inv_.output == QStringLiteral("-")};
+            DownloadTarget target{DownloadPath(*job, names[plain] > 1), inv_.output == QStringLiteral("-"), {}};
+            // The report's file is checked before a byte is sent, as the listing's is.
+            if (inv_.report) target.beside = ReportPathBeside(target.path);
             if (inv_.command == Command::Capture)
                 steps = job->Capture(target, inv_.force, inv_.seconds);
             else

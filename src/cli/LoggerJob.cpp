@@ -466,9 +466,11 @@ LoggerJob::Step LoggerJob::Schedule(const QString& reservation) {
 LoggerJob::Step LoggerJob::Download(const DownloadTarget& target, bool force, FileFormat format) {
     return {QString(),
             [this, target, force] {
-                if (!target.standardOutput && !force && QFileInfo::exists(target.path)) {
-                    Fail(QStringLiteral("%1 exists; --force replaces it").arg(target.path));
-                    return false;
+                for (const QString& path : {target.path, target.beside}) {
+                    if (!target.standardOutput && !force && !path.isEmpty() && QFileInfo::exists(path)) {
+                        Fail(QStringLiteral("%1 exists; --force replaces it").arg(path));
+                        return false;
+                    }
                 }
                 operations_.Downloader().SetSilenceLimit(std::chrono::milliseconds(timeoutMs_));
                 StartProgress("records", std::max(Number(session_.Model().Get(T::RecordCount)).value_or(0), 0));

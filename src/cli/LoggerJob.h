@@ -44,6 +44,7 @@ namespace zorv::cli {
 struct DownloadTarget {
     QString path;
     bool standardOutput = false;
+    QString beside;  // a file written beside it afterwards (the report), refused like the target when it exists
 };
 
 class LoggerJob : public QObject {

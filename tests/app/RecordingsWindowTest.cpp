@@ -229,6 +229,9 @@ TEST_F(RecordingsWindowTest, ShowsInEnglish) {
     EXPECT_EQ(w.ui.OpenButton->text(), QStringLiteral("Open"));
     EXPECT_EQ(w.ui.TableRecordings->horizontalHeaderItem(0)->text(), QStringLiteral("Downloaded"));
     EXPECT_EQ(w.ui.StatusLabel->text(), QStringLiteral("3 recordings"));
+    w.ui.UnitFilter->setValue(7);
+    EXPECT_EQ(w.ui.StatusLabel->text(), QStringLiteral("1 recording"));
+    w.ui.UnitFilter->setValue(0);
     const QRegularExpression japanese(QStringLiteral("[\\x{3000}-\\x{30FF}\\x{4E00}-\\x{9FFF}]"));
     for (int row = 0; row < w.ui.TableRecordings->rowCount(); ++row)
         for (int column = 0; column < w.ui.TableRecordings->columnCount(); ++column)

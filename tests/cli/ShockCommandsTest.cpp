@@ -230,6 +230,16 @@ TEST(ShockTool, DownloadWritesAReportBesideEachFile) {
         const QString csv = name.left(name.size() - int(sizeof("-report.pdf") - 1)) + QStringLiteral(".csv");
         EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("out/") + csv))) << csv.toStdString();
     }
+
+    // A report already there stops the download before it begins, as the CSV would.
+    for (const QString& csv : QDir(dir.filePath(QStringLiteral("out"))).entryList({QStringLiteral("*.csv")}))
+        ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("out/") + csv)));
+    const ToolRun again = Zorv({"download", "--all", "-o", "out/", "--report"}, dir.path(), fleet.Root());
+    EXPECT_EQ(again.status, 1);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("-report.pdf exists; --force replaces it")))
+        << again.err.toStdString();
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("out"))).entryList({QStringLiteral("*.csv*")}).isEmpty())
+        << "nothing downloaded";
 }
 
 #endif

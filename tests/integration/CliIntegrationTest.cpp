@@ -218,7 +218,14 @@ TEST_F(CliIntegration, CaptureSavesTheWindowsListing) {
         EXPECT_TRUE(start.match(QString::fromLatin1(lines->front())).hasMatch()) << lines->front().toStdString();
         EXPECT_TRUE(lines->at(lines->size() - 2).startsWith("End=>")) << lines->at(lines->size() - 2).toStdString();
     }
-    EXPECT_EQ(toolLines.mid(1, 1000), windowLines.mid(1, 1000)) << "the reading and every sample";
+    // Each sample line starts with the capture's date and minute, which may
+    // turn between the two captures; what follows is the sample's.
+    auto samples = [](QList<QByteArray> lines) {
+        for (QByteArray& line : lines) line = line.mid(17);
+        return lines;
+    };
+    EXPECT_EQ(toolLines.at(1), windowLines.at(1)) << "the reading";
+    EXPECT_EQ(samples(toolLines.mid(2, 999)), samples(windowLines.mid(2, 999))) << "every sample";
     EXPECT_EQ(cliLogger.Transcript(), "mmppnx ") << "a reading, the stream's start and its stop";
     EXPECT_EQ(logger.Transcript().substr(0, 7), cliLogger.Transcript()) << "as the window sends them";
 }

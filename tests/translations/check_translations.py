@@ -46,6 +46,8 @@ def problems_of(path):
             translation = message.find('translation')
             kind = translation.get('type') if translation is not None else 'missing'
             text = translation.text if translation is not None and translation.text else ''
+            if translation is not None and message.get('numerus') == 'yes':
+                text = ' '.join(form.text or '' for form in translation.findall('numerusform'))
             if kind in ('unfinished', 'missing'):
                 found.append(f'{where}: unfinished')
                 continue

@@ -158,7 +158,8 @@ void RecordingsWindow::Refresh() {
     }
     table.setSortingEnabled(true);
     table.sortByColumn(sortColumn, sortOrder);
-    QString status = QCoreApplication::translate("RecordingsWindow", "%1 件").arg(answer.value.size());
+    const int count = static_cast<int>(answer.value.size());
+    QString status = QCoreApplication::translate("RecordingsWindow", "%n 件", nullptr, count);
     if (answer.serverProblem)
         status += QStringLiteral("  ") +
                   QCoreApplication::translate("RecordingsWindow", "This PC's archive; the lab's server: %1")
