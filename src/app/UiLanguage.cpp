@@ -2,8 +2,6 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QLocale>
-#include <QRegularExpression>
 #include <QTranslator>
 
 namespace zorv {
@@ -15,8 +13,6 @@ std::optional<UiLanguage> LanguageOfCode(const QString& code) {
     return std::nullopt;
 }
 
-bool IsCLocale(const QString& name) { return name == u"C" || name == u"POSIX" || name.startsWith(u"C."); }
-
 }  // namespace
 
 QString LanguageCode(UiLanguage language) {
@@ -24,15 +20,7 @@ QString LanguageCode(UiLanguage language) {
 }
 
 UiLanguage LanguageOfDesktop(const QStringList& uiLanguages) {
-    if (uiLanguages.isEmpty()) return UiLanguage::Japanese;
-    for (const QString& entry : uiLanguages) {
-        if (IsCLocale(entry)) return UiLanguage::Japanese;
-        // "ja", "ja-JP", "ja_JP.UTF-8", "en-Latn-US": the language is the first part.
-        const QString language = entry.section(QRegularExpression(QStringLiteral("[-_.@]")), 0, 0).toLower();
-        if (language == u"ja") return UiLanguage::Japanese;
-        if (language == u"en") return UiLanguage::English;
-    }
-    return UiLanguage::English;
+    return DesktopLanguageOf(uiLanguages) == DesktopLanguage::Japanese ? UiLanguage::Japanese : UiLanguage::English;
 }
 
 std::optional<UiLanguage> LanguageOption(const QStringList& arguments) {
@@ -50,12 +38,6 @@ std::optional<UiLanguage> LanguageOption(const QStringList& arguments) {
 UiLanguage ChooseUiLanguage(const QStringList& arguments, const QStringList& uiLanguages) {
     if (const auto option = LanguageOption(arguments)) return *option;
     return LanguageOfDesktop(uiLanguages);
-}
-
-QStringList DesktopUiLanguages() {
-    const QLocale system = QLocale::system();
-    if (system.language() == QLocale::C) return {QStringLiteral("C")};
-    return system.uiLanguages();
 }
 
 bool InstallTranslators(QCoreApplication& app, UiLanguage language) {

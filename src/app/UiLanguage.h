@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/DesktopLanguage.h"
+
 class QCoreApplication;
 
 namespace zorv {
@@ -31,9 +33,6 @@ std::optional<UiLanguage> LanguageOption(const QStringList& arguments);
 
 // The option, or else the desktop's choice.
 UiLanguage ChooseUiLanguage(const QStringList& arguments, const QStringList& uiLanguages);
-
-// The system locale's preferred UI languages, the C locale as "C".
-QStringList DesktopUiLanguages();
 
 // Installs the program's translation and, for Japanese, Qt's own (its
 // dialogs and buttons) on the application. The translators belong to `app`.

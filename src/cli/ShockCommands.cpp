@@ -4,11 +4,11 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLocale>
 #include <cmath>
 
 #include "cli/Output.h"
 #include "data/ListingFile.h"
+#include "platform/DesktopLanguage.h"
 #include "platform/PlatformError.h"
 
 namespace zorv::cli {
@@ -53,9 +53,7 @@ LoadedShocks Analyse(const Invocation& inv, const QString& file) {
 
 ReportLanguage ReportLanguageFor(const Invocation& invocation) {
     if (const auto chosen = ReportLanguageOfCode(invocation.language)) return *chosen;
-    const QLocale system = QLocale::system();
-    return ReportLanguageOfDesktop(system.language() == QLocale::C ? QStringList{QStringLiteral("C")}
-                                                                   : system.uiLanguages());
+    return ReportLanguageOfDesktop(DesktopUiLanguages());
 }
 
 QJsonObject ShockJson(const ShockSeries& series, const ShockAnalysis& analysis, const QString& file) {

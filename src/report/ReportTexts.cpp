@@ -1,8 +1,9 @@
 #include "report/ReportTexts.h"
 
 #include <QFont>
-#include <QRegularExpression>
 #include <array>
+
+#include "platform/DesktopLanguage.h"
 
 namespace zorv {
 namespace {
@@ -64,14 +65,8 @@ QString ReportString(ReportText text, ReportLanguage language) {
 }
 
 ReportLanguage ReportLanguageOfDesktop(const QStringList& uiLanguages) {
-    if (uiLanguages.isEmpty()) return ReportLanguage::Japanese;
-    for (const QString& entry : uiLanguages) {
-        if (entry == u"C" || entry == u"POSIX" || entry.startsWith(u"C.")) return ReportLanguage::Japanese;
-        const QString language = entry.section(QRegularExpression(QStringLiteral("[-_.@]")), 0, 0).toLower();
-        if (language == u"ja") return ReportLanguage::Japanese;
-        if (language == u"en") return ReportLanguage::English;
-    }
-    return ReportLanguage::English;
+    return DesktopLanguageOf(uiLanguages) == DesktopLanguage::Japanese ? ReportLanguage::Japanese
+                                                                       : ReportLanguage::English;
 }
 
 std::optional<ReportLanguage> ReportLanguageOfCode(const QString& code) {
