@@ -1,132 +1,139 @@
-// "モニタ": the live monitor against a scripted port.
-#include "ui/data/MonitorControl.h"
+// Live monitoring on a session without a window: the poll interval and the
+// listing while it runs, the readings it reports from each answer, the
+// retry, and a logger lost under it.
+#include <gtest/gtest.h>
 
-#include <QSlider>
+#include <QSignalSpy>
 
 #include "core/Listing.h"
-#include "support/Form1Fixture.h"
+#include "data/LiveMonitoring.h"
+#include "operations/LoggerOperations.h"
+#include "support/SessionFixture.h"
 
 namespace zorv::test {
 namespace {
 
-class MonitorTest : public Form1Fixture {
+using Marker = LinkSession::Marker;
+
+class MonitorTest : public SessionFixture {
 protected:
-    std::vector<QWidget*> SettingsControls() {
-        auto& u = ui();
-        return {u.ComboBox1, u.ComboBox2, u.ComboBox3, u.ComboBox4, u.ComboBox5, u.Button30, u.CheckBox2, u.Label19,
-                u.Button4,   u.Button3,   u.Button6,   u.Button9,   u.Button2,   u.Button11, u.Button12,  u.Button17};
-    }
-    std::vector<QWidget*> MonitorControls() {
-        auto& u = ui();
-        return {u.Button22, u.TrackBar1, u.TrackBar2, u.TrackBar3, u.Label1, u.Label2, u.Label3, u.Edit10};
-    }
-    void ExpectShown(const std::vector<QWidget*>& widgets, bool shown) {
-        for (QWidget* w : widgets) EXPECT_EQ(!w->isHidden(), shown) << w->objectName().toStdString();
-    }
+    void SetUp() override { Connect(); }
     // One poll tick and the logger's answer to it.
     void TickAndAnswer(const std::string& answer) {
-        form->Session().Tick();
+        session.Tick();
         port.Receive(answer);
     }
+
+    LoggerOperations ops{session};
+    QSignalSpy running{&ops, &LoggerOperations::monitoringChanged};
+    QSignalSpy readings{&ops, &LoggerOperations::readingArrived};
+    QSignalSpy markers{&session, &LinkSession::markerChanged};
 };
 
-TEST_F(MonitorTest, OnAndOffSwapTheControlsAndTheTimer) {
-    Connect();
-    form->Memo1().Add("listing");
-    ui().Button10->click();
-    EXPECT_TRUE(form->Session().Modes().In(LinkMode::Monitor));
-    EXPECT_EQ(form->Timer1().Interval(), 300);
-    EXPECT_EQ(ui().Button10->text(), QStringLiteral("もどる"));
-    EXPECT_EQ(form->Memo1().Lines(), (std::vector<std::string>{"On monitoring"}));
-    ExpectShown(SettingsControls(), false);
-    ExpectShown(MonitorControls(), true);
-    EXPECT_TRUE(ui().Memo1->isHidden());
+// The reading reported `index` (from 0).
+LiveReading ReadingAt(const QSignalSpy& spy, qsizetype index) { return spy.at(index).at(0).value<LiveReading>(); }
 
-    ui().Button10->click();
-    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Monitor));
+TEST_F(MonitorTest, OnAndOffSwapTheListingAndTheTimer) {
+    session.Document().Add("listing");
+    ops.ToggleMonitoring();
+    EXPECT_TRUE(session.Modes().In(LinkMode::Monitor));
+    EXPECT_EQ(session.PollInterval(), 300);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"On monitoring"}));
+    ASSERT_EQ(running.count(), 1);
+    EXPECT_TRUE(running.at(0).at(0).toBool());
+
+    ops.ToggleMonitoring();
+    EXPECT_FALSE(session.Modes().In(LinkMode::Monitor));
     EXPECT_TRUE(requests().StatusRefreshDue());
-    EXPECT_EQ(form->Timer1().Interval(), 1000);
-    EXPECT_EQ(ui().Button10->text(), QStringLiteral("モニタ"));
-    EXPECT_EQ(form->Memo1().Count(), 0u);
-    ExpectShown(SettingsControls(), true);  // Button11 included, hidden until now
-    ExpectShown(MonitorControls(), false);
-    EXPECT_FALSE(ui().Memo1->isHidden());
+    EXPECT_EQ(session.PollInterval(), 1000);
+    EXPECT_EQ(session.Document().Count(), 0u);
+    ASSERT_EQ(running.count(), 2);
+    EXPECT_FALSE(running.at(1).at(0).toBool());
 
     port.ClearWrites();
-    form->Session().Tick();
+    session.Tick();
     EXPECT_EQ(port.Written(), "p");  // the status after monitoring
 }
 
-TEST_F(MonitorTest, EachTickAsksForAReadingThatMovesTheBars) {
-    Connect();
-    ui().Button10->click();
+// The window's bars, value labels and temperature box show these readings
+// (the window test checks how).
+TEST_F(MonitorTest, EachTickAsksForAReading) {
+    ASSERT_TRUE(ops.StartMonitoring());
     port.ClearWrites();
     TickAndAnswer("X=   -3 Y=    2 Z=   10  T(C) p=23.0\r\n#");
     EXPECT_EQ(port.Written(), "n");
-    EXPECT_EQ(ui().TrackBar1->value(), 17);
-    EXPECT_EQ(ui().TrackBar2->value(), 22);
-    EXPECT_EQ(ui().TrackBar3->value(), 30);
-    EXPECT_EQ(ui().Label11->text(), QStringLiteral("   -3"));
-    EXPECT_EQ(ui().Label27->text(), QStringLiteral("    2"));
-    EXPECT_EQ(ui().Label32->text(), QStringLiteral("   10"));
-    EXPECT_EQ(ui().Edit10->text(), QStringLiteral("23.0C"));
-    EXPECT_EQ(ui().Label23->text(), QStringLiteral("3.5"));
-    EXPECT_EQ(form->Memo1().Count(), 0u);  // readings are not listed
+    ASSERT_EQ(readings.count(), 1);
+    LiveReading reading = ReadingAt(readings, 0);
+    EXPECT_EQ(reading.x.value, -3);
+    EXPECT_EQ(reading.y.value, 2);
+    EXPECT_EQ(reading.z.value, 10);
+    EXPECT_EQ(reading.x.text, "   -3");
+    EXPECT_EQ(reading.y.text, "    2");
+    EXPECT_EQ(reading.z.text, "   10");
+    EXPECT_EQ(reading.temperature, QStringLiteral("23.0"));
+    ASSERT_FALSE(markers.isEmpty());
+    EXPECT_EQ(markers.last().at(0).value<Marker>(), Marker::ReplyEnd);
+    EXPECT_EQ(session.Document().Count(), 0u);  // readings are not listed
     EXPECT_FALSE(requests().ReadingOpen());
 
     TickAndAnswer("X=  -25 Y=   25 Z=  bad  T(C) p=-1.5\r\n#");
     EXPECT_EQ(port.Written(), "nn");
-    EXPECT_EQ(ui().TrackBar1->value(), 0);   // left end
-    EXPECT_EQ(ui().TrackBar2->value(), 40);  // right end
-    EXPECT_EQ(ui().TrackBar3->value(), 30);  // unreadable: stays
-    EXPECT_EQ(ui().Label32->text(), QStringLiteral("  bad"));
-    EXPECT_EQ(ui().Edit10->text(), QStringLiteral("-1.5C"));
+    ASSERT_EQ(readings.count(), 2);
+    reading = ReadingAt(readings, 1);
+    EXPECT_EQ(reading.x.value, -25);           // beyond the bar's left end
+    EXPECT_EQ(reading.y.value, 25);            // beyond its right end
+    EXPECT_EQ(reading.z.value, std::nullopt);  // unreadable: no value
+    EXPECT_EQ(reading.z.text, "  bad");
+    EXPECT_EQ(reading.temperature, QStringLiteral("-1.5"));
 }
 
+// Each line of an answer reads the whole answer so far, run together: the
+// temperature runs on into the next line, kept as the window has always shown it.
 TEST_F(MonitorTest, TheSecondLineOfAnAnswerRescansTheFirst) {
-    Connect();
-    ui().Button10->click();
-    form->Session().Tick();
+    ASSERT_TRUE(ops.StartMonitoring());
+    session.Tick();
     port.Receive("X=    5 p=20.0\r\n");
-    EXPECT_EQ(ui().Label23->text(), QStringLiteral("3"));
-    EXPECT_EQ(ui().Edit10->text(), QStringLiteral("20.0C"));
-    ui().TrackBar1->setValue(0);
+    ASSERT_EQ(readings.count(), 1);
+    ASSERT_FALSE(markers.isEmpty());
+    EXPECT_EQ(markers.last().at(0).value<Marker>(), Marker::MonitorEnd);
+    EXPECT_EQ(ReadingAt(readings, 0).temperature, QStringLiteral("20.0"));
     port.Receive("Y=    7\r\n");
-    EXPECT_EQ(ui().TrackBar1->value(), 25);  // the first line read again
-    EXPECT_EQ(ui().TrackBar2->value(), 27);
-    EXPECT_EQ(ui().Edit10->text(), QStringLiteral("20.0Y=    7C"));
+    ASSERT_EQ(readings.count(), 2);
+    const LiveReading both = ReadingAt(readings, 1);
+    EXPECT_EQ(both.x.value, 5);  // the first line read again
+    EXPECT_EQ(both.y.value, 7);
+    EXPECT_EQ(both.temperature, QStringLiteral("20.0Y=    7"));
 }
 
 TEST_F(MonitorTest, RetrySendsTheRetryCommandInPlaceOfTheNextReading) {
-    Connect();
-    ui().Button10->click();
+    ASSERT_TRUE(ops.StartMonitoring());
     port.ClearWrites();
-    ui().Button22->click();
+    session.RetryMonitoring();
     TickAndAnswer("OK hAAA\r\n#");
-    form->Session().Tick();
+    session.Tick();
     EXPECT_EQ(port.Written(), "hAAAn");
 }
 
 TEST_F(MonitorTest, ALoggerLostDuringMonitoringStopsIt) {
-    Connect();
-    ui().Button10->click();
+    ASSERT_TRUE(ops.StartMonitoring());
     catalog.Unplug();
-    form->Session().Tick();
-    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Monitor));
-    EXPECT_FALSE(link().LoggerReady());
-    EXPECT_TRUE(form->Session().Modes().In(LinkMode::Connecting));
-    EXPECT_EQ(ui().Button10->text(), QStringLiteral("モニタ"));
-    ExpectShown(MonitorControls(), false);
+    session.Tick();
+    EXPECT_FALSE(session.Modes().In(LinkMode::Monitor));
+    EXPECT_FALSE(session.LoggerReady());
+    EXPECT_TRUE(session.Modes().In(LinkMode::Connecting));
+    ASSERT_EQ(running.count(), 2);
+    EXPECT_FALSE(running.at(1).at(0).toBool());
 
     // No serial port at all.
     Connect();
-    ui().Button10->click();
+    ASSERT_TRUE(ops.StartMonitoring());
     catalog.entries.clear();
     catalog.devices.clear();
-    form->Session().Tick();
-    EXPECT_FALSE(form->Session().Modes().In(LinkMode::Monitor));
-    EXPECT_FALSE(link().LoggerReady());
-    EXPECT_FALSE(ui().Memo1->isHidden());
+    session.Tick();
+    EXPECT_FALSE(session.Modes().In(LinkMode::Monitor));
+    EXPECT_FALSE(session.LoggerReady());
+    ASSERT_EQ(running.count(), 4);
+    EXPECT_FALSE(running.at(3).at(0).toBool());
 }
 
 }  // namespace
