@@ -234,6 +234,25 @@ TEST_F(CaptureTest, CaptureDataGoesToTheReaderOnlyWhileStreaming) {
     EXPECT_EQ(Lines().size(), 2u + 999u + 1u);
 }
 
+// Monitoring empties the listing at each tick and its ticks close the port:
+// each refuses to start while the other holds the link.
+TEST_F(CaptureTest, CaptureAndMonitoringRefuseEachOther) {
+    ASSERT_TRUE(ops->StartMonitoring());
+    port.ClearWrites();
+    EXPECT_FALSE(ops->AskCaptureReading());
+    EXPECT_TRUE(port.writes.empty());
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"On monitoring"}));
+    ops->StopMonitoring();
+
+    StartCapture("5");
+    EXPECT_FALSE(ops->StartMonitoring());
+    EXPECT_FALSE(session.Modes().In(LinkMode::Monitor));
+    EXPECT_EQ(session.PollInterval(), 0);
+    port.Receive(Samples(1, 1000));
+    EXPECT_EQ(capture().Progress().row, 0);
+    EXPECT_EQ(Lines().size(), 2u + 999u + 1u);
+}
+
 TEST(CaptureEndText, ShortDateBlankLongTimeWithoutZone) {
     const QDateTime when(QDate(2026, 12, 13), QTime(23, 7, 20));
     EXPECT_EQ(CaptureEndText(when, QLocale(QLocale::Japanese, QLocale::Japan)),
