@@ -113,7 +113,7 @@ TForm1::TForm1(const Dependencies& deps, QWidget* parent)
     views.dialogs = &ctx_.dialogs;
     views.modelText = [this] { return recording_->ModelText(); };
     views.showSummary = [this](const QString& summary) { ui_.Label33->setText(summary); };
-    views.firmwareLoader = [this](LinkSession&, Dialogs&, ProgressView&) {
+    views.firmwareLoader = [this] {
         auto loader = std::make_unique<FirmwareUpdate>(ctx_, *ui_.Memo2, *progress_);
         firmware_ = loader.get();
         return std::unique_ptr<FirmwareLoader>(std::move(loader));

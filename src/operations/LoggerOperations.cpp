@@ -374,7 +374,7 @@ bool LoggerOperations::Monitoring() const { return monitoring_ && monitoring_->R
 
 FirmwareLoader& LoggerOperations::Loader() {
     if (!firmware_) {
-        firmware_ = views_.firmwareLoader ? views_.firmwareLoader(session_, Messages(), Progress())
+        firmware_ = views_.firmwareLoader ? views_.firmwareLoader()
                                           : std::make_unique<FirmwareLoader>(session_, Messages(), Progress());
         firmware_->OnFinished = [this](const FirmwareLoader::Result& result) { emit firmwareEnded(result); };
         session_.Hooks().firmware = firmware_.get();

@@ -48,8 +48,8 @@ struct TransferViews {
     std::function<QString()> modelText;               // the model named in a download's header
     std::function<void(const QString&)> showSummary;  // a download's "%drec %dsec"
     // Makes the firmware loader, for a front end that shows the update its
-    // own way; it must use `progress` and `dialogs`.
-    std::function<std::unique_ptr<FirmwareLoader>(LinkSession&, Dialogs&, ProgressView&)> firmwareLoader;
+    // own way: on this session, with the progress and message boxes above.
+    std::function<std::unique_ptr<FirmwareLoader>()> firmwareLoader;
 };
 
 // The settings a front end can send by name: each guard (the logger ready,

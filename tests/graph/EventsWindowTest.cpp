@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "support/Form1Fixture.h"
+#include "support/GraphWindows.h"
 #include "support/ScriptedFileDialog.h"
 #include "ui/graph/EventsWindow.h"
 #include "ui/graph/GraphState.h"
@@ -40,14 +41,11 @@ std::vector<std::string> ShockListing() {
     return lines;
 }
 
-class EventsWindowTest : public Form1Fixture {
+class EventsWindowTest : public Form1Fixture, protected GraphWindows {
 protected:
     void SetUp() override {
         Form1Fixture::SetUp();
-        form2 = std::make_unique<TForm2>(values(), form->Memo1(), graph, dialogs);
-        form4 = std::make_unique<TForm4>(values(), graph);
-        form2->SetStatisticsWindow(form4.get());
-        form->AttachGraph(*form2);
+        MakeGraphWindows(*form, values(), dialogs);
         for (const auto& line : ShockListing()) form->Memo1().Add(line);
         form->ui().Button12->click();
         ASSERT_TRUE(form2->isVisible());
@@ -57,17 +55,10 @@ protected:
         QTest::keyClick(form2.get(), Qt::Key_E, Qt::ControlModifier);
         ASSERT_TRUE(form2->Events().isVisible());
     }
-    void TearDown() override {
-        form2.reset();
-        form4.reset();
-    }
+    void TearDown() override { CloseGraphWindows(); }
     EventsWindow& events() { return form2->Events(); }
     QTableView* table() { return events().ui.eventTable; }
     int Marker() { return form2->ui.ScrollBar1->value(); }
-
-    GraphState graph;
-    std::unique_ptr<TForm2> form2;
-    std::unique_ptr<TForm4> form4;
 };
 
 TEST_F(EventsWindowTest, TableAndSummaryOfTheGraphsRecording) {

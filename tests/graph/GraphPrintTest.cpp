@@ -16,6 +16,7 @@
 
 #include "graph/ListingMaker.h"
 #include "support/Form1Fixture.h"
+#include "support/GraphWindows.h"
 #include "support/ScriptedFileDialog.h"
 #include "ui/graph/GraphPrint.h"
 #include "ui/graph/GraphState.h"
@@ -28,14 +29,11 @@ namespace {
 
 constexpr int kRenderDpi = 96;
 
-class GraphPrintTest : public Form1Fixture {
+class GraphPrintTest : public Form1Fixture, protected GraphWindows {
 protected:
     void SetUp() override {
         Form1Fixture::SetUp();
-        form2 = std::make_unique<TForm2>(values(), form->Memo1(), graph, dialogs);
-        form4 = std::make_unique<TForm4>(values(), graph);
-        form2->SetStatisticsWindow(form4.get());
-        form->AttachGraph(*form2);
+        MakeGraphWindows(*form, values(), dialogs);
         form->Memo1().Clear();
         for (const auto& line : MakeListing(Ramp(400, 1000))) form->Memo1().Add(line);
         form->ui().Button12->click();
@@ -87,9 +85,6 @@ protected:
         return n;
     }
 
-    GraphState graph;
-    std::unique_ptr<TForm2> form2;
-    std::unique_ptr<TForm4> form4;
     QTemporaryDir dir;
     QRectF pageRect;
     int dialogShown = 0;

@@ -15,6 +15,7 @@
 #include "data/RecordDownload.h"
 #include "graph/ListingMaker.h"
 #include "support/Form1Fixture.h"
+#include "support/GraphWindows.h"
 #include "ui/graph/GraphState.h"
 #include "ui/graph/GraphWindow.h"
 #include "ui/graph/StatisticsDisplay.h"
@@ -24,20 +25,14 @@
 namespace zorv::test {
 namespace {
 
-class GraphWindowTest : public Form1Fixture {
+class GraphWindowTest : public Form1Fixture, protected GraphWindows {
 protected:
     void SetUp() override {
         Form1Fixture::SetUp();
-        form2 = std::make_unique<TForm2>(values(), form->Memo1(), graph, dialogs);
-        form4 = std::make_unique<TForm4>(values(), graph);
-        form2->SetStatisticsWindow(form4.get());
+        MakeGraphWindows(*form, values(), dialogs);
         form2->Behaviour().screenHeight = [this] { return screenHeight; };
-        form->AttachGraph(*form2);
     }
-    void TearDown() override {
-        form2.reset();
-        form4.reset();
-    }
+    void TearDown() override { CloseGraphWindows(); }
 
     // The listing arrives in the main window (as a download leaves it) and
     // the user presses "グラフ".
@@ -60,9 +55,6 @@ protected:
     Ui::TForm2& ui2() { return form2->ui; }
     Ui::TForm4& ui4() { return form4->ui; }
 
-    GraphState graph;
-    std::unique_ptr<TForm2> form2;
-    std::unique_ptr<TForm4> form4;
     int screenHeight = 1024;
 };
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "integration/LoggerFixture.h"
+#include "support/GraphWindows.h"
 #include "ui/graph/GraphState.h"
 #include "ui/graph/TForm2.h"
 #include "ui/graph/TForm4.h"
@@ -15,7 +16,7 @@
 namespace zorv::test {
 namespace {
 
-class GraphIntegration : public LoggerFixture {
+class GraphIntegration : public LoggerFixture, protected GraphWindows {
 protected:
     virtual QStringList Settings() const { return {"count 300", "interval a", "start 2026/03/04 05:06:00"}; }
     void BeforeStart() override {
@@ -25,15 +26,11 @@ protected:
     }
     void SetUp() override {
         LoggerFixture::SetUp();
-        form2 = std::make_unique<TForm2>(values(), form->Memo1(), graph, dialogs);
-        form4 = std::make_unique<TForm4>(values(), graph);
-        form2->SetStatisticsWindow(form4.get());
-        form->AttachGraph(*form2);
+        MakeGraphWindows(*form, values(), dialogs);
         ASSERT_TRUE(ConnectedAndIdle());
     }
     void TearDown() override {
-        form2.reset();
-        form4.reset();
+        CloseGraphWindows();
         LoggerFixture::TearDown();
     }
     bool Download() {
@@ -79,10 +76,6 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return form4->ui.Label5->text().contains(QString::number(xs.size())); }, 3000))
             << form4->ui.Label5->text().toStdString();
     }
-
-    GraphState graph;
-    std::unique_ptr<TForm2> form2;
-    std::unique_ptr<TForm4> form4;
 };
 
 TEST_F(GraphIntegration, DownloadedRecordingIsGraphedAndMeasured) {

@@ -4,10 +4,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPainter>
-#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSvgGenerator>
 #include <algorithm>
 
 #include "core/ListingDocument.h"
@@ -95,38 +93,6 @@ bool GraphPrint::PrintClientArea(QPrinter& printer) {
 }
 
 // ---- Pictures -----------------------------------------------------------------
-
-QImage GraphPrint::WindowImage(int scale) {
-    return WithoutPrintButton([&] {
-        QImage image(form_.size() * scale, QImage::Format_RGB32);
-        image.setDevicePixelRatio(scale);
-        form_.render(&image);
-        return image;
-    });
-}
-
-// The graph as vectors, drawn by the window's paint; the controls on it as
-// they look on the screen, each as a picture of its own (an SVG viewer would
-// not clip their texts to their places).
-QByteArray GraphPrint::WindowSvg() {
-    return WithoutPrintButton([&] {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(form_.size());
-        svg.setViewBox(QRect(QPoint(0, 0), form_.size()));
-        svg.setResolution(form_.logicalDpiX());
-        svg.setTitle(form_.windowTitle());
-        QPainter painter(&svg);
-        painter.fillRect(form_.rect(), form_.palette().window());
-        form_.PaintGraph(painter);
-        for (QWidget* child : form_.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (child->isVisible()) painter.drawPixmap(child->pos(), child->grab());
-        painter.end();
-        return buffer.data();
-    });
-}
 
 // A picture is the figure of what the window shows, without its controls.
 void GraphPrint::SaveImage(const QString& path, int scale) {

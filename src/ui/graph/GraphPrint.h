@@ -1,9 +1,8 @@
 #pragma once
-// The graph window's printout ("印刷") and its pictures: the window's client
-// area as it stands, without the print button, drawn by the window's own
-// paint. The printout puts it on one page at about its size on the screen;
-// a picture is a PNG at the window's size or twice it, or an SVG.
-#include <QImage>
+// The graph window's printout ("印刷") and its pictures. The printout is the
+// window's client area as it stands, without the print button, on one page
+// at about its size on the screen; a picture is the figure of the samples
+// in view, a PNG at the window's size or twice it, or an SVG.
 #include <QString>
 #include <functional>
 #include <memory>
@@ -38,9 +37,6 @@ public:
     // view (ui/graph/GraphFigure), without the window's controls; the file
     // is replaced only once the whole picture is written.
     void SaveImage(const QString& path, int scale);
-    // The client area without the print button, `scale` times its size.
-    QImage WindowImage(int scale);
-    QByteArray WindowSvg();
 
     // The print dialog: true when the user confirms. The standard dialog
     // unless replaced (the tests choose a PDF file without showing it).

@@ -3,7 +3,6 @@
 #include <QComboBox>
 
 #include "core/LoggerModel.h"
-#include "platform/ComPort.h"
 #include "platform/Convert.h"
 #include "protocol/RecordingTables.h"
 #include "ui/widgets/ComboBoxEvents.h"

@@ -3,13 +3,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/DateTime.h"
-#include "core/Listing.h"
-#include "platform/ComPort.h"
-#include "platform/Timer.h"
-#include "protocol/RecordingTables.h"
-#include "session/CommandSet.h"
-
 namespace zorv {
 ServiceCommands::ServiceCommands(Form1Context& ctx, Widgets widgets, std::function<void()> hideServiceKey)
     : ctx_(ctx), ui_(widgets), hideServiceKey_(std::move(hideServiceKey)) {}

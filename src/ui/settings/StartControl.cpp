@@ -4,9 +4,7 @@
 #include <QCoreApplication>
 
 #include "core/LoggerModel.h"
-#include "platform/ComPort.h"
 #include "platform/Dialogs.h"
-#include "session/CommandSet.h"
 #include "settings/ScheduledStart.h"
 #include "ui/widgets/ComboBoxEvents.h"
 
